@@ -1,0 +1,107 @@
+#pragma once
+
+// The PST engine's public face: open or create a PST file, walk its folders and
+// messages, and copy messages from one file into another.
+//
+// A Store is used by one thread at a time; give each thread its own.
+// Every failure is a pst::Error (pst/error.h).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pst/error.h"
+
+namespace pst {
+
+enum class Format { kAnsi, kUnicode };
+enum class Encryption { kNone, kCompressible, kHigh };
+
+using Nid = std::uint32_t;
+
+// FILETIME: 100-nanosecond ticks since 1 January 1601, UTC.
+using FileTime = std::int64_t;
+
+struct CreateOptions {
+  Format format = Format::kUnicode;
+  Encryption encryption = Encryption::kCompressible;
+  std::u16string display_name;
+  std::u16string password;  // empty: the new store gets none
+};
+
+struct FolderInfo {
+  Nid nid = 0;
+  std::u16string name;             // PidTagDisplayName
+  std::u16string container_class;  // PidTagContainerClass, such as u"IPF.Note"; may be empty
+  std::uint32_t item_count = 0;    // messages in the folder itself
+  std::uint32_t subfolder_count = 0;
+};
+
+// What listing, filtering and progress need, read without the whole message.
+struct MessageInfo {
+  Nid nid = 0;
+  std::u16string message_class;  // such as u"IPM.Note"
+  std::u16string subject;
+  std::u16string sender_name;
+  std::u16string sender_email;      // SMTP address when the message has one
+  std::optional<FileTime> delivery_time;  // PidTagMessageDeliveryTime
+  std::optional<FileTime> submit_time;    // PidTagClientSubmitTime
+  std::optional<FileTime> creation_time;  // PidTagCreationTime
+  std::uint32_t size = 0;                 // PidTagMessageSize
+  std::uint32_t flags = 0;                // PidTagMessageFlags (read 0x1, unsent 0x8)
+};
+
+// Changes applied to a message as it is written.
+struct MessageEdits {
+  std::optional<std::u16string> message_class;
+  std::optional<bool> read;  // sets or clears the read flag
+  std::optional<bool> sent;  // clears or sets the unsent flag
+};
+
+class Store {
+ public:
+  // Opens an existing file read-only. A store with a password needs it.
+  // Throws kWrongPassword when the password is missing or wrong.
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path,
+                                     std::u16string_view password = {});
+  // Creates a new file (an existing one at the path is replaced) holding every
+  // node and table an empty store needs, and opens it for writing.
+  static std::unique_ptr<Store> Create(const std::filesystem::path& path,
+                                       const CreateOptions& options);
+
+  virtual ~Store();
+
+  virtual Format format() const = 0;
+  virtual Encryption encryption() const = 0;
+  virtual std::u16string display_name() const = 0;
+  virtual bool has_password() const = 0;
+
+  // The top of the visible folder tree (the IPM subtree).
+  virtual Nid root_folder() const = 0;
+
+  virtual FolderInfo ReadFolder(Nid folder) const = 0;
+  virtual std::vector<Nid> Subfolders(Nid folder) const = 0;   // hierarchy table order
+  virtual std::vector<Nid> Messages(Nid folder) const = 0;     // contents table order
+  virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
+
+  // Writing. The first write to a file opened by Open reopens it for writing;
+  // a file only read is never written to. Each call leaves the file complete
+  // and consistent on disk before it returns.
+  virtual Nid AddFolder(Nid parent, std::u16string_view name,
+                        std::u16string_view container_class) = 0;
+  // Requires: the folder has no messages and no subfolders; throws otherwise.
+  virtual void DeleteFolder(Nid folder) = 0;
+  // Copies all of a message from another store (properties with named
+  // properties remapped, recipients, attachments, embedded messages) into a
+  // folder of this one, applying the edits; returns the new message.
+  virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
+                          const MessageEdits& edits = {}) = 0;
+  // A new message holding only what the edits give.
+  virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
+};
+
+}  // namespace pst
