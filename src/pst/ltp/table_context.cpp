@@ -31,7 +31,7 @@ struct TableContext::Impl {
       rows_per_block = std::max<std::size_t>(row_count, 1);
       return;
     }
-    matrix_node = heap.node().OpenSubnode(info.rows);
+    matrix_node = heap.OpenSubnode(info.rows);
     rows_per_block = MaxBlockData(heap.node().format()) / row_size;
     std::size_t block_bytes = rows_per_block * row_size;
     std::uint64_t size = matrix_node->DataSize();
