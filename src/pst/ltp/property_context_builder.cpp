@@ -21,6 +21,7 @@ struct PropertyContextBuilder::Impl {
   std::uint32_t Place(Entry& entry, HeapBuilder& heap, NodeContent& content) {
     PropType type = TagType(entry.tag);
     if (!entry.stream && IsStoredInline(type)) return InlineRaw(entry.bytes);
+    if (!entry.stream && entry.bytes.empty()) return 0;  // as Outlook writes empty values
     if (!entry.stream && entry.bytes.size() <= kMaxHeapItemSize) return heap.Allocate(entry.bytes);
     std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
     SubnodeContent subnode{nid, {}};

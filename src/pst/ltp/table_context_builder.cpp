@@ -55,6 +55,8 @@ struct TableContextBuilder::Impl {
       std::span<std::byte> cell = std::span(bytes).subspan(column.offset, column.size);
       if (!CellHoldsHnid(column)) {
         std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
+      } else if (value.empty()) {
+        StoreU32(cell, 0, 0);  // HNID 0: an empty value, as Outlook writes it
       } else if (value.size() <= kMaxHeapItemSize) {
         StoreU32(cell, 0, heap.Allocate(value));
       } else {
