@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "pst/ltp/bth.h"
+#include "pst/ltp/bth_builder.h"
 #include "pst/ltp/bytes_stream.h"
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/le_bytes.h"
@@ -63,8 +63,9 @@ bool PropertyContextBuilder::Has(std::uint16_t id) const { return impl_->entries
 NodeContent PropertyContextBuilder::Build() {
   NodeContent content;
   HeapBuilder heap(impl_->format, HeapClient::kPropertyContext);
-  Hid header = ReserveBthHeader(heap);
-  heap.set_user_root(header);
+  BthBuilder bth(heap, kPcKeySize, kPcEntrySize, impl_->entries.size());
+  bth.ReserveItems(heap);
+  heap.set_user_root(bth.header());
   std::vector<std::byte> records;
   for (auto& [id, entry] : impl_->entries) {
     std::uint32_t raw = impl_->Place(entry, heap, content);
@@ -72,7 +73,7 @@ NodeContent PropertyContextBuilder::Build() {
     AppendU16(records, static_cast<std::uint16_t>(TagType(entry.tag)));
     AppendU32(records, raw);
   }
-  WriteBth(heap, header, kPcKeySize, kPcEntrySize, records);
+  bth.Fill(heap, records);
   content.blocks = heap.Finish();
   return content;
 }
