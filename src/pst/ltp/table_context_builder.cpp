@@ -129,6 +129,9 @@ bool TableContextBuilder::HasRow(std::uint32_t row_id) const { return impl_->pos
 
 bool TableContextBuilder::AddRow(std::uint32_t row_id, std::span<const PropertyValue> cells) {
   if (HasRow(row_id)) return false;
+  constexpr std::size_t kMaxAnsiRows = 0x10000;  // an ANSI TCROWID holds a 16-bit row index
+  if (impl_->format == FileFormat::kAnsi && impl_->rows.size() == kMaxAnsiRows)
+    throw Error(ErrorKind::kLimit, "an ANSI table context holds at most 65536 rows");
   Impl::Row row{row_id, Impl::Cells(impl_->columns.size())};
   impl_->SetCells(row, cells);
   impl_->positions[row_id] = impl_->rows.size();
