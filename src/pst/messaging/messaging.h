@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "pst/error.h"
+#include "pst/format.h"
 
 namespace pst {
-
-enum class Format { kAnsi, kUnicode };
-enum class Encryption { kNone, kCompressible, kHigh };
 
 using Nid = std::uint32_t;
 
