@@ -1,45 +1,18 @@
 #pragma once
 
-// NID, [MS-PST] 2.2.2.1: a 5-bit type in the low bits and a 27-bit index above.
 // Special NIDs, [MS-PST] 2.4.1, and the fixed folders of a new store, 2.7.3.
 
 #include <cstdint>
 
 #include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
 
-// nidType values, [MS-PST] 2.2.2.1.
-enum class NidType : std::uint8_t {
-  kHid = 0x00,
-  kInternal = 0x01,
-  kNormalFolder = 0x02,
-  kSearchFolder = 0x03,
-  kNormalMessage = 0x04,
-  kAttachment = 0x05,
-  kSearchUpdateQueue = 0x06,
-  kSearchCriteriaObject = 0x07,
-  kAssociatedMessage = 0x08,
-  kContentsTableIndex = 0x0A,
-  kReceiveFolderTable = 0x0B,
-  kOutgoingQueueTable = 0x0C,
-  kHierarchyTable = 0x0D,
-  kContentsTable = 0x0E,
-  kAssociatedContentsTable = 0x0F,
-  kSearchContentsTable = 0x10,
-  kAttachmentTable = 0x11,
-  kRecipientTable = 0x12,
-  kSearchTableIndex = 0x13,
-  kLtp = 0x1F,
-};
+using ndb::NidType;
 
-constexpr NidType TypeOf(Nid nid) { return static_cast<NidType>(nid & 0x1F); }
-constexpr std::uint32_t IndexOf(Nid nid) { return nid >> 5; }
-constexpr Nid MakeNid(NidType type, std::uint32_t index) {
-  return (index << 5) | static_cast<std::uint32_t>(type);
-}
 // A folder's tables share its index: folder 0x122 has hierarchy table 0x12D.
-constexpr Nid WithType(Nid nid, NidType type) { return MakeNid(type, IndexOf(nid)); }
+constexpr Nid WithType(Nid nid, NidType type) { return ndb::MakeNid(type, ndb::IndexOf(nid)); }
 
 // Special internal nodes, [MS-PST] 2.4.1.
 constexpr Nid kMessageStoreNid = 0x21;

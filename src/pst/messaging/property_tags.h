@@ -1,33 +1,11 @@
 #pragma once
 
-// Property types ([MS-OXCDATA] 2.11.1) and the property tags the messaging layer
-// reads or writes itself. A tag is the property id in the high 16 bits and its
-// type in the low 16.
+// The property ids the messaging layer reads or writes itself (their types are
+// in pst/ltp/ltp.h).
 
 #include <cstdint>
 
 namespace pst::messaging {
-
-using PropertyTag = std::uint32_t;
-
-namespace type {
-constexpr std::uint16_t kInteger16 = 0x0002;
-constexpr std::uint16_t kInteger32 = 0x0003;
-constexpr std::uint16_t kBoolean = 0x000B;
-constexpr std::uint16_t kInteger64 = 0x0014;
-constexpr std::uint16_t kString8 = 0x001E;
-constexpr std::uint16_t kString = 0x001F;
-constexpr std::uint16_t kTime = 0x0040;
-constexpr std::uint16_t kBinary = 0x0102;
-constexpr std::uint16_t kObject = 0x000D;
-constexpr std::uint16_t kMultipleBinary = 0x1102;
-}  // namespace type
-
-constexpr PropertyTag MakeTag(std::uint16_t id, std::uint16_t type) {
-  return (static_cast<PropertyTag>(id) << 16) | type;
-}
-constexpr std::uint16_t IdOf(PropertyTag tag) { return static_cast<std::uint16_t>(tag >> 16); }
-constexpr std::uint16_t TypeOf(PropertyTag tag) { return static_cast<std::uint16_t>(tag); }
 
 // Named properties live at ids 0x8000 and above, mapped by the name-to-id map.
 constexpr std::uint16_t kFirstNamedId = 0x8000;
