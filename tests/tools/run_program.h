@@ -15,4 +15,7 @@ struct ProgramResult {
 // Runs a program with its arguments (no shell) and collects what it prints.
 ProgramResult RunProgram(const std::vector<std::string>& argv);
 
+// Starts a program with its output discarded; returns its process id.
+int StartProgram(const std::vector<std::string>& argv);
+
 }  // namespace tools_test

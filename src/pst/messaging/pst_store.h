@@ -39,6 +39,7 @@ class PstStore : public Store {
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
+  Nid WriteMessage(Nid target_folder, const MessageContent& content) override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -46,7 +47,8 @@ class PstStore : public Store {
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
-  Nid WriteMessage(const MessageContent& content, Nid target_folder, const MessageEdits& edits);
+  Nid WriteEditedMessage(const MessageContent& content, Nid target_folder,
+                         const MessageEdits& edits);
   void AddContentsRow(Nid folder, Nid message, const std::vector<ltp::PropertyValue>& cells);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);

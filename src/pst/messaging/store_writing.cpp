@@ -115,8 +115,8 @@ void PstStore::AddContentsRow(Nid folder, Nid message,
                  table.Build());
 }
 
-Nid PstStore::WriteMessage(const MessageContent& content, Nid target_folder,
-                           const MessageEdits& edits) {
+Nid PstStore::WriteEditedMessage(const MessageContent& content, Nid target_folder,
+                                 const MessageEdits& edits) {
   const FolderInfo folder = ReadFolder(target_folder);
   BuiltMessage built = BuildMessage(content, edits, names_, ltp_format());
   const Nid nid = database_->AllocateNid(NidType::kNormalMessage);
@@ -143,14 +143,18 @@ Nid PstStore::WriteMessage(const MessageContent& content, Nid target_folder,
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits) {
-  return WriteMessage(source.ReadMessage(message), target_folder, edits);
+  return WriteEditedMessage(source.ReadMessage(message), target_folder, edits);
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageContent content;
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteMessage(content, target_folder, complete);
+  return WriteEditedMessage(content, target_folder, complete);
+}
+
+Nid PstStore::WriteMessage(Nid target_folder, const MessageContent& content) {
+  return WriteEditedMessage(content, target_folder, {});
 }
 
 }  // namespace pst::messaging
