@@ -99,11 +99,20 @@ std::vector<std::byte> HeapNode::ReadHnid(std::uint32_t hnid) const {
 std::uint64_t HeapNode::HnidSize(std::uint32_t hnid) const {
   if (hnid == 0) return 0;
   if (IsHid(hnid)) return Item(hnid).size();
-  return node_.OpenSubnode(hnid)->DataSize();
+  return OpenSubnode(hnid)->DataSize();
+}
+
+std::unique_ptr<NodeSource> HeapNode::OpenSubnode(std::uint32_t nid) const {
+  try {
+    return node_.OpenSubnode(nid);
+  } catch (const Error& error) {
+    if (error.kind() != ErrorKind::kNotFound) throw;
+    Fail("HNID names a subnode the node does not have");
+  }
 }
 
 std::unique_ptr<ValueStream> HeapNode::OpenHnid(std::uint32_t hnid) const {
-  if (hnid != 0 && !IsHid(hnid)) return OpenNodeStream(node_.OpenSubnode(hnid));
+  if (hnid != 0 && !IsHid(hnid)) return OpenNodeStream(OpenSubnode(hnid));
   return std::make_unique<BytesStream>(ReadHnid(hnid));
 }
 

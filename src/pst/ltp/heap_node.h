@@ -41,6 +41,9 @@ class HeapNode {
   // The value as a stream.
   std::unique_ptr<ValueStream> OpenHnid(std::uint32_t hnid) const;
 
+  // A subnode an HNID names; one that is missing makes the heap corrupt.
+  std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const;
+
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:

@@ -2,6 +2,7 @@
 // Reads everything the node holds through the checking readers and turns each
 // failure into a line of text.
 
+#include <cstdio>
 #include <functional>
 
 #include "pst/ltp/bth.h"
@@ -9,6 +10,12 @@
 
 namespace pst::ltp {
 namespace {
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
 
 // Runs one check; a thrown error becomes a problem line instead.
 void Try(std::vector<std::string>& problems, const std::function<void()>& check) {
@@ -31,6 +38,20 @@ void CheckPropertyContext(const NodeSource& node, std::vector<std::string>& prob
   });
 }
 
+// Every row's cells readable, and the row index naming each row once.
+void CheckTableContext(const NodeSource& node, std::vector<std::string>& problems) {
+  Try(problems, [&] {
+    TableContext table(node);
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+      table.Row(row);
+      std::optional<std::size_t> indexed = table.FindRow(table.RowId(row));
+      if (indexed != row)
+        problems.push_back("TC row index does not point at row " + std::to_string(row) + " (node 0x" +
+                           Hex(node.nid()) + ")");
+    }
+  });
+}
+
 void CheckBthClient(const HeapNode& heap, std::vector<std::string>& problems) {
   Try(problems, [&] { Bth(heap, heap.user_root()).ForEach([](auto, auto) {}); });
 }
@@ -46,7 +67,7 @@ std::vector<std::string> CheckNode(const NodeSource& node) {
     switch (heap.client()) {
       case HeapClient::kPropertyContext: CheckPropertyContext(node, problems); break;
       case HeapClient::kBTree: CheckBthClient(heap, problems); break;
-      case HeapClient::kTableContext: break;
+      case HeapClient::kTableContext: CheckTableContext(node, problems); break;
     }
   });
   return problems;
