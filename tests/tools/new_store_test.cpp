@@ -49,10 +49,11 @@ TEST_P(NewStore, ReadsInPffinfoWithItsFormatEncryptionAndPassword) {
   EXPECT_NE(info.out.find(std::string("Encryption type:\t") + row.encryption_type),
             std::string::npos)
       << info.out;
-  if (*row.password_crc)
+  if (*row.password_crc) {
     EXPECT_NE(info.out.find(std::string("Password checksum:\t") + row.password_crc),
               std::string::npos)
         << info.out;
+  }
   for (const auto& problem : pst::CheckFile(file)) ADD_FAILURE() << problem;
 }
 
