@@ -7,6 +7,7 @@
 //
 // The default size is 1 GB.
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <random>

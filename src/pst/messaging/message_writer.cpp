@@ -1,6 +1,6 @@
 #include "pst/messaging/message_writer.h"
 
-#include <set>
+#include <map>
 
 #include "pst/messaging/message.h"
 #include "pst/messaging/node_ids.h"
@@ -19,6 +19,15 @@ constexpr std::int32_t kFlagUnsent = 0x8;
 // The embedded message's subnode NID within its attachment; a type the LTP
 // layer's own value subnodes (NID type LTP) never take.
 constexpr Nid kEmbeddedMessageSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
+
+std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::size_t index) {
+  std::optional<std::uint32_t> row_id;
+  for (const auto& value : row) {
+    if (value.tag() == ltp::kTagLtpRowId) return static_cast<std::uint32_t>(value.AsInt32());
+    if (value.id() == id::kRowId) row_id = static_cast<std::uint32_t>(value.AsInt32());
+  }
+  return row_id.value_or(static_cast<std::uint32_t>(index));
+}
 
 class Builder {
  public:
@@ -74,29 +83,28 @@ class Builder {
 
  private:
   ltp::NodeContent Recipients(const std::vector<std::vector<Property>>& rows, std::uint64_t* size) {
+    // Recipients live only in this table, so every property they have is a
+    // column, in its own type; the template adds the columns none of them has.
     std::vector<std::vector<ltp::PropertyValue>> remapped;
-    std::set<std::uint32_t> extra_tags;
+    std::map<std::uint16_t, std::uint32_t> tag_by_id;
     for (const auto& row : rows) {
       remapped.push_back(Remap(row));
       for (const auto& value : remapped.back()) {
         *size += value.bytes().size();
-        if (value.tag() != ltp::kTagLtpRowId && value.tag() != ltp::kTagLtpRowVer)
-          extra_tags.insert(value.tag());
+        tag_by_id.emplace(value.id(), value.tag());
       }
     }
-    auto tags = TemplateTags(TableTemplate::kRecipient, format_);
-    for (std::uint32_t tag : tags) extra_tags.erase(tag);
-    std::set<std::uint16_t> template_ids;
-    for (std::uint32_t tag : tags) template_ids.insert(ltp::TagId(tag));
-    for (std::uint32_t tag : extra_tags)
-      if (!template_ids.count(ltp::TagId(tag))) tags.push_back(tag);
+    for (std::uint32_t tag : TemplateTags(TableTemplate::kRecipient, format_))
+      tag_by_id.emplace(ltp::TagId(tag), tag);
+    std::vector<std::uint32_t> tags;
+    for (const auto& [id, tag] : tag_by_id)
+      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
     ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
     for (std::size_t i = 0; i < remapped.size(); ++i) {
-      std::uint32_t row_id = static_cast<std::uint32_t>(i);
-      for (const auto& value : remapped[i])
-        if (value.id() == id::kRowId) row_id = static_cast<std::uint32_t>(value.AsInt32());
-      if (!table.AddRow(row_id, CellsFor(table.columns(), remapped[i])))
-        table.AddRow(static_cast<std::uint32_t>(0x10000 + i), CellsFor(table.columns(), remapped[i]));
+      const auto cells = CellsFor(table.columns(), remapped[i]);
+      // Keep the row's own id; a damaged source's duplicate gets a fresh one.
+      if (!table.AddRow(RecipientRowId(remapped[i], i), cells))
+        table.AddRow(static_cast<std::uint32_t>(0x10000 + i), cells);
     }
     return table.Build();
   }
