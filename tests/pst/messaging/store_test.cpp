@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "support/test_paths.h"
@@ -131,6 +133,42 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
       EXPECT_EQ(error.kind(), ErrorKind::kWrongPassword);
     }
   }
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SampleStore, ReadingLeavesFileUntouched) {
+  const auto sample = SamplePath("asposepy_Outlook.pst");
+  const std::string before = Bytes(sample);
+  {
+    const auto store = Store::Open(sample);
+    for (Nid folder : store->Subfolders(store->root_folder()))
+      for (Nid message : store->Messages(folder)) store->ReadMessage(message);
+  }
+  EXPECT_EQ(Bytes(sample), before);
+}
+
+TEST(SampleStore, WritesIntoFileOpenedForReading) {
+  testing_support::TempDir work;
+  const auto file = work.path() / "copy.pst";
+  std::filesystem::copy_file(SamplePath("pstsdk_sample1.pst"), file);
+  Nid added = 0;
+  {
+    auto store = Store::Open(file);
+    added = store->AddFolder(store->root_folder(), u"Added", u"IPF.Note");
+    const auto source = Store::Open(SamplePath("rubymsg_attachAndInline.pst"));
+    for (Nid message : source->Messages(source->root_folder()))
+      store->CopyMessage(*source, message, added);
+  }
+  const auto store = Store::Open(file);
+  const auto subfolders = store->Subfolders(store->root_folder());
+  ASSERT_NE(std::find(subfolders.begin(), subfolders.end(), added), subfolders.end());
+  EXPECT_EQ(store->ReadFolder(added).name, u"Added");
+  EXPECT_EQ(store->Messages(added).size(), 1u);
+  for (const auto& problem : CheckFile(file)) ADD_FAILURE() << problem;
 }
 
 TEST(SampleStore, ReadsEmbeddedMessageAtDepth) {
