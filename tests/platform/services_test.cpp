@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QGuiApplication>
 
 #include "platform/platform.h"
@@ -22,9 +24,12 @@ TEST(SingleInstanceMarker, SecondMarkerOfTheSameNameSeesTheFirstUntilItGoes) {
     EXPECT_TRUE(second.already_exists());
     EXPECT_FALSE(second.holds_mark());
   }
-  SingleInstanceMarker after(name);
-  EXPECT_FALSE(after.already_exists());
-  EXPECT_TRUE(after.holds_mark());
+  {
+    SingleInstanceMarker after(name);
+    EXPECT_FALSE(after.already_exists());
+    EXPECT_TRUE(after.holds_mark());
+  }
+  std::remove(SingleInstanceLockPath(name).c_str());
 }
 
 TEST(SingleInstanceMarker, NameNeverLeavesTheLockFolder) {
