@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -18,6 +19,13 @@ namespace {
 constexpr int kLabelHeight = 12;
 
 QImage Paint(QWidget& widget) { return widget.grab().toImage(); }
+
+// A static text control as a dialog template makes it: text from the top-left corner.
+QLabel* MakeStatic(QWidget* parent = nullptr) {
+  auto* control = new QLabel(parent);
+  control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return control;
+}
 
 bool HasPixelOf(const QImage& image, QColor color) {
   for (int y = 0; y < image.height(); ++y)
@@ -73,10 +81,12 @@ class LabelGradient : public testing::TestWithParam<GradientCase> {};
 
 TEST_P(LabelGradient, PaintsBandsOfTheFixedPointSteps) {
   const GradientCase& row = GetParam();
+  std::unique_ptr<QLabel> control(MakeStatic());
   CLabel label;
-  label.resize(row.width, kLabelHeight);
+  label.Attach(control.get());
+  control->resize(row.width, kLabelHeight);
   label.SetBkColor(row.start, row.end, 1);
-  const QImage image = Paint(label);
+  const QImage image = Paint(*control);
   for (const Probe& probe : row.probes) {
     SCOPED_TRACE("x = " + std::to_string(probe.x));
     EXPECT_EQ(image.pixel(probe.x, 0), probe.rgb);
@@ -101,18 +111,22 @@ TEST(LabelGradientFill, EmptyRectanglePaintsNothing) {
 class LabelPaint : public testing::Test {
  protected:
   LabelPaint() {
-    label_.resize(120, 40);
+    label_.Attach(control_.get());
+    control_->resize(120, 40);
     label_.SetText("MMMM").SetFontSize(20);
     label_.SetTextColor(kText);
   }
 
+  QImage Paint() { return ::Paint(*control_); }
+
   static inline const QColor kText{0, 0, 255};
+  std::unique_ptr<QLabel> control_{MakeStatic()};
   CLabel label_;
 };
 
 TEST_F(LabelPaint, SolidBackgroundFillsTheLabel) {
   label_.SetBkColor(Qt::red, {}, 0);
-  const QImage image = Paint(label_);
+  const QImage image = Paint();
   EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
   EXPECT_EQ(image.pixelColor(119, 39), QColor(Qt::red));
   EXPECT_TRUE(HasPixelOf(image, kText));
@@ -121,18 +135,18 @@ TEST_F(LabelPaint, SolidBackgroundFillsTheLabel) {
 TEST_F(LabelPaint, FlashingTextHidesInTheSolidColourThenShows) {
   label_.SetBkColor(Qt::red, {}, 0);
   label_.FlashText(true);
-  EXPECT_FALSE(HasPixelOf(Paint(label_), kText)) << "the first phase hides the text";
-  EXPECT_TRUE(WaitFor([&] { return HasPixelOf(Paint(label_), kText); }));
-  EXPECT_TRUE(WaitFor([&] { return !HasPixelOf(Paint(label_), kText); })) << "and hides it again";
+  EXPECT_FALSE(HasPixelOf(Paint(), kText)) << "the first phase hides the text";
+  EXPECT_TRUE(WaitFor([&] { return HasPixelOf(Paint(), kText); }));
+  EXPECT_TRUE(WaitFor([&] { return !HasPixelOf(Paint(), kText); })) << "and hides it again";
   label_.FlashText(false);
-  EXPECT_TRUE(HasPixelOf(Paint(label_), kText));
+  EXPECT_TRUE(HasPixelOf(Paint(), kText));
 }
 
 TEST_F(LabelPaint, GradientAfterSolidDropsTheBrushSoFlashHidesInBlack) {
   label_.SetBkColor(Qt::red, {}, 0);
   label_.SetBkColor(Qt::white, Qt::white, 1);
   label_.FlashText(true);
-  const QImage image = Paint(label_);
+  const QImage image = Paint();
   EXPECT_FALSE(HasPixelOf(image, Qt::red));
   EXPECT_FALSE(HasPixelOf(image, kText));
   EXPECT_TRUE(HasPixelOf(image, Qt::black));
@@ -161,23 +175,23 @@ constexpr Text3DCase kText3DCases[] = {
 
 TEST_F(LabelPaint, HighlightCopyOfThreeDTextLiesOnePixelOff) {
   label_.SetBkColor(Qt::white, {}, 0);
-  const QRect flat = InkBounds(Paint(label_), Qt::white);
+  const QRect flat = InkBounds(Paint(), Qt::white);
   ASSERT_FALSE(flat.isEmpty());
   for (const Text3DCase& row : kText3DCases) {
     SCOPED_TRACE(row.name);
     label_.SetFont3D(true, row.kind).SetText3DHiliteColor(Qt::green);
-    EXPECT_EQ(InkBounds(Paint(label_), Qt::white), flat | flat.translated(row.shift));
-    EXPECT_TRUE(HasPixelOf(Paint(label_), Qt::green));
+    EXPECT_EQ(InkBounds(Paint(), Qt::white), flat | flat.translated(row.shift));
+    EXPECT_TRUE(HasPixelOf(Paint(), Qt::green));
   }
 }
 
 TEST_F(LabelPaint, RotatedTextRunsUpFromTheCentre) {
-  label_.resize(100, 100);
+  control_->resize(100, 100);
   label_.SetBkColor(Qt::white, {}, 0);
   label_.SetRotationAngle(90, true);
   EXPECT_EQ(label_.log_font().escapement, 900);
   EXPECT_EQ(label_.log_font().orientation, 900);
-  const QImage image = Paint(label_);
+  const QImage image = Paint();
   int text_pixels = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -191,6 +205,19 @@ TEST_F(LabelPaint, RotatedTextRunsUpFromTheCentre) {
   EXPECT_GT(text_pixels, 0);
 }
 
+TEST_F(LabelPaint, BorderAndSunkenEdgeFrameTheBackground) {
+  label_.SetText("").SetBkColor(Qt::white, {}, 0);
+  for (auto set_frame : {&CLabel::SetBorder, &CLabel::SetSunken}) {
+    SCOPED_TRACE(set_frame == &CLabel::SetBorder ? "border" : "sunken");
+    (label_.*set_frame)(true);
+    const QImage framed = Paint();
+    EXPECT_NE(framed.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(framed.pixelColor(60, 20), QColor(Qt::white));
+    (label_.*set_frame)(false);
+    EXPECT_EQ(Paint().pixelColor(0, 0), QColor(Qt::white));
+  }
+}
+
 TEST(LabelTransparent, ShowsItsParentBackground) {
   QWidget parent;
   parent.resize(200, 100);
@@ -198,31 +225,19 @@ TEST(LabelTransparent, ShowsItsParentBackground) {
   palette.setColor(QPalette::Window, Qt::yellow);
   parent.setPalette(palette);
   parent.setAutoFillBackground(true);
-  auto* label = new CLabel(&parent);
-  label->setGeometry(10, 10, 120, 40);
-  label->SetText("MMMM").SetFontSize(20);
-  label->SetTextColor(Qt::blue).SetBkColor(Qt::red, {}, 0);
-  label->SetTransparent(true);
+  QLabel* control = MakeStatic(&parent);
+  control->setGeometry(10, 10, 120, 40);
+  CLabel label;
+  label.Attach(control);
+  label.SetText("MMMM").SetFontSize(20);
+  label.SetTextColor(Qt::blue).SetBkColor(Qt::red, {}, 0);
+  label.SetTransparent(true);
   const QImage image = parent.grab().toImage();
   EXPECT_EQ(image.pixelColor(11, 11), QColor(Qt::yellow));
   EXPECT_FALSE(HasPixelOf(image, Qt::red));
   EXPECT_TRUE(HasPixelOf(image, Qt::blue));
 }
 
-// Counts the click messages its labels send it.
-class ClickCounter : public QWidget {
- public:
-  int clicks = 0;
-
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() == WM_LINK_LABEL_CLICKED) {
-      ++clicks;
-      return true;
-    }
-    return QWidget::event(event);
-  }
-};
 
 // Presses a mouse button over `point` of a shown window, routed by Qt as a real press is.
 void PressAt(QWidget& window, QPoint point, Qt::MouseButton button) {
@@ -254,23 +269,30 @@ const ClickCase kClickCases[] = {
 class LabelClick : public testing::TestWithParam<ClickCase> {};
 
 TEST_P(LabelClick, ReportsToItsParentOnlyAsALink) {
-  ClickCounter dialog;
+  QWidget dialog;
   dialog.resize(200, 100);
-  CLabel label(&dialog);
-  label.setGeometry(10, 10, 100, 20);
+  int clicks = 0;
+  OnLinkLabelClicked(&dialog, [&] { ++clicks; });
+  QLabel* control = MakeStatic(&dialog);
+  control->setGeometry(10, 10, 100, 20);
+  control->setAttribute(Qt::WA_TransparentForMouseEvents);  // as a template's plain static
+  CLabel label;
+  label.Attach(control);
   GetParam().make_link(label);
   dialog.show();
   PressAt(dialog, QPoint(20, 15), GetParam().button);
-  EXPECT_EQ(dialog.clicks, GetParam().expected_clicks);
+  EXPECT_EQ(clicks, GetParam().expected_clicks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Label, LabelClick, testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LabelCursor, LinkCursorShowsOverTheLabel) {
+  QLabel control;
   CLabel label;
+  label.Attach(&control);
   label.SetLinkCursor(Qt::PointingHandCursor);
-  EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

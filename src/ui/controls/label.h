@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QBrush>
@@ -7,25 +8,23 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
-#include <QFrame>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
+class QLabel;
 class QPainter;
 class QRect;
 QT_END_NAMESPACE
 
-// Sent (not posted) to a label's parent when the label is pressed, so the parent's handler has
-// run by the time the press returns.
+// Sent (not posted) to the dialog window under a label when the label is pressed, so the
+// dialog's handler has run by the time the press returns.
 inline constexpr QEvent::Type WM_LINK_LABEL_CLICKED = static_cast<QEvent::Type>(QEvent::User + 151);
 
-// How a static control lays out its text; a label takes it from its dialog template.
-enum class StaticTextAlign { kLeft, kCenter, kRight, kLeftNoWordWrap };
-
-struct StaticTextStyle {
-  StaticTextAlign align = StaticTextAlign::kLeft;
-  bool center_image = false;  // one centred line, unless the text holds a CR LF
-};
+// Calls `handler` each time a label on `dialog_window` reports a press; lives as long as the
+// window. The dialogs' entry for WM_LINK_LABEL_CLICKED.
+void OnLinkLabelClicked(QWidget* dialog_window, std::function<void()> handler);
 
 // A font description with the rotation a QFont cannot carry: escapement and orientation are in
 // tenths of a degree, counter-clockwise.
@@ -35,17 +34,23 @@ struct LabelLogFont {
   int orientation = 0;
 };
 
-// A static text that paints itself: colours, font attributes, solid or gradient background, 3-D
-// and rotated text, flashing, and a click reported to the parent. User-interface thread only.
-class CLabel : public QFrame {
+// A static text of a dialog that paints itself: colours, font attributes, a solid or gradient
+// background, 3-D and rotated text, flashing, and a press reported to the dialog. It attaches
+// to the template's static control and takes over its painting and mouse presses; the text
+// stays the control's. User-interface thread only.
+class CLabel : public QObject {
   Q_OBJECT
 
  public:
-  explicit CLabel(QWidget* parent = nullptr, StaticTextStyle style = {});
-  ~CLabel() override = default;
+  CLabel();
+  ~CLabel() override;
 
-  // Every setter returns the label, so calls chain.
-  CLabel& SetBkColor(QColor color, QColor end_color = {}, int fill_mode = 0);
+  // Takes over `control`, taking its font. A label attaches to the control of each new window
+  // of its dialog; it lets go when that control is destroyed.
+  void Attach(QLabel* control);
+
+  // Every setter returns the label, so calls chain. All but SetText require an attached control.
+  CLabel& SetBkColor(QColor color, QColor end_color, int fill_mode);
   CLabel& SetTextColor(QColor color);
   CLabel& SetText(const QString& text);
   CLabel& SetFontBold(bool bold);
@@ -67,7 +72,8 @@ class CLabel : public QFrame {
   CLabel& SetMailLink(bool link, bool unused);
   CLabel& SetLinkTarget(const QString& target);
 
-  const QString& text() const { return m_strText; }
+  // The control's text ("" when none is attached).
+  QString text() const;
   const LabelLogFont& log_font() const { return m_logFont; }
 
   // Fills `rect` with `bands` vertical bands from `start` towards `end`, in 8.8 fixed point; the
@@ -76,24 +82,25 @@ class CLabel : public QFrame {
                                int bands);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
+  void OnPaint();
+  void OnLButtonDown();
+  void OnSysColorChange();
   void RedrawLabel();
   void ReconstructFont();
   void SetNotify(bool notify);
   void UpdateFrame();
   void StopFlashTimer();
   void StartFlashTimer(int kind);
-  int TextFlags() const;
+  int TextFlags(const QString& text) const;
+  void PaintFrame(QPainter& painter);
   void PaintBackground(QPainter& painter, const QRect& rect);
   void PaintText(QPainter& painter, const QRect& rect);
 
-  StaticTextStyle m_style;
-  QString m_strText;
+  QPointer<QLabel> m_control;
   QColor m_clrText;
   QColor m_clrHighlight3D{255, 255, 255};
   QBrush m_hFaceBrush;
