@@ -2,11 +2,17 @@
 
 #include <QApplication>
 
-// The user-interface tests need one application object for the whole run, on the offscreen
-// platform also when started outside ctest (test discovery runs the program directly).
+#include "platform/visual_style.h"
+#include "res/resources.h"
+
+// UI tests need one QApplication for the whole run, styled as the program is.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Test discovery runs this program at build time, outside ctest's environment.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Tarvix PST Split x86 v17.0"));
+  res::InitResources();
+  platform::ApplyVisualStyle(application);
   return RUN_ALL_TESTS();
 }
