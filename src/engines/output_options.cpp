@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+#include "app/wizard_values.h"
+
 namespace engines {
 
 int StoreFormatFor(bool ansi_chosen, const QString& source_size_text) {
   constexpr std::int64_t kLargeSource = std::int64_t{3} << 30;
-  if (!ansi_chosen) return kStoreFormatUnicode;
+  if (!ansi_chosen) return PstStoreFormat::Unicode;
   const std::int64_t size = source_size_text.toLongLong();  // empty or bad text gives 0
-  return size >= kLargeSource ? kStoreFormatUnicode : kStoreFormatAnsi;
+  return size >= kLargeSource ? PstStoreFormat::Unicode : PstStoreFormat::Ansi;
 }
 
 int EncryptionForRowText(const QString& row_text) {

@@ -7,17 +7,12 @@
 
 namespace engines {
 
-// PstStoreFormat numbers of the store component.
-inline constexpr int kStoreFormatKeepSource = 1;
-inline constexpr int kStoreFormatUnicode = 2;
-inline constexpr int kStoreFormatAnsi = 3;
-
 // PstEncryption numbers of the store component.
 inline constexpr int kEncryptionNone = 0;
 inline constexpr int kEncryptionCompressible = 1;
 inline constexpr int kEncryptionHigh = 2;
 
-// A source of 3 GiB or more gets Unicode files even when ANSI was chosen.
+// The PstStoreFormat of the new files. A source of 3 GiB or more gets Unicode files even when ANSI was chosen.
 // source_size_text is the decimal size the main page stored; empty counts as 0.
 int StoreFormatFor(bool ansi_chosen, const QString& source_size_text);
 

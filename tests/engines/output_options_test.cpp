@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/wizard_values.h"
+
 namespace engines {
 namespace {
 
@@ -13,13 +15,13 @@ TEST(StoreFormatFor, AnsiOnlyBelowThreeGibibytes) {
     int expected;
   };
   const Row rows[] = {
-      {"unicode small", false, "1000", kStoreFormatUnicode},
-      {"unicode large", false, "9999999999", kStoreFormatUnicode},
-      {"ansi small", true, "271360", kStoreFormatAnsi},
-      {"ansi 2.5 GiB", true, "2684354560", kStoreFormatAnsi},
-      {"ansi one byte below 3 GiB", true, "3221225471", kStoreFormatAnsi},
-      {"ansi 3 GiB", true, "3221225472", kStoreFormatUnicode},
-      {"ansi unknown size", true, "", kStoreFormatAnsi},
+      {"unicode small", false, "1000", PstStoreFormat::Unicode},
+      {"unicode large", false, "9999999999", PstStoreFormat::Unicode},
+      {"ansi small", true, "271360", PstStoreFormat::Ansi},
+      {"ansi 2.5 GiB", true, "2684354560", PstStoreFormat::Ansi},
+      {"ansi one byte below 3 GiB", true, "3221225471", PstStoreFormat::Ansi},
+      {"ansi 3 GiB", true, "3221225472", PstStoreFormat::Unicode},
+      {"ansi unknown size", true, "", PstStoreFormat::Ansi},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
