@@ -36,7 +36,9 @@ void PushButton::paintEvent(QPaintEvent* event) {
   if (isDown()) area.translate(1, 1);
   painter.drawPixmap(area, hot ? hot_ : normal_);
   if (!text().isEmpty()) {
-    painter.setPen(palette().color(QPalette::ButtonText));
+    // Dark text on the amber hot image, light text on the charcoal one.
+    painter.setPen(hot ? palette().color(QPalette::HighlightedText)
+                       : palette().color(QPalette::ButtonText));
     painter.drawText(area, Qt::AlignCenter, text());
   }
   if (hasFocus()) {
