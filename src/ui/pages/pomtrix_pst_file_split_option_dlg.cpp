@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/split_option_template.h"
+#include "ui/controls/token.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
@@ -139,8 +140,12 @@ void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
   while (start < path.size() && path[start].isSpace()) ++start;
   path.remove(0, start);
 
+  CToken levels(path);
+  levels.SetDelimiters(QStringLiteral("\\"));
   platform::TreeItem parent = nullptr;
-  for (const QString& level : path.split(u'\\', Qt::SkipEmptyParts)) {
+  while (levels.MoreTokens(false)) {
+    const QString level = levels.GetNextToken();
+    if (level.isEmpty()) continue;
     if (platform::TreeItem found = FindChildItemByName(level, parent)) {
       parent = found;
       continue;
