@@ -18,10 +18,10 @@ enum class ErrorKind {
 
 // Where a problem was found; every part is optional.
 struct At {
-  std::optional<std::uint64_t> offset;
-  std::optional<std::uint64_t> bid;
-  std::optional<std::uint32_t> nid;
-  std::string structure;
+  std::optional<std::uint64_t> offset = {};
+  std::optional<std::uint64_t> bid = {};
+  std::optional<std::uint32_t> nid = {};
+  std::string structure = {};
 };
 
 // The one error type the engine throws. what() reads as one line a person can

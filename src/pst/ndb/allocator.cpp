@@ -1,0 +1,170 @@
+#include "pst/ndb/allocator.h"
+
+#include <algorithm>
+
+#include "pst/error.h"
+
+namespace pst::ndb {
+namespace {
+
+constexpr std::size_t kSlotsPerPage = kPageSize / kBlockAlignment;
+constexpr std::size_t kRoomySlots = kMaxBlockSize / kBlockAlignment + kSlotsPerPage;
+constexpr std::size_t kMaxCleanRegions = 256;
+
+std::uint64_t RegionOf(std::uint64_t ib) { return (ib - kFirstAMapOffset) / kRegionSize; }
+std::size_t SlotOf(std::uint64_t ib) {
+  return static_cast<std::size_t>((ib - kFirstAMapOffset) % kRegionSize / kBlockAlignment);
+}
+std::size_t SlotsFor(std::size_t size) {
+  return static_cast<std::size_t>(AlignUp(size, kBlockAlignment) / kBlockAlignment);
+}
+
+}  // namespace
+
+Allocator::Allocator(File& file, const Layout& layout) : file_(file), layout_(layout) {}
+
+void Allocator::StartNew() { Grow(); }
+
+void Allocator::Load(const Root& root) {
+  region_count_ = std::max<std::uint64_t>(
+      1, (std::max(root.file_eof, kFirstAMapOffset) - kFirstAMapOffset + kRegionSize - 1) /
+             kRegionSize);
+  free_slots_.assign(region_count_, 0);
+  longest_run_.assign(region_count_, 0);
+  current_ = region_count_ - 1;
+  hint_ = kSlotsPerRegion;
+  if (root.amap_valid != kAMapValid) return;
+  for (std::uint64_t region = 0; region < region_count_; ++region) {
+    try {
+      const auto page = file_.Read(RegionStart(region), kPageSize);
+      Summarize(region, ParseAMapPage(layout_, page, RegionStart(region)));
+    } catch (const Error&) {
+      // A damaged or missing map: leave the region marked full, never reused.
+    }
+  }
+}
+
+void Allocator::Summarize(std::uint64_t region, const AMapBits& bits) {
+  free_slots_total_ -= free_slots_[region];
+  free_slots_[region] = static_cast<std::uint16_t>(FreeSlots(bits));
+  free_slots_total_ += free_slots_[region];
+  longest_run_[region] = static_cast<std::uint16_t>(LongestFreeRun(bits));
+  if (longest_run_[region] >= kRoomySlots) {
+    roomy_.insert(region);
+  } else {
+    roomy_.erase(region);
+  }
+}
+
+Allocator::Region& Allocator::Load(std::uint64_t region) {
+  auto found = loaded_.find(region);
+  if (found != loaded_.end()) return found->second;
+  EvictClean();
+  Region loaded;
+  const auto page = file_.Read(RegionStart(region), kPageSize);
+  loaded.bits = ParseAMapPage(layout_, page, RegionStart(region));
+  return loaded_.emplace(region, loaded).first->second;
+}
+
+void Allocator::EvictClean() {
+  if (loaded_.size() < kMaxCleanRegions) return;
+  std::erase_if(loaded_, [](const auto& item) { return !item.second.dirty; });
+}
+
+void Allocator::Grow() {
+  const std::uint64_t region = region_count_;
+  if (layout_.format == Format::kAnsi && RegionStart(region + 1) > kAnsiFileLimit) {
+    throw Error(ErrorKind::kLimit,
+                "the ANSI PST file would grow past its 2 GB limit; use a Unicode PST file",
+                At{.offset = RegionStart(region)});
+  }
+  Region fresh;
+  fresh.dirty = true;
+  fresh.fresh = true;
+  for (const MapPage& page : MapPagesOf(region)) {
+    MarkSlots(fresh.bits, SlotOf(page.ib), kSlotsPerPage, true);
+  }
+  ++region_count_;
+  free_slots_.push_back(0);
+  longest_run_.push_back(0);
+  Summarize(region, fresh.bits);
+  EvictClean();
+  loaded_.emplace(region, fresh);
+  current_ = region;
+  hint_ = 0;
+}
+
+std::uint64_t Allocator::TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
+                                   std::size_t from) {
+  Region& state = Load(region);
+  const std::size_t slot = FindFreeRun(state.bits, slots, align, from);
+  if (slot == kSlotsPerRegion) return 0;
+  MarkSlots(state.bits, slot, slots, true);
+  state.dirty = true;
+  Summarize(region, state.bits);
+  current_ = region;
+  hint_ = slot + slots;
+  return RegionStart(region) + slot * kBlockAlignment;
+}
+
+std::uint64_t Allocator::Allocate(std::size_t size, std::size_t alignment) {
+  const std::size_t slots = SlotsFor(size);
+  const std::size_t align = alignment / kBlockAlignment;
+  if (longest_run_[current_] >= slots) {
+    if (std::uint64_t ib = TryRegion(current_, slots, align, hint_)) return ib;
+    if (std::uint64_t ib = TryRegion(current_, slots, align, 0)) return ib;
+  }
+  for (std::uint64_t region : std::vector<std::uint64_t>(roomy_.begin(), roomy_.end())) {
+    if (region == current_ || longest_run_[region] < slots + align) continue;
+    if (std::uint64_t ib = TryRegion(region, slots, align, 0)) return ib;
+  }
+  Grow();
+  const std::uint64_t ib = TryRegion(current_, slots, align, 0);
+  if (ib == 0) throw Error(ErrorKind::kLimit, "an allocation does not fit a region");
+  return ib;
+}
+
+void Allocator::Free(std::uint64_t ib, std::size_t size) { pending_.emplace_back(ib, size); }
+
+void Allocator::ReleaseFreed() {
+  for (const auto& [ib, size] : pending_) {
+    const std::uint64_t region = RegionOf(ib);
+    if (region >= region_count_) continue;
+    Region& state = Load(region);
+    MarkSlots(state.bits, SlotOf(ib), SlotsFor(size), false);
+    state.dirty = true;
+    Summarize(region, state.bits);
+  }
+  pending_.clear();
+}
+
+void Allocator::WriteMaps() {
+  for (auto& [region, state] : loaded_) {
+    if (!state.dirty) continue;
+    if (state.fresh) {
+      for (const MapPage& page : MapPagesOf(region)) {
+        if (page.type != PageType::kAllocationMap) {
+          file_.Write(page.ib, SerializeFilledMapPage(layout_, page.type, page.ib));
+        }
+      }
+    }
+    file_.Write(RegionStart(region), SerializeAMapPage(layout_, state.bits, RegionStart(region)));
+    state.dirty = false;
+    state.fresh = false;
+  }
+  file_.Extend(file_end());
+}
+
+std::vector<std::pair<std::uint64_t, std::size_t>> Allocator::RegionsByFreeSpace(
+    std::size_t limit) const {
+  std::vector<std::pair<std::uint64_t, std::size_t>> regions;
+  for (std::uint64_t region = 0; region < region_count_; ++region) {
+    if (free_slots_[region] > 0) regions.emplace_back(region, free_slots_[region]);
+  }
+  std::stable_sort(regions.begin(), regions.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (regions.size() > limit) regions.resize(limit);
+  return regions;
+}
+
+}  // namespace pst::ndb

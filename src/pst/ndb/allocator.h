@@ -1,0 +1,78 @@
+#pragma once
+
+// Space in the file: allocation through the AMap pages, growth region by
+// region, and reuse of freed space.
+//
+// Invariant: space freed since the last commit is still referenced by the
+// committed state on disk, so it is handed out again only after ReleaseFreed,
+// which the Database calls once the new header is written.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "pst/ndb/amap_page.h"
+#include "pst/ndb/file.h"
+#include "pst/ndb/layout.h"
+#include "pst/ndb/root.h"
+
+namespace pst::ndb {
+
+class Allocator {
+ public:
+  // Borrows the file, which must outlive it.
+  Allocator(File& file, const Layout& layout);
+
+  // A new file: the first region and its map pages.
+  void StartNew();
+  // An existing file: reads its AMap pages. Maps not marked valid, or
+  // damaged, are trusted for nothing: their space is never reused.
+  void Load(const Root& root);
+
+  // `size` bytes at a multiple of `alignment` (64 or 512). Throws kLimit when
+  // an ANSI file would grow past its limit.
+  std::uint64_t Allocate(std::size_t size, std::size_t alignment);
+  void Free(std::uint64_t ib, std::size_t size);
+  void ReleaseFreed();
+  bool has_pending_frees() const { return !pending_.empty(); }
+
+  // Writes changed AMap pages and the fixed pages of new regions, in place.
+  void WriteMaps();
+
+  std::uint64_t file_end() const { return RegionStart(region_count_); }
+  std::uint64_t last_amap() const { return RegionStart(region_count_ - 1); }
+  std::uint64_t free_bytes() const { return free_slots_total_ * kBlockAlignment; }
+  std::uint64_t current_region() const { return current_; }
+  // Regions with free space and their free 64-byte slots, most free first.
+  std::vector<std::pair<std::uint64_t, std::size_t>> RegionsByFreeSpace(std::size_t limit) const;
+
+ private:
+  struct Region {
+    AMapBits bits{};
+    bool dirty = false;
+    bool fresh = false;  // its PMap/FMap/FPMap pages still need writing
+  };
+
+  Region& Load(std::uint64_t region);
+  std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
+                          std::size_t from);
+  void Grow();
+  void Summarize(std::uint64_t region, const AMapBits& bits);
+  void EvictClean();
+
+  File& file_;
+  const Layout& layout_;
+  std::uint64_t region_count_ = 0;
+  std::map<std::uint64_t, Region> loaded_;
+  std::vector<std::uint16_t> free_slots_;   // per region
+  std::vector<std::uint16_t> longest_run_;  // per region
+  std::set<std::uint64_t> roomy_;  // regions that can take a whole block
+  std::uint64_t free_slots_total_ = 0;
+  std::uint64_t current_ = 0;
+  std::size_t hint_ = 0;  // where the last allocation in current_ ended
+  std::vector<std::pair<std::uint64_t, std::size_t>> pending_;  // freed since the last commit
+};
+
+}  // namespace pst::ndb

@@ -1,0 +1,56 @@
+#include "pst/ndb/block_trailer.h"
+
+#include <cassert>
+
+#include "pst/byte_reader.h"
+#include "pst/byte_writer.h"
+#include "pst/ndb/block_signature.h"
+#include "pst/ndb/crc.h"
+#include "pst/ndb/root.h"
+
+namespace pst::ndb {
+namespace {
+
+struct TrailerOffsets {
+  std::size_t size, signature, crc, bid;
+};
+
+TrailerOffsets OffsetsOf(const Layout& layout) {
+  if (layout.format == Format::kUnicode) return {0, 2, 4, 8};
+  return {0, 2, 8, 4};
+}
+
+}  // namespace
+
+std::span<const std::byte> CheckBlock(const Layout& layout, std::span<const std::byte> stored,
+                                      Bid bid, std::uint64_t ib, std::uint16_t size) {
+  const ByteReader reader(stored, "BLOCKTRAILER", At{.offset = ib, .bid = bid});
+  if (stored.size() != BlockDiskSize(layout, size)) reader.Fail("does not match the block's size");
+  const TrailerOffsets at = OffsetsOf(layout);
+  const std::size_t trailer = stored.size() - layout.block_trailer_size;
+  if (reader.U16(trailer + at.size) != size) reader.Fail("cb does not match the BBT entry");
+  if (ReadId(layout, reader, trailer + at.bid) != bid) reader.Fail("bid does not match the block");
+  const auto data = stored.first(size);
+  if (reader.U32(trailer + at.crc) != ComputeCrc(data)) reader.Fail("dwCRC mismatch");
+  if (reader.U16(trailer + at.signature) != ComputeSignature(ib, bid)) {
+    reader.Fail("wSig mismatch");
+  }
+  return data;
+}
+
+std::vector<std::byte> SealBlock(const Layout& layout, std::span<const std::byte> data, Bid bid,
+                                 std::uint64_t ib) {
+  assert(data.size() <= layout.max_payload());
+  std::vector<std::byte> stored(BlockDiskSize(layout, data.size()));
+  ByteWriter writer(stored);
+  writer.Bytes(0, data);
+  const TrailerOffsets at = OffsetsOf(layout);
+  const std::size_t trailer = stored.size() - layout.block_trailer_size;
+  writer.U16(trailer + at.size, static_cast<std::uint16_t>(data.size()));
+  writer.U16(trailer + at.signature, ComputeSignature(ib, bid));
+  writer.U32(trailer + at.crc, ComputeCrc(data));
+  WriteId(layout, writer, trailer + at.bid, bid);
+  return stored;
+}
+
+}  // namespace pst::ndb

@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <cstring>
+
+#include "pst/ndb/database_impl.h"
+#include "pst/ndb/ndb.h"
+#include "pst/ndb/xblock.h"
+
+namespace pst::ndb {
+
+DataTree Database::ReadData(Bid bid) const {
+  DataTree tree;
+  tree.database_ = this;
+  if (bid == 0) return tree;
+  Impl& impl = *impl_;
+  auto add_data_block = [&](Bid block) {
+    if (IsInternal(block)) {
+      throw Error(ErrorKind::kCorrupt, "XBLOCK entry is not a data block",
+                  At{.bid = block, .structure = "XBLOCK"});
+    }
+    const BlockEntry entry = impl.FindBlock(block);
+    tree.blocks_.push_back({block, tree.size_, entry.size});
+    tree.size_ += entry.size;
+  };
+  if (!IsInternal(bid)) {
+    add_data_block(bid);
+    return tree;
+  }
+  const XBlock top = ParseXBlock(impl.layout, *impl.ReadDataBlock(bid), bid);
+  for (Bid child : top.children) {
+    if (top.level == 1) {
+      add_data_block(child);
+      continue;
+    }
+    if (!IsInternal(child)) {
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+    }
+    const XBlock middle = ParseXBlock(impl.layout, *impl.ReadDataBlock(child), child);
+    if (middle.level != 1) {
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+    }
+    for (Bid leaf : middle.children) add_data_block(leaf);
+  }
+  if (tree.size_ != top.total_size) {
+    throw Error(ErrorKind::kCorrupt, "XBLOCK lcbTotal does not match its data blocks",
+                At{.bid = bid, .structure = "XBLOCK"});
+  }
+  return tree;
+}
+
+std::vector<std::byte> DataTree::ReadBlock(std::size_t index) const {
+  const Block& block = blocks_.at(index);
+  auto data = database_->impl_->ReadDataBlock(block.bid);
+  return *data;
+}
+
+void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
+  if (offset > size_ || out.size() > size_ - offset) {
+    throw Error(ErrorKind::kCorrupt, "a read runs past the end of the node's data",
+                At{.offset = offset, .bid = blocks_.empty() ? 0 : blocks_.front().bid});
+  }
+  auto after = std::upper_bound(blocks_.begin(), blocks_.end(), offset,
+                                [](std::uint64_t at, const Block& b) { return at < b.offset; });
+  std::size_t index = static_cast<std::size_t>(after - blocks_.begin()) - 1;
+  for (std::size_t done = 0; done < out.size(); ++index) {
+    const Block& block = blocks_[index];
+    const auto data = database_->impl_->ReadDataBlock(block.bid);
+    if (data->size() != block.size) {
+      throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = block.bid});
+    }
+    const std::uint64_t within = offset + done - block.offset;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size - within, out.size() - done));
+    std::memcpy(out.data() + done, data->data() + within, count);
+    done += count;
+  }
+}
+
+std::vector<std::byte> DataTree::ReadAll() const {
+  std::vector<std::byte> bytes(static_cast<std::size_t>(size_));
+  if (!bytes.empty()) Read(0, bytes);
+  return bytes;
+}
+
+}  // namespace pst::ndb

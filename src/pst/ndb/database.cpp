@@ -1,0 +1,379 @@
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+#include "pst/ndb/block_trailer.h"
+#include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/database_impl.h"
+#include "pst/ndb/density_list.h"
+#include "pst/ndb/ndb.h"
+#include "pst/ndb/permute_encoding.h"
+#include "pst/ndb/subnode_block.h"
+#include "pst/ndb/xblock.h"
+
+namespace pst::ndb {
+namespace {
+
+// Subnode trees are at most an SIBLOCK over SLBLOCKs, but a subnode's own
+// subnodes nest again; a damaged file must not recurse without end.
+constexpr int kMaxReleaseDepth = 64;
+
+std::string Hex(std::uint64_t value) {
+  return "0x" + (std::ostringstream() << std::hex << value).str();
+}
+
+// Outlook's first free index per NID type in a new file (rgnid).
+void SetNewNidCounters(Header& header) {
+  header.nid_counters.fill(0x400);
+  header.nid_counters[static_cast<std::size_t>(NidType::kSearchFolder)] = 0x4000;
+  header.nid_counters[static_cast<std::size_t>(NidType::kNormalMessage)] = 0x10000;
+  header.nid_counters[static_cast<std::size_t>(NidType::kAssocMessage)] = 0x8000;
+}
+
+}  // namespace
+
+Database::Impl::Impl(std::unique_ptr<File> file_in, Header header_in)
+    : file(std::move(file_in)),
+      layout(LayoutOf(header_in.format)),
+      header(std::move(header_in)),
+      nbt(*this, layout, header.root.nbt),
+      bbt(*this, layout, header.root.bbt) {}
+
+std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const BlockRef& ref) {
+  if (auto cached = pages.Get(ref.ib); cached && cached->type == type && cached->bid == ref.bid) {
+    return std::shared_ptr<const BTreePage>(cached, &cached->page);
+  }
+  if (ref.ib % kPageSize != 0 || ref.ib < kFirstAMapOffset) {
+    throw Error(ErrorKind::kCorrupt, std::string(PageTypeName(type)) + " offset is not a page",
+                At{.offset = ref.ib, .bid = ref.bid});
+  }
+  const auto bytes = file->Read(ref.ib, kPageSize);
+  auto cached = std::make_shared<CachedPage>(CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
+  pages.Put(ref.ib, cached);
+  return std::shared_ptr<const BTreePage>(cached, &cached->page);
+}
+
+BlockRef Database::Impl::WritePage(PageType type, const BTreePage& page) {
+  EnsureWritable();
+  const BlockRef ref{header.next_page_bid++, allocator->Allocate(kPageSize, kPageSize)};
+  pages.Erase(ref.ib);
+  file->Write(ref.ib, SerializeBTreePage(layout, page, type, ref.bid, ref.ib));
+  return ref;
+}
+
+void Database::Impl::RetirePage(std::uint64_t ib) {
+  EnsureWritable();
+  allocator->Free(ib, kPageSize);
+}
+
+BlockEntry Database::Impl::FindBlock(Bid bid) {
+  auto entry = bbt.Find(Normalize(bid));
+  if (!entry) {
+    throw Error(ErrorKind::kCorrupt, "a referenced block is missing from the block B-tree",
+                At{.bid = bid, .structure = "BBT"});
+  }
+  return *entry;
+}
+
+std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) {
+  if (entry.ib % kBlockAlignment != 0 || entry.size > layout.max_payload()) {
+    throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
+                At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
+  }
+  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size));
+  const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
+  stored.resize(data.size());
+  return stored;
+}
+
+std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid bid) {
+  if (auto cached = blocks.Get(Normalize(bid))) return cached;
+  auto data = ReadStoredBlock(FindBlock(bid));
+  if (!IsInternal(bid)) Decode(data, Normalize(bid));
+  auto shared = std::make_shared<const std::vector<std::byte>>(std::move(data));
+  blocks.Put(Normalize(bid), shared);
+  return shared;
+}
+
+void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
+  switch (header.encryption) {
+    case Encryption::kNone: return;
+    case Encryption::kCompressible: PermuteDecode(bytes); return;
+    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+  }
+}
+
+void Database::Impl::Encode(std::span<std::byte> bytes, Bid bid) const {
+  switch (header.encryption) {
+    case Encryption::kNone: return;
+    case Encryption::kCompressible: PermuteEncode(bytes); return;
+    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+  }
+}
+
+void Database::Impl::EnsureWritable() {
+  if (allocator) return;
+  file->ReopenForWriting();
+  allocator = std::make_unique<Allocator>(*file, layout);
+  allocator->Load(header.root);
+}
+
+Bid Database::Impl::NextBlockBid(bool internal) {
+  const Bid bid = header.next_block_bid;
+  if (layout.id_size == 4 && bid + 4 > 0xFFFFFFFF) {
+    throw Error(ErrorKind::kLimit, "the ANSI PST file has run out of block ids");
+  }
+  header.next_block_bid += 4;
+  return internal ? bid | kInternalBit : bid;
+}
+
+Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal) {
+  EnsureWritable();
+  changed = true;
+  const Bid bid = NextBlockBid(internal);
+  const std::uint64_t ib = allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
+  std::vector<std::byte> data(payload.begin(), payload.end());
+  if (!internal) Encode(data, bid);
+  file->Write(ib, SealBlock(layout, data, bid, ib));
+  bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
+  return bid;
+}
+
+void Database::Impl::Release(Bid bid, int depth) {
+  if (bid == 0) return;
+  if (depth > kMaxReleaseDepth) {
+    throw Error(ErrorKind::kCorrupt, "subnode trees nest too deeply", At{.bid = bid});
+  }
+  BlockEntry entry = FindBlock(bid);
+  changed = true;
+  if (entry.ref_count > 1) {
+    --entry.ref_count;
+    bbt.Put(entry);
+    return;
+  }
+  if (IsInternal(entry.bid)) {
+    const auto data = ReadStoredBlock(entry);
+    if (!data.empty() && std::to_integer<std::uint8_t>(data[0]) == kDataTreeBlockType) {
+      for (Bid child : ParseXBlock(layout, data, entry.bid).children) Release(child, depth + 1);
+    } else {
+      const SubnodeBlock block = ParseSubnodeBlock(layout, data, entry.bid);
+      for (const SubnodeEntry& sub : block.entries) {
+        Release(sub.data_bid, depth + 1);
+        Release(sub.subnode_bid, depth + 1);
+      }
+      for (const SubnodeChild& child : block.children) Release(child.bid, depth + 1);
+    }
+  }
+  bbt.Erase(entry.bid);
+  allocator->Free(entry.ib, BlockDiskSize(layout, entry.size));
+}
+
+// --- Database ---
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
+  auto file = File::OpenForReading(path);
+  const std::size_t available = static_cast<std::size_t>(
+      std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
+  Header header = ParseHeader(file->Read(0, available));
+  if (header.root.file_eof > file->size()) {
+    throw Error(ErrorKind::kCorrupt,
+                "the file is truncated: ROOT ibFileEof " + Hex(header.root.file_eof) +
+                    " is past its end " + Hex(file->size()),
+                At{.structure = "HEADER"});
+  }
+  return std::unique_ptr<Database>(
+      new Database(std::make_unique<Impl>(std::move(file), std::move(header))));
+}
+
+std::unique_ptr<Database> Database::Create(const std::filesystem::path& path, Format format,
+                                           Encryption encryption) {
+  Header header = NewHeader(format, encryption);
+  header.next_block_bid = 4;
+  header.next_page_bid = 1;
+  header.unique = 1;
+  SetNewNidCounters(header);
+  auto impl = std::make_unique<Impl>(File::Create(path), std::move(header));
+  impl->allocator = std::make_unique<Allocator>(*impl->file, impl->layout);
+  impl->allocator->StartNew();
+  const BTreePage empty;
+  impl->header.root.nbt = impl->WritePage(PageType::kNodeBTree, empty);
+  impl->header.root.bbt = impl->WritePage(PageType::kBlockBTree, empty);
+  impl->nbt.Reset(impl->header.root.nbt);
+  impl->bbt.Reset(impl->header.root.bbt);
+  impl->changed = true;
+  auto database = std::unique_ptr<Database>(new Database(std::move(impl)));
+  database->Commit();
+  return database;
+}
+
+Format Database::format() const { return impl_->header.format; }
+Encryption Database::encryption() const { return impl_->header.encryption; }
+const std::filesystem::path& Database::path() const { return impl_->file->path(); }
+std::uint64_t Database::file_size() const { return impl_->file->size(); }
+
+std::optional<NodeEntry> Database::FindNode(Nid nid) const { return impl_->nbt.Find(nid); }
+
+NodeEntry Database::GetNode(Nid nid) const {
+  auto entry = FindNode(nid);
+  if (!entry) throw Error(ErrorKind::kNotFound, "the node is not in the file", At{.nid = nid});
+  return *entry;
+}
+
+void Database::ForEachNode(const std::function<void(const NodeEntry&)>& visit) const {
+  impl_->nbt.ForEach(visit);
+}
+
+std::vector<NodeEntry> Database::NodesOfType(NidType type) const {
+  std::vector<NodeEntry> nodes;
+  ForEachNode([&](const NodeEntry& node) {
+    if (TypeOf(node.nid) == type) nodes.push_back(node);
+  });
+  return nodes;
+}
+
+std::vector<SubnodeEntry> Database::ReadSubnodes(Bid bid) const {
+  std::vector<SubnodeEntry> entries;
+  if (bid == 0) return entries;
+  const auto top = impl_->ReadDataBlock(bid);
+  const SubnodeBlock block = ParseSubnodeBlock(impl_->layout, *top, bid);
+  if (block.level == 0) return block.entries;
+  for (const SubnodeChild& child : block.children) {
+    const auto data = impl_->ReadDataBlock(child.bid);
+    SubnodeBlock leaf = ParseSubnodeBlock(impl_->layout, *data, child.bid);
+    if (leaf.level != 0) {
+      throw Error(ErrorKind::kCorrupt, "SIBLOCK entry does not point at an SLBLOCK",
+                  At{.bid = child.bid, .structure = "SIBLOCK"});
+    }
+    entries.insert(entries.end(), leaf.entries.begin(), leaf.entries.end());
+  }
+  return entries;
+}
+
+std::optional<SubnodeEntry> Database::FindSubnode(Bid subnode_bid, Nid nid) const {
+  for (const SubnodeEntry& entry : ReadSubnodes(subnode_bid)) {
+    if (entry.nid == nid) return entry;
+  }
+  return std::nullopt;
+}
+
+Bid Database::WriteBlocks(std::span<const std::vector<std::byte>> blocks) {
+  DataWriter writer(*this);
+  for (const auto& block : blocks) writer.AddBlock(block);
+  return writer.Finish();
+}
+
+Bid Database::WriteStream(std::span<const std::byte> bytes) {
+  DataWriter writer(*this);
+  writer.Append(bytes);
+  return writer.Finish();
+}
+
+Bid Database::WriteSubnodes(std::span<const SubnodeEntry> entries) {
+  if (entries.empty()) return 0;
+  std::vector<SubnodeEntry> sorted(entries.begin(), entries.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const SubnodeEntry& a, const SubnodeEntry& b) { return a.nid < b.nid; });
+  const Layout& layout = impl_->layout;
+  const std::size_t per_leaf = MaxSubnodeEntries(layout, 0);
+  SubnodeBlock index{.level = 1};
+  for (std::size_t first = 0; first < sorted.size(); first += per_leaf) {
+    const std::size_t count = std::min(per_leaf, sorted.size() - first);
+    SubnodeBlock leaf{.level = 0};
+    leaf.entries.assign(sorted.begin() + static_cast<std::ptrdiff_t>(first),
+                        sorted.begin() + static_cast<std::ptrdiff_t>(first + count));
+    index.children.push_back({leaf.entries.front().nid,
+                              impl_->WriteBlock(SerializeSubnodeBlock(layout, leaf), true)});
+  }
+  if (index.children.size() == 1) return index.children.front().bid;
+  if (index.children.size() > MaxSubnodeEntries(layout, 1)) {
+    throw Error(ErrorKind::kLimit, "too many subnodes for one node");
+  }
+  return impl_->WriteBlock(SerializeSubnodeBlock(layout, index), true);
+}
+
+void Database::AddReference(Bid bid) {
+  impl_->EnsureWritable();
+  BlockEntry entry = impl_->FindBlock(bid);
+  if (entry.ref_count == 0xFFFF) throw Error(ErrorKind::kLimit, "BBTENTRY cRef is at its maximum", At{.bid = bid});
+  ++entry.ref_count;
+  impl_->bbt.Put(entry);
+  impl_->changed = true;
+}
+
+void Database::ReleaseReference(Bid bid) {
+  impl_->EnsureWritable();
+  impl_->Release(bid, 0);
+}
+
+void Database::PutNode(const NodeEntry& entry) {
+  impl_->EnsureWritable();
+  const std::optional<NodeEntry> old = FindNode(entry.nid);
+  impl_->nbt.Put(entry);
+  impl_->changed = true;
+  if (!old) return;
+  if (old->data_bid != entry.data_bid) impl_->Release(old->data_bid, 0);
+  if (old->subnode_bid != entry.subnode_bid) impl_->Release(old->subnode_bid, 0);
+}
+
+void Database::DeleteNode(Nid nid) {
+  const NodeEntry old = GetNode(nid);
+  impl_->EnsureWritable();
+  impl_->nbt.Erase(nid);
+  impl_->changed = true;
+  impl_->Release(old.data_bid, 0);
+  impl_->Release(old.subnode_bid, 0);
+}
+
+Nid Database::AllocateNid(NidType type) {
+  auto& counter = impl_->header.nid_counters[static_cast<std::size_t>(type)];
+  for (;;) {
+    if (counter >= (1u << 27)) throw Error(ErrorKind::kLimit, "no node ids are left for this type");
+    const Nid nid = MakeNid(type, counter++);
+    impl_->changed = true;
+    if (!FindNode(nid)) return nid;
+  }
+}
+
+bool Database::has_changes() const { return impl_->changed; }
+
+void Database::Commit() {
+  Impl& impl = *impl_;
+  if (!impl.changed) return;
+  impl.EnsureWritable();
+  impl.header.root.nbt = impl.nbt.Commit();
+  impl.header.root.bbt = impl.bbt.Commit();
+  auto write_maps_and_header = [&] {
+    impl.allocator->WriteMaps();
+    Root& root = impl.header.root;
+    root.file_eof = impl.allocator->file_end();
+    root.last_amap = impl.allocator->last_amap();
+    root.amap_free = impl.allocator->free_bytes();
+    root.pmap_free = 0;
+    root.amap_valid = kAMapValid;
+    DensityList density;
+    density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
+    for (const auto& [region, free] : impl.allocator->RegionsByFreeSpace(
+             MaxDensityListEntries(impl.layout))) {
+      density.entries.emplace_back(static_cast<std::uint32_t>(region), static_cast<std::uint32_t>(free));
+    }
+    impl.file->Write(kDensityListOffset,
+                     SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));
+    ++impl.header.unique;
+    // Invariant: everything above reaches the file before the header does.
+    impl.file->Flush();
+    impl.file->Write(0, SerializeHeader(impl.header));
+    impl.file->Flush();
+  };
+  write_maps_and_header();
+  if (impl.allocator->has_pending_frees()) {
+    // Space the old state used becomes free only once the new header is out.
+    impl.allocator->ReleaseFreed();
+    write_maps_and_header();
+  }
+  impl.changed = false;
+}
+
+}  // namespace pst::ndb

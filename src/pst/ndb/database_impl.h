@@ -1,0 +1,100 @@
+#pragma once
+
+// The state behind a Database; shared by the files that implement it.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "pst/ndb/allocator.h"
+#include "pst/ndb/btree.h"
+#include "pst/ndb/file.h"
+#include "pst/ndb/header.h"
+#include "pst/ndb/ndb.h"
+
+namespace pst::ndb {
+
+// A small least-recently-used map; keeps memory flat however big the file.
+template <class Key, class Value>
+class LruCache {
+ public:
+  explicit LruCache(std::size_t capacity) : capacity_(capacity) {}
+  std::shared_ptr<const Value> Get(const Key& key) {
+    auto found = index_.find(key);
+    if (found == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, found->second);
+    return found->second->second;
+  }
+  void Put(const Key& key, std::shared_ptr<const Value> value) {
+    Erase(key);
+    order_.emplace_front(key, std::move(value));
+    index_[key] = order_.begin();
+    if (order_.size() > capacity_) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+  }
+  void Erase(const Key& key) {
+    auto found = index_.find(key);
+    if (found == index_.end()) return;
+    order_.erase(found->second);
+    index_.erase(found);
+  }
+
+ private:
+  using Item = std::pair<Key, std::shared_ptr<const Value>>;
+  std::size_t capacity_;
+  std::list<Item> order_;
+  std::unordered_map<Key, typename std::list<Item>::iterator> index_;
+};
+
+constexpr Bid kInternalBit = 0x2;  // XBLOCK, XXBLOCK, SLBLOCK, SIBLOCK: never encoded
+constexpr bool IsInternal(Bid bid) { return (bid & kInternalBit) != 0; }
+// The lowest bit of a BID is reserved; lookups ignore it.
+constexpr Bid Normalize(Bid bid) { return bid & ~Bid{1}; }
+
+struct Database::Impl final : PageStore {
+  Impl(std::unique_ptr<File> file, Header header);
+
+  // PageStore
+  std::shared_ptr<const BTreePage> ReadPage(PageType type, const BlockRef& ref) override;
+  BlockRef WritePage(PageType type, const BTreePage& page) override;
+  void RetirePage(std::uint64_t ib) override;
+
+  // Reading
+  BlockEntry FindBlock(Bid bid);
+  // The block's stored bytes, trailer checked, not yet decoded.
+  std::vector<std::byte> ReadStoredBlock(const BlockEntry& entry);
+  // A data block's payload, decoded. Cached.
+  std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(Bid bid);
+  void Decode(std::span<std::byte> bytes, Bid bid) const;
+  void Encode(std::span<std::byte> bytes, Bid bid) const;
+
+  // Writing
+  void EnsureWritable();
+  Bid NextBlockBid(bool internal);
+  Bid WriteBlock(std::span<const std::byte> payload, bool internal);
+  void Release(Bid bid, int depth);
+
+  std::vector<std::string> Check();
+
+  std::unique_ptr<File> file;
+  const Layout& layout;
+  Header header;
+  BTree<NodeEntry> nbt;
+  BTree<BlockEntry> bbt;
+  std::unique_ptr<Allocator> allocator;  // made when the first write comes
+  struct CachedPage {
+    PageType type;
+    Bid bid;
+    BTreePage page;
+  };
+  LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
+  LruCache<Bid, std::vector<std::byte>> blocks{256};
+  bool changed = false;
+};
+
+}  // namespace pst::ndb

@@ -1,0 +1,130 @@
+#include "pst/ndb/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "pst/error.h"
+
+namespace pst::ndb {
+namespace {
+
+constexpr std::size_t kWriteBufferSize = 4 << 20;
+
+[[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
+  throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+int OpenOrThrow(const std::filesystem::path& path, int flags, const char* what) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowIo(what, path);
+  return fd;
+}
+
+std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) ThrowIo("cannot read the size of", path);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+File::File(int fd, std::filesystem::path path, bool writable)
+    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {}
+
+File::~File() {
+  if (writable_) {
+    try {
+      Flush();
+    } catch (const Error&) {
+      // A destructor cannot report; a commit that mattered has flushed already.
+    }
+  }
+  ::close(fd_);
+}
+
+std::unique_ptr<File> File::OpenForReading(const std::filesystem::path& path) {
+  const int fd = OpenOrThrow(path, O_RDONLY, "cannot open");
+  return std::unique_ptr<File>(new File(fd, path, false));
+}
+
+std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
+  const int fd = OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create");
+  return std::unique_ptr<File>(new File(fd, path, true));
+}
+
+void File::ReopenForWriting() {
+  if (writable_) return;
+  const int fd = OpenOrThrow(path_, O_RDWR, "cannot open for writing");
+  ::close(fd_);
+  fd_ = fd;
+  writable_ = true;
+}
+
+void File::Read(std::uint64_t offset, std::span<std::byte> out) {
+  if (offset > size_ || out.size() > size_ - offset) {
+    throw Error(ErrorKind::kCorrupt, "a reference points past the end of the file",
+                At{.offset = offset});
+  }
+  if (!buffer_.empty() && offset < buffer_offset_ + buffer_.size() &&
+      offset + out.size() > buffer_offset_) {
+    Flush();
+  }
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
+                                static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowIo("cannot read", path_);
+    if (got == 0) {
+      throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
+    }
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count) {
+  std::vector<std::byte> bytes(count);
+  Read(offset, bytes);
+  return bytes;
+}
+
+void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
+  if (!buffer_.empty() && offset != buffer_offset_ + buffer_.size()) Flush();
+  if (buffer_.empty()) buffer_offset_ = offset;
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  size_ = std::max(size_, offset + bytes.size());
+  if (buffer_.size() >= kWriteBufferSize) Flush();
+}
+
+void File::Extend(std::uint64_t size) {
+  if (size <= size_) return;
+  Flush();
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) ThrowIo("cannot grow", path_);
+  size_ = size;
+}
+
+void File::Flush() {
+  if (buffer_.empty()) return;
+  WriteNow(buffer_offset_, buffer_);
+  buffer_.clear();
+}
+
+void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) ThrowIo("cannot write", path_);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace pst::ndb

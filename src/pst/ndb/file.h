@@ -1,0 +1,50 @@
+#pragma once
+
+// The PST file on disk: positioned reads, and writes gathered in a buffer so
+// that runs of appended blocks reach the disk as few large writes.
+// Opened read-only; ReopenForWriting upgrades it when the first write comes.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace pst::ndb {
+
+class File {
+ public:
+  static std::unique_ptr<File> OpenForReading(const std::filesystem::path& path);
+  // Creates (or empties) the file, open for writing.
+  static std::unique_ptr<File> Create(const std::filesystem::path& path);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  void ReopenForWriting();
+  bool writable() const { return writable_; }
+  std::uint64_t size() const { return size_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // Throws kCorrupt when the range lies past the end of the file, kIo on failure.
+  void Read(std::uint64_t offset, std::span<std::byte> out);
+  std::vector<std::byte> Read(std::uint64_t offset, std::size_t count);
+  void Write(std::uint64_t offset, std::span<const std::byte> bytes);
+  // Makes the file at least `size` bytes long (the tail reads as zeros).
+  void Extend(std::uint64_t size);
+  void Flush();
+
+ private:
+  File(int fd, std::filesystem::path path, bool writable);
+  void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
+
+  int fd_;
+  std::filesystem::path path_;
+  bool writable_;
+  std::uint64_t size_ = 0;
+  std::vector<std::byte> buffer_;  // pending bytes for [buffer_offset_, +size)
+  std::uint64_t buffer_offset_ = 0;
+};
+
+}  // namespace pst::ndb

@@ -1,0 +1,214 @@
+#pragma once
+
+// The node database layer of a PST file ([MS-PST] 2.2.2 NDB Layer): nodes
+// found by id in the node B-tree, their data as trees of blocks, their
+// subnodes, and the allocation of space, ids and blocks when writing.
+//
+// A Database is used by one thread at a time. Every failure is a pst::Error.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pst/error.h"
+#include "pst/format.h"
+
+namespace pst::ndb {
+
+using Nid = std::uint32_t;  // NID, [MS-PST] 2.2.2.1: 5-bit type, 27-bit index
+using Bid = std::uint64_t;  // BID, [MS-PST] 2.2.2.2 (32 bits in ANSI files)
+
+// NID_TYPE, [MS-PST] 2.2.2.1.
+enum class NidType : std::uint8_t {
+  kHid = 0x00,
+  kInternal = 0x01,
+  kNormalFolder = 0x02,
+  kSearchFolder = 0x03,
+  kNormalMessage = 0x04,
+  kAttachment = 0x05,
+  kSearchUpdateQueue = 0x06,
+  kSearchCriteriaObject = 0x07,
+  kAssocMessage = 0x08,
+  kContentsTableIndex = 0x0A,
+  kReceiveFolderTable = 0x0B,
+  kOutgoingQueueTable = 0x0C,
+  kHierarchyTable = 0x0D,
+  kContentsTable = 0x0E,
+  kAssocContentsTable = 0x0F,
+  kSearchContentsTable = 0x10,
+  kAttachmentTable = 0x11,
+  kRecipientTable = 0x12,
+  kSearchTableIndex = 0x13,
+  kLtp = 0x1F,
+};
+
+constexpr NidType TypeOf(Nid nid) { return static_cast<NidType>(nid & 0x1F); }
+constexpr std::uint32_t IndexOf(Nid nid) { return nid >> 5; }
+constexpr Nid MakeNid(NidType type, std::uint32_t index) {
+  return (index << 5) | static_cast<std::uint8_t>(type);
+}
+
+// Bytes of payload one data block holds: 8 KiB less the block trailer.
+constexpr std::size_t MaxBlockPayload(Format format) {
+  return format == Format::kUnicode ? 8192 - 16 : 8192 - 12;
+}
+
+// One entry of the node B-tree (NBTENTRY, [MS-PST] 2.2.2.7.7.4).
+struct NodeEntry {
+  Nid nid = 0;
+  Bid data_bid = 0;     // bidData: a data block or an XBLOCK/XXBLOCK tree
+  Bid subnode_bid = 0;  // bidSub: an SLBLOCK/SIBLOCK tree, 0 for none
+  Nid parent_nid = 0;   // nidParent
+  friend bool operator==(const NodeEntry&, const NodeEntry&) = default;
+};
+
+// One entry of a node's subnode tree (SLENTRY, [MS-PST] 2.2.2.8.3.3.1.1).
+struct SubnodeEntry {
+  Nid nid = 0;
+  Bid data_bid = 0;
+  Bid subnode_bid = 0;  // subnodes of the subnode, 0 for none
+  friend bool operator==(const SubnodeEntry&, const SubnodeEntry&) = default;
+};
+
+class Database;
+
+// A node's (or subnode's) data: one data block or an XBLOCK/XXBLOCK tree,
+// seen both block by block (a heap-on-node page is one block) and as one
+// byte stream. Blocks come back decoded, their trailers and CRCs checked.
+// Borrows the Database, which must outlive it.
+class DataTree {
+ public:
+  DataTree() = default;  // empty: no blocks, size 0
+
+  std::size_t block_count() const { return blocks_.size(); }
+  std::uint64_t size() const { return size_; }
+
+  // The decoded payload of block `index`; Requires: index < block_count().
+  std::vector<std::byte> ReadBlock(std::size_t index) const;
+  // Reads `out.size()` bytes starting at `offset`; throws kCorrupt past size().
+  void Read(std::uint64_t offset, std::span<std::byte> out) const;
+  std::vector<std::byte> ReadAll() const;
+
+ private:
+  friend class Database;
+  struct Block {
+    Bid bid;
+    std::uint64_t offset;  // of its first byte within the stream
+    std::uint32_t size;
+  };
+  const Database* database_ = nullptr;
+  std::vector<Block> blocks_;
+  std::uint64_t size_ = 0;
+};
+
+// Writes one data tree, block by block or as a stream, without holding more
+// than one block and one XBLOCK's ids in memory. Either AddBlock or Append,
+// not both. Borrows the Database, which must outlive it.
+class DataWriter {
+ public:
+  explicit DataWriter(Database& database);
+  ~DataWriter();
+  DataWriter(const DataWriter&) = delete;
+  DataWriter& operator=(const DataWriter&) = delete;
+
+  // One block of exactly these bytes (a heap-on-node page).
+  // Requires: bytes.size() <= MaxBlockPayload(format).
+  void AddBlock(std::span<const std::byte> bytes);
+  // Stream bytes, cut into full blocks as they come.
+  void Append(std::span<const std::byte> bytes);
+  // Writes what is left and the XBLOCK/XXBLOCK levels; returns the tree's
+  // root, owned by the caller (see Database). 0 when nothing was written.
+  Bid Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// One open PST file at the node database level.
+//
+// Reading never writes: a file opened with Open is reopened for writing only
+// when the first write is asked for.
+//
+// Block references: every Bid returned by a write call carries one reference
+// (BBT cRef) owned by the caller. PutNode and WriteSubnodes take over the
+// references in the entries they are given; to store a Bid that is already
+// referenced somewhere else, call AddReference first. A replaced or deleted
+// node gives its references back; a block whose count reaches zero is freed
+// (with the blocks it points to) and its space is reused after the next Commit.
+//
+// Invariant: blocks and pages are written before the header that points at
+// them, so a process killed between commits leaves the last committed state.
+class Database {
+ public:
+  // Opens an existing file read-only; checks the HEADER (magic, CRCs,
+  // version, encryption). Throws kIo, kCorrupt or kUnsupported.
+  static std::unique_ptr<Database> Open(const std::filesystem::path& path);
+  // Creates a new file (replacing one at the path) with an empty node and
+  // block B-tree, the allocation maps and the density list, committed.
+  static std::unique_ptr<Database> Create(const std::filesystem::path& path, Format format,
+                                          Encryption encryption);
+
+  ~Database();  // commits nothing: uncommitted writes are dropped
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  Format format() const;
+  Encryption encryption() const;
+  const std::filesystem::path& path() const;
+  std::uint64_t file_size() const;
+
+  // --- Reading ---
+  std::optional<NodeEntry> FindNode(Nid nid) const;
+  NodeEntry GetNode(Nid nid) const;  // throws kNotFound
+  // Every node in NID order; the visitor may not write to this Database.
+  void ForEachNode(const std::function<void(const NodeEntry&)>& visit) const;
+  std::vector<NodeEntry> NodesOfType(NidType type) const;
+  DataTree ReadData(Bid bid) const;  // bid 0: an empty tree
+  // The entries of an SLBLOCK/SIBLOCK tree in NID order; bid 0: none.
+  std::vector<SubnodeEntry> ReadSubnodes(Bid bid) const;
+  std::optional<SubnodeEntry> FindSubnode(Bid subnode_bid, Nid nid) const;
+
+  // --- Writing (each may throw kLimit for an ANSI file at its size limit) ---
+  // A data tree from whole blocks, one per heap-on-node page.
+  Bid WriteBlocks(std::span<const std::vector<std::byte>> blocks);
+  // A data tree from a byte stream (see DataWriter for streams too big to hold).
+  Bid WriteStream(std::span<const std::byte> bytes);
+  // An SLBLOCK (or SIBLOCK tree) holding `entries`, which need not be sorted;
+  // returns 0 for no entries.
+  Bid WriteSubnodes(std::span<const SubnodeEntry> entries);
+  void AddReference(Bid bid);
+  void ReleaseReference(Bid bid);
+  // Inserts or replaces the node with entry.nid.
+  void PutNode(const NodeEntry& entry);
+  void DeleteNode(Nid nid);  // throws kNotFound
+  // A fresh NID of the type from the header's counters (rgnid).
+  Nid AllocateNid(NidType type);
+  // Makes every write so far durable: blocks and B-tree pages first, then the
+  // allocation maps and density list, the header last.
+  void Commit();
+  bool has_changes() const;
+
+  // --- Checking ---
+  // Walks the whole structure and returns one line per problem found: header
+  // CRCs, B-tree pages (CRC, order, levels), block trailers and CRCs, reference
+  // counts against references, allocation maps against what is allocated, and
+  // the density list. Empty when the file is sound. Throws only on kIo.
+  std::vector<std::string> Check() const;
+
+  struct Impl;
+
+ private:
+  explicit Database(std::unique_ptr<Impl> impl);
+  friend class DataTree;
+  friend class DataWriter;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pst::ndb
