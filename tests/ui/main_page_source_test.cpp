@@ -1,117 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QTest>
-#include <QWidget>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
 #include "com/variant.h"
-#include "component/store_component.h"
 #include "pffexport_item_count.h"
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
-#include "res/templates/password_template.h"
+#include "source_opening_fixture.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
-#include "support/test_paths.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
 namespace {
 
 using testing_support::SamplePath;
-
-const QString kNoValidFile = "Please enter valid PST file to continue the process.";
-const QString kWrongPassword = "Please enter correct password.";
-const QString kNoPassword = "Please enter password for the PST file.";
-
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path); }
-
-QByteArray FileDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
-
-// Presses the control as a person would: through the window, at the control's centre.
-void Click(QWidget& control) {
-  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    control.mapTo(control.window(), control.rect().center()));
-}
-
-void Type(QWidget& control, const QString& text) {
-  control.setFocus();
-  QTest::keyClicks(&control, text);
-}
-
-// Drives the password dialog when it runs: types each password in turn and presses OK, then
-// presses Cancel when `cancel_at_end` (a right password ends the dialog before that).
-std::function<void(platform::Dialog&)> AnswerPasswords(std::vector<QString> passwords,
-                                                       bool cancel_at_end = false) {
-  return [passwords, cancel_at_end](platform::Dialog& dialog) {
-    for (const QString& password : passwords) {
-      if (!dialog.HasWindow() || !dialog.IsVisible()) return;
-      auto& edit = dialog.Control<platform::Edit>(res::password::kPasswordEdit);
-      edit.clear();
-      Type(edit, password);
-      Click(dialog.Control<platform::PushButton>(res::password::kOk));
-    }
-    if (cancel_at_end) Click(dialog.Control<platform::PushButton>(res::password::kCancel));
-  };
-}
-
-// The main page shown as the program shows it, with message boxes and the file manager
-// answered by recorders, and mail profiles kept in a file of the test's own.
-class MainPageSource : public testing::Test {
- protected:
-  static void SetUpTestSuite() { component::RegisterStoreComponent(); }
-
-  MainPageSource() {
-    setenv("PSTSPLIT_PROFILES_FILE", (temp_.path() / "profiles").c_str(), 1);
-    theApp.m_pMainWnd = &page_;
-    page_.Create(nullptr);
-    page_.Show();
-  }
-  ~MainPageSource() override {
-    theApp.m_pMainWnd = nullptr;
-    unsetenv("PSTSPLIT_PROFILES_FILE");
-  }
-
-  // Types the path into the path field and presses Next.
-  void OpenSource(const QString& path) {
-    auto& edit = page_.Control<platform::Edit>(res::main_page::kPathEdit);
-    edit.clear();
-    Type(edit, path);
-    Click(page_.Control<platform::PushButton>(res::main_page::kNext));
-  }
-
-  CPomtrixSingleFileInfoDlg* ShownInfoPage() const {
-    CPomtrixSingleFileInfoDlg* info = page_.next_page();
-    return info != nullptr && info->IsVisible() ? info : nullptr;
-  }
-
-  static QString InfoText(const CPomtrixSingleFileInfoDlg& info, int id) {
-    return info.Control<platform::StaticText>(id).text();
-  }
-
-  testing_support::TempDir temp_;
-  platform::MessageResponder messages_;
-  platform::DesktopRecorder desktop_;
-  CPomtrixToolsRIZIduduProjDlg page_;
-};
 
 struct SampleCase {
   const char* file;
@@ -141,8 +51,7 @@ const SampleCase kSamples[] = {
     {"gopst_32-bit.pst", "ANSI PST", nullptr},
 };
 
-class MainPageOpensSample : public MainPageSource,
-                            public testing::WithParamInterface<SampleCase> {};
+class MainPageOpensSample : public SourceOpening, public testing::WithParamInterface<SampleCase> {};
 
 TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
   const SampleCase& row = GetParam();
@@ -163,13 +72,13 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
   const CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(page_.IsVisible());
-  EXPECT_EQ(InfoText(*info, res::file_info::kPathLink), path);
-  EXPECT_EQ(InfoText(*info, res::file_info::kFileType), row.type_text);
-  EXPECT_EQ(InfoText(*info, res::file_info::kFileSize),
+  EXPECT_EQ(TextOf(*info, res::file_info::kPathLink), path);
+  EXPECT_EQ(TextOf(*info, res::file_info::kFileType), row.type_text);
+  EXPECT_EQ(TextOf(*info, res::file_info::kFileSize),
             QString::number(std::filesystem::file_size(SamplePath(row.file))));
   const std::optional<int> pffexport_items = PffexportItemCount(SamplePath(row.file));
   ASSERT_TRUE(pffexport_items.has_value());
-  EXPECT_EQ(InfoText(*info, res::file_info::kTotalMails), QString::number(*pffexport_items));
+  EXPECT_EQ(TextOf(*info, res::file_info::kTotalMails), QString::number(*pffexport_items));
   EXPECT_EQ(theApp.m_strPstPassword, row.password != nullptr ? row.password : "");
   EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_FALSE(com::IsInitialized()) << "the load ends the automation layer it started";
@@ -184,5 +93,161 @@ INSTANTIATE_TEST_SUITE_P(Samples, MainPageOpensSample, testing::ValuesIn(kSample
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// What the store component says when it is asked to open `path` directly.
+QString ComponentFailureText(const QString& path) {
+  com::Initialize();
+  QString text;
+  {
+    RdoSession session;
+    EXPECT_TRUE(session.CreateDispatch(u"Redemption.RDOSession"));
+    const com::Variant missing = com::Variant::Missing();
+    try {
+      session.OpenPstStore(path, com::Variant::I4(1), missing, missing, missing);
+    } catch (const RdoDispatchException& failure) {
+      text = QString::fromStdString(failure.what());
+    }
+  }
+  com::Uninitialize();
+  return text;
+}
+
+struct NoFileCase {
+  const char* name;
+  const char* path;
+};
+
+constexpr NoFileCase kNoFileCases[] = {
+    {"EmptyPath", ""},
+    {"MissingFile", "/nonexistent/folder/mail.pst"},
+    {"MissingFileBesideSamples", PSTSPLIT_SAMPLES_DIR "/no such file.pst"},
+};
+
+TEST_F(SourceOpening, NoFileAtThePathIsRefusedAndTouchesNothing) {
+  theApp.m_nPstFileSize = 12345;
+  theApp.m_vecFolders = {{"\\\\Before", 3, "Before"}};
+  theApp.m_strPstPath = "earlier.pst";
+  for (const NoFileCase& row : kNoFileCases) {
+    SCOPED_TRACE(row.name);
+    platform::MessageResponder messages;
+    OpenSource(QString::fromUtf8(row.path));
+    EXPECT_EQ(messages.texts(), std::vector<QString>{kNoValidFileText});
+    EXPECT_EQ(ShownInfoPage(), nullptr);
+    EXPECT_TRUE(page_.IsVisible());
+    EXPECT_EQ(theApp.m_nPstFileSize, 12345);
+    EXPECT_EQ(theApp.m_vecFolders.size(), 1u);
+    EXPECT_EQ(theApp.m_strPstPath, "earlier.pst");
+    EXPECT_EQ(theApp.IsBusy(), 0);
+    EXPECT_FALSE(com::IsInitialized());
+    EXPECT_EQ(page_.Control<platform::Edit>(res::main_page::kPathEdit).text(), row.path)
+        << "the path stays for the user to correct";
+  }
+}
+
+TEST_F(SourceOpening, DamagedFileShowsTheComponentsDescription) {
+  const QString path = PathText(SamplePath("asposenet_BAD_header_crc.pst"));
+  const QByteArray digest_before = FileDigest(path);
+  const QString description = ComponentFailureText(path);
+  ASSERT_FALSE(description.isEmpty());
+  theApp.m_strPstPath = "earlier.pst";
+
+  OpenSource(path);
+
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{description});
+  EXPECT_TRUE(description.contains(path)) << "the description names the file";
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+  EXPECT_TRUE(page_.IsVisible());
+  EXPECT_FALSE(page_.Control<platform::StaticText>(res::main_page::kWaitText).IsShown());
+  EXPECT_EQ(theApp.m_strPstPath, "earlier.pst") << "a failed load keeps the earlier facts";
+  EXPECT_EQ(theApp.m_nPstFileSize, 271360) << "but the size of the file tried last";
+  EXPECT_EQ(theApp.IsBusy(), 0);
+  EXPECT_FALSE(com::IsInitialized());
+  EXPECT_EQ(FileDigest(path), digest_before);
+}
+
+TEST_F(SourceOpening, FolderPassesTheExistenceTestAndTheComponentRefusesIt) {
+  const QString folder = PathText(temp_.path());
+  const QString description = ComponentFailureText(folder);
+  ASSERT_FALSE(description.isEmpty());
+
+  OpenSource(folder);
+
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{description});
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+}
+
+TEST_F(SourceOpening, PasswordDialogCancelledEndsTheLoad) {
+  platform::ModalResponder responder(AnswerPasswords({}, true));
+  OpenSample("pst2john_Outlook_enc.pst");
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{kNoPasswordText});
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+  EXPECT_EQ(theApp.IsBusy(), 0);
+  EXPECT_FALSE(com::IsInitialized());
+}
+
+TEST_F(SourceOpening, PasswordDialogClosedByTheWindowEndsTheLoad) {
+  platform::ModalResponder responder([](platform::Dialog& dialog) { dialog.window()->close(); });
+  OpenSample("pst2john_Outlook_enc.pst");
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{kNoPasswordText});
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+}
+
+TEST_F(SourceOpening, WrongPasswordsAreRefusedUntilTheRightOne) {
+  platform::ModalResponder responder(AnswerPasswords({"", "quick", "QUICKQUICK", "quickquick"}));
+  OpenSample("pst2john_2003_high-encryption_quickquick.pst");
+  EXPECT_EQ(messages_.texts(),
+            (std::vector<QString>{kEmptyPasswordText, kWrongPasswordText, kWrongPasswordText}));
+  ASSERT_NE(ShownInfoPage(), nullptr);
+  EXPECT_EQ(theApp.m_strPstPassword, "quickquick");
+}
+
+TEST_F(SourceOpening, SecondLoadReplacesTheFirstSourcesFacts) {
+  {
+    platform::ModalResponder responder(AnswerPasswords({"pass12345"}));
+    OpenSample("pst2john_97_outlook_pass12345.pst");
+  }
+  CPomtrixSingleFileInfoDlg* first = ShownInfoPage();
+  ASSERT_NE(first, nullptr);
+  Click(first->Control<platform::PushButton>(res::file_info::kBack));
+  ASSERT_TRUE(page_.IsVisible());
+
+  OpenSample("gopst_32-bit.pst");
+
+  ASSERT_NE(ShownInfoPage(), nullptr);
+  EXPECT_EQ(theApp.m_strPstPath, PathText(SamplePath("gopst_32-bit.pst")));
+  EXPECT_EQ(theApp.m_strPstPassword, "") << "no password is left from the first source";
+  EXPECT_EQ(theApp.m_nPstType, 1);
+  EXPECT_EQ(theApp.m_nTotalMails, 1);
+  EXPECT_EQ(theApp.m_strPstSize, "65536");
+  EXPECT_EQ(theApp.m_nPstFileSize, 65536);
+  EXPECT_TRUE(theApp.m_arrProfiles.isEmpty()) << "the test's profile file holds none";
+}
+
+struct BusyCase {
+  const char* name;
+  int button;
+  const char* text;
+};
+
+constexpr BusyCase kBusyCases[] = {
+    {"Next", res::main_page::kNext, "Please wait for the running process...."},
+    {"Browse", res::main_page::kBrowse, "Please wait for the running process...."},
+    {"Close", res::main_page::kClose, "Please wait for the running process."},
+};
+
+TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
+  TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit),
+           PathText(SamplePath("gopst_32-bit.pst")));
+  theApp.SetBusy(1);
+  for (const BusyCase& row : kBusyCases) {
+    SCOPED_TRACE(row.name);
+    platform::MessageResponder messages;
+    Click(page_.Control<platform::PushButton>(row.button));
+    EXPECT_EQ(messages.texts(), std::vector<QString>{row.text});
+  }
+  theApp.SetBusy(0);
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+  EXPECT_TRUE(desktop_.opened_addresses().isEmpty()) << "Close did nothing more";
+}
 
 }  // namespace
