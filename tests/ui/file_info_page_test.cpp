@@ -61,7 +61,7 @@ TEST_F(FileInfoPage, PathLinkShowsTheFileInTheFileManager) {
   OpenSample("gopst_32-bit.pst");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
-  Click(info->Control<QWidget>(res::file_info::kPathLink));
+  ui_driver::Click(&info->Control<QWidget>(res::file_info::kPathLink));
   EXPECT_EQ(desktop_.shown_files(), QStringList{PathText(SamplePath("gopst_32-bit.pst"))});
   EXPECT_TRUE(info->IsVisible());
 }
@@ -70,7 +70,7 @@ TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
   OpenSample("gopst_32-bit.pst");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
-  Click(info->Control<platform::PushButton>(res::file_info::kBack));
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kBack));
   EXPECT_TRUE(page_.IsVisible());
   EXPECT_FALSE(info->HasWindow());
   EXPECT_EQ(page_.next_page(), info) << "the object stays with the main page";
@@ -80,7 +80,7 @@ TEST_F(FileInfoPage, NextOpensAFreshSplitOptionPageEachTime) {
   OpenSample("gopst_32-bit.pst");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
-  Click(info->Control<platform::PushButton>(res::file_info::kNext));
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
   CPomtrixPSTFileSplitOptionDlg* first = info->next_page();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsVisible());
@@ -89,7 +89,7 @@ TEST_F(FileInfoPage, NextOpensAFreshSplitOptionPageEachTime) {
 
   info->Show();
   first->DestroyWindow();
-  Click(info->Control<platform::PushButton>(res::file_info::kNext));
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   ASSERT_NE(info->next_page(), nullptr);

@@ -208,7 +208,7 @@ TEST_F(SourceOpening, SecondLoadReplacesTheFirstSourcesFacts) {
   }
   CPomtrixSingleFileInfoDlg* first = ShownInfoPage();
   ASSERT_NE(first, nullptr);
-  Click(first->Control<platform::PushButton>(res::file_info::kBack));
+  ui_driver::Click(&first->Control<platform::PushButton>(res::file_info::kBack));
   ASSERT_TRUE(page_.IsVisible());
 
   OpenSample("gopst_32-bit.pst");
@@ -242,7 +242,7 @@ TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
   for (const BusyCase& row : kBusyCases) {
     SCOPED_TRACE(row.name);
     platform::MessageResponder messages;
-    Click(page_.Control<platform::PushButton>(row.button));
+    ui_driver::Click(&page_.Control<platform::PushButton>(row.button));
     EXPECT_EQ(messages.texts(), std::vector<QString>{row.text});
   }
   theApp.SetBusy(0);

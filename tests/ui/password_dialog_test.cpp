@@ -30,7 +30,7 @@ TEST_F(PasswordDialog, ShowsThePathAsALinkToTheFile) {
     EXPECT_EQ(TextOf(dialog, res::password::kPathLink), path);
     EXPECT_TRUE(HasPixelOf(dialog.window()->grab().toImage(), QColor(6, 32, 153)))
         << "the link is painted in its own dark blue";
-    Click(dialog.Control<QWidget>(res::password::kPathLink));
+    ui_driver::Click(&dialog.Control<QWidget>(res::password::kPathLink));
     EXPECT_EQ(desktop_.shown_files(), QStringList{path});
     EXPECT_TRUE(dialog.IsVisible()) << "the link only shows the file";
     AnswerPasswords({"123456"})(dialog);
@@ -45,9 +45,9 @@ TEST_F(PasswordDialog, HidePasswordMasksTheTypedText) {
     auto& hide = dialog.Control<platform::CheckBox>(res::password::kHidePassword);
     EXPECT_TRUE(hide.isChecked());
     EXPECT_TRUE(edit.IsPasswordMasked()) << "the field starts masked";
-    Click(hide);
+    ui_driver::Click(&hide);
     EXPECT_FALSE(edit.IsPasswordMasked());
-    Click(hide);
+    ui_driver::Click(&hide);
     EXPECT_TRUE(edit.IsPasswordMasked());
     AnswerPasswords({}, true)(dialog);
   });
@@ -62,7 +62,7 @@ TEST_F(PasswordDialog, EnterAndEscNeitherAcceptNorCancel) {
     QTest::keyClick(&edit, Qt::Key_Escape);
     EXPECT_TRUE(dialog.IsVisible());
     EXPECT_EQ(edit.text(), "123456");
-    Click(dialog.Control<platform::PushButton>(res::password::kOk));
+    ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kOk));
   });
   OpenSample(kProtectedSample);
   EXPECT_TRUE(messages_.texts().empty());
@@ -73,7 +73,7 @@ TEST_F(PasswordDialog, WrongPasswordKeepsTheDialogAndTheTypedText) {
   platform::ModalResponder responder([](platform::Dialog& dialog) {
     auto& edit = dialog.Control<platform::Edit>(res::password::kPasswordEdit);
     TypeInto(edit, "654321");
-    Click(dialog.Control<platform::PushButton>(res::password::kOk));
+    ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kOk));
     EXPECT_TRUE(dialog.IsVisible());
     EXPECT_EQ(edit.text(), "654321");
     AnswerPasswords({}, true)(dialog);

@@ -22,11 +22,6 @@ QByteArray FileDigest(const QString& path) {
   return hash.result();
 }
 
-void Click(QWidget& control) {
-  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    control.mapTo(control.window(), control.rect().center()));
-}
-
 void TypeInto(QWidget& field, const QString& text) {
   field.setFocus();
   QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
@@ -40,10 +35,10 @@ std::function<void(platform::Dialog&)> AnswerPasswords(std::vector<QString> pass
     for (const QString& password : passwords) {
       if (!dialog.IsVisible()) return;
       TypeInto(dialog.Control<platform::Edit>(res::password::kPasswordEdit), password);
-      Click(dialog.Control<platform::PushButton>(res::password::kOk));
+      ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kOk));
     }
     if (cancel_at_end && dialog.IsVisible())
-      Click(dialog.Control<platform::PushButton>(res::password::kCancel));
+      ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kCancel));
   };
 }
 
@@ -63,7 +58,7 @@ SourceOpening::~SourceOpening() {
 
 void SourceOpening::OpenSource(const QString& path) {
   TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit), path);
-  Click(page_.Control<platform::PushButton>(res::main_page::kNext));
+  ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kNext));
 }
 
 CPomtrixSingleFileInfoDlg* SourceOpening::ShownInfoPage() const {

@@ -12,6 +12,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
+#include "ui_driver.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
@@ -25,8 +26,6 @@ QString PathText(const std::filesystem::path& path);
 // SHA-256 of the file's bytes; empty when it cannot be read.
 QByteArray FileDigest(const QString& path);
 
-// Presses the control as a person would: through its window, at the control's centre.
-void Click(QWidget& control);
 // Clears the field and types `text` into it key by key.
 void TypeInto(QWidget& field, const QString& text);
 

@@ -32,7 +32,7 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
     SaveScreenshot(dialog, "password_dialog");
     AnswerPasswords({"quickquick"})(dialog);
   });
-  Click(page_.Control<platform::PushButton>(res::main_page::kNext));
+  ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kNext));
 
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);

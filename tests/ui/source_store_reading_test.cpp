@@ -82,7 +82,7 @@ TEST_F(SourceStoreReading, FolderWalkListsEveryFolderWithItsItems) {
     platform::ModalResponder responder(AnswerPasswords(passwords));
     OpenSample(row.file);
     ASSERT_NE(ShownInfoPage(), nullptr);
-    Click(ShownInfoPage()->Control<platform::PushButton>(res::file_info::kBack));
+    ui_driver::Click(&ShownInfoPage()->Control<platform::PushButton>(res::file_info::kBack));
 
     ASSERT_FALSE(theApp.m_vecFolders.empty());
     const PstFolderInfo& root = theApp.m_vecFolders.front();
