@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
@@ -248,6 +251,31 @@ TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
   theApp.SetBusy(0);
   EXPECT_EQ(ShownInfoPage(), nullptr);
   EXPECT_TRUE(desktop_.opened_addresses().isEmpty()) << "Close did nothing more";
+}
+
+// Answers the open-file dialog once it shows: picks `file`, or cancels when it is empty.
+void AnswerFileDialog(const QString& file) {
+  QTimer::singleShot(0, [file] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return AnswerFileDialog(file);
+    if (file.isEmpty()) return dialog->reject();
+    dialog->selectFile(file);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+TEST_F(SourceOpening, BrowsePutsTheChosenFileIntoThePathField) {
+  auto& edit = page_.Control<platform::Edit>(res::main_page::kPathEdit);
+  TypeInto(edit, "typed.pst");
+  AnswerFileDialog("");
+  ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
+  EXPECT_EQ(edit.text(), "typed.pst") << "a cancelled dialog leaves the field";
+
+  const QString sample = PathText(std::filesystem::canonical(SamplePath("gopst_32-bit.pst")));
+  AnswerFileDialog(sample);
+  ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
+  EXPECT_EQ(edit.text(), sample);
+  EXPECT_TRUE(messages_.texts().empty());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QColor>
 #include <QImage>
 #include <QTest>
 
+#include "com/apartment.h"
 #include "platform/platform.h"
+#include "res/templates/main_page_template.h"
 #include "res/templates/password_template.h"
 #include "source_opening_fixture.h"
 
@@ -80,6 +84,37 @@ TEST_F(PasswordDialog, WrongPasswordKeepsTheDialogAndTheTypedText) {
   });
   OpenSample(kProtectedSample);
   EXPECT_EQ(messages_.texts(), (std::vector<QString>{kWrongPasswordText, kNoPasswordText}));
+}
+
+TEST_F(PasswordDialog, RunsWhileTheLoadIsBusyAndShowsItsWaitText) {
+  platform::ModalResponder responder([this](platform::Dialog& dialog) {
+    EXPECT_EQ(theApp.IsBusy(), 1);
+    EXPECT_TRUE(page_.Control<platform::StaticText>(res::main_page::kWaitText).IsShown());
+    EXPECT_EQ(dialog.owner(), &page_) << "it belongs to the main window";
+    AnswerPasswords({"123456"})(dialog);
+  });
+  OpenSample(kProtectedSample);
+  EXPECT_EQ(theApp.IsBusy(), 0);
+  EXPECT_FALSE(page_.Control<platform::StaticText>(res::main_page::kWaitText).IsShown());
+}
+
+// The dialog takes a password also when its own try fails for another reason than the
+// password; the main page's second opening then meets that failure and says so.
+TEST_F(PasswordDialog, OtherFailureOfItsTryIsLeftToTheMainPagesOpening) {
+  const auto copy = temp_.path() / "protected.pst";
+  std::filesystem::copy_file(SamplePath(kProtectedSample), copy);
+  platform::ModalResponder responder([&](platform::Dialog& dialog) {
+    std::filesystem::remove(copy);
+    AnswerPasswords({"123456"})(dialog);
+    EXPECT_FALSE(dialog.IsVisible());
+  });
+  OpenSource(PathText(copy));
+  ASSERT_EQ(messages_.texts().size(), 1u);
+  EXPECT_TRUE(messages_.texts().front().contains(PathText(copy)))
+      << messages_.texts().front().toStdString();
+  EXPECT_EQ(ShownInfoPage(), nullptr);
+  EXPECT_EQ(theApp.IsBusy(), 0);
+  EXPECT_FALSE(com::IsInitialized());
 }
 
 }  // namespace
