@@ -138,11 +138,22 @@ std::optional<CPomtrixToolsRIZIduduProjDlg::SourceFacts> CPomtrixToolsRIZIduduPr
   com::Initialize();
   auto session = std::make_unique<RdoSession>();
   theApp.SetBusy(1);
-  std::optional<SourceFacts> facts = ReadSourceOnSession(*session, path);
+  std::optional<SourceFacts> facts;
+  try {
+    facts = ReadSourceOnSession(*session, path);
+  } catch (...) {
+    // Only running out of memory gets here; the page must not stay busy for good.
+    EndLoad(std::move(session));
+    throw;
+  }
+  EndLoad(std::move(session));
+  return facts;
+}
+
+void CPomtrixToolsRIZIduduProjDlg::EndLoad(std::unique_ptr<RdoSession> session) {
   ReleaseSession(std::move(session));
   Control<platform::StaticText>(kWaitText).Hide();
   theApp.SetBusy(0);
-  return facts;
 }
 
 std::optional<CPomtrixToolsRIZIduduProjDlg::SourceFacts>
