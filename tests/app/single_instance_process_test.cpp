@@ -74,37 +74,31 @@ class SingleInstance : public testing::Test {
   testing_support::TempDir temp_;
 };
 
-TEST_F(SingleInstance, SecondInstanceSaysSoAndEndsWhileTheFirstGoesOn) {
-  QProcess first;
-  Start(first, "first.log");
-  ASSERT_TRUE(WaitUntilHoldsTheLock(first)) << "the first instance did not start";
-
-  QProcess second;
-  Start(second, "second.log");
-  ASSERT_TRUE(second.waitForFinished(kTimeoutMs));
-  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(Log("second.log"), QStringLiteral("Another instance of application is already running\n"));
-
-  EXPECT_EQ(first.state(), QProcess::Running);
-  EXPECT_TRUE(HoldsTheLock(first.processId()));
-  EXPECT_TRUE(Log("first.log").isEmpty());
-  Stop(first, false);
-}
-
-// A crash must not leave the mark behind: the next start runs normally.
-TEST_F(SingleInstance, NewInstanceStartsNormallyAfterTheFirstEndsEvenByACrash) {
+// One test, as the program's mark is one per machine: parallel tests would see each other.
+TEST_F(SingleInstance, SecondIsRefusedWhileTheFirstRunsAndTheMarkGoesWithTheFirst) {
   for (const bool crash : {true, false}) {
-    SCOPED_TRACE(crash ? "after a crash" : "after a normal end");
+    SCOPED_TRACE(crash ? "first ends by a crash" : "first ends normally");
     QProcess first;
     Start(first, "first.log");
-    ASSERT_TRUE(WaitUntilHoldsTheLock(first));
-    Stop(first, crash);
+    ASSERT_TRUE(WaitUntilHoldsTheLock(first)) << "the first instance did not start";
 
+    QProcess second;
+    Start(second, "second.log");
+    ASSERT_TRUE(second.waitForFinished(kTimeoutMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Log("second.log"),
+              QStringLiteral("Another instance of application is already running\n"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(HoldsTheLock(first.processId()));
+    EXPECT_TRUE(Log("first.log").isEmpty());
+
+    Stop(first, crash);
     QProcess next;
     Start(next, "next.log");
     EXPECT_TRUE(WaitUntilHoldsTheLock(next)) << "the new instance did not take over";
     EXPECT_TRUE(Log("next.log").isEmpty());
     Stop(next, false);
+    QFile::remove(LogPath("second.log"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "platform/platform.h"
 #include "ui/ui_driver.h"
@@ -101,6 +102,32 @@ TEST(Dialog, ModalRunReturnsTheEndDialogResult) {
   });
   EXPECT_EQ(dialog.DoModal(), kIdOk);
   EXPECT_FALSE(dialog.HasWindow());
+}
+
+// The main page runs modally for the whole program and hides while later pages show.
+TEST(Dialog, AModalLoopOutlivesHidingItsDialogAndLetsOtherWindowsWork) {
+  CountingDialog main_page(kPageTemplate);
+  CountingDialog next_page(kPageTemplate);
+  bool modal_returned = false;
+  bool running_while_hidden = false;
+  ModalResponder responder([&](Dialog& running) {
+    next_page.Create(&running);
+    next_page.Show();
+    running.Hide();
+    // Later, from the loop itself: is the hidden page's loop still the one running?
+    QTimer::singleShot(50, [&] {
+      running_while_hidden = !modal_returned && main_page.HasWindow();
+      if (!running_while_hidden) return;
+      ui_driver::Click(&next_page.Control<PushButton>(kButton));
+      next_page.DestroyWindow();
+      main_page.EndDialog(kIdOk);
+    });
+  });
+  main_page.DoModal();
+  modal_returned = true;
+  QTest::qWait(100);
+  EXPECT_TRUE(running_while_hidden);
+  EXPECT_EQ(next_page.clicks, 1) << "a hidden modal page must not block the page shown";
 }
 
 TEST(Dialog, SystemCloseCancelsAModalDialog) {
