@@ -12,7 +12,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
-#include "ui_driver.h"
+#include "ui/ui_driver.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
