@@ -245,6 +245,7 @@ bool CLabel::eventFilter(QObject* watched, QEvent* event) {
       // would take it for the start of a drag.
       event->accept();
       return true;
+    case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
       OnSysColorChange();
       return false;

@@ -218,6 +218,66 @@ TEST_F(LabelPaint, BorderAndSunkenEdgeFrameTheBackground) {
   }
 }
 
+struct FontCase {
+  const char* name;
+  void (*set)(CLabel&);
+  bool (*holds)(const LabelLogFont&);
+};
+
+const FontCase kFontCases[] = {
+    {"Bold", [](CLabel& l) { l.SetFontBold(true); },
+     [](const LabelLogFont& f) { return f.font.weight() == QFont::Bold; }},
+    {"Italic", [](CLabel& l) { l.SetFontItalic(true); },
+     [](const LabelLogFont& f) { return f.font.italic(); }},
+    {"Underline", [](CLabel& l) { l.SetFontUnderline(true); },
+     [](const LabelLogFont& f) { return f.font.underline(); }},
+    {"Size", [](CLabel& l) { l.SetFontSize(28); },
+     [](const LabelLogFont& f) { return f.font.pointSize() == 28; }},
+    {"Name", [](CLabel& l) { l.SetFontName("DejaVu Serif"); },
+     [](const LabelLogFont& f) { return f.font.family() == "DejaVu Serif"; }},
+    {"WholeFont",
+     [](CLabel& l) {
+       QFont font("DejaVu Sans Mono");
+       font.setPointSize(14);
+       l.SetFont({font, 0, 0});
+     },
+     [](const LabelLogFont& f) { return f.font.family() == "DejaVu Sans Mono"; }},
+};
+
+TEST_F(LabelPaint, FontSettersChangeTheFontAndThePaintedText) {
+  label_.SetBkColor(Qt::white, {}, 0);
+  const QImage plain = Paint();
+  const LabelLogFont plain_font = label_.log_font();
+  for (const FontCase& row : kFontCases) {
+    SCOPED_TRACE(row.name);
+    row.set(label_);
+    EXPECT_TRUE(row.holds(label_.log_font()));
+    EXPECT_NE(Paint(), plain);
+    label_.SetFont(plain_font);
+    EXPECT_EQ(Paint(), plain) << "a whole font description puts the plain text back";
+  }
+}
+
+TEST_F(LabelPaint, FaceColourFollowsTheSystemColours) {
+  const QPalette system = QApplication::palette();
+  QPalette changed = system;
+  changed.setColor(QPalette::Window, QColor(10, 200, 30));
+  QApplication::setPalette(changed);
+  QApplication::processEvents();
+  const QColor painted = Paint().pixelColor(0, 0);
+  QApplication::setPalette(system);
+  QApplication::processEvents();
+  EXPECT_EQ(painted, QColor(10, 200, 30)) << "a label without its own colour paints the face";
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), system.color(QPalette::Window));
+  EXPECT_EQ(Paint().pixelColor(0, 0), system.color(QPalette::Window));
+}
+
+TEST(LabelUnattached, SettersReachNothing) {
+  CLabel label;
+  label.SetText("text").SetTextColor(Qt::red).SetLink(true, false).FlashText(true);
+  EXPECT_EQ(label.text(), "");
+}
+
 TEST(LabelTransparent, ShowsItsParentBackground) {
   QWidget parent;
   parent.resize(200, 100);
