@@ -226,6 +226,23 @@ TEST_F(SourceOpening, SecondLoadReplacesTheFirstSourcesFacts) {
   EXPECT_TRUE(theApp.m_arrProfiles.isEmpty()) << "the test's profile file holds none";
 }
 
+TEST_F(SourceOpening, FailedLoadKeepsThePreviousPagesAndFacts) {
+  OpenSample("gopst_32-bit.pst");
+  CPomtrixSingleFileInfoDlg* first = ShownInfoPage();
+  ASSERT_NE(first, nullptr);
+  const std::vector<PstFolderInfo> folders = theApp.m_vecFolders;
+  ui_driver::Click(&first->Control<platform::PushButton>(res::file_info::kBack));
+
+  OpenSample("asposenet_BAD_header_crc.pst");
+
+  EXPECT_EQ(messages_.texts().size(), 1u);
+  EXPECT_EQ(page_.next_page(), first) << "the earlier page chain stays";
+  EXPECT_EQ(theApp.m_strPstPath, PathText(SamplePath("gopst_32-bit.pst")));
+  EXPECT_EQ(theApp.m_nTotalMails, 1);
+  EXPECT_EQ(theApp.m_vecFolders.size(), folders.size()) << "the walk never started";
+  EXPECT_TRUE(page_.IsVisible());
+}
+
 struct BusyCase {
   const char* name;
   int button;
