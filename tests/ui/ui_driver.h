@@ -3,6 +3,9 @@
 // Drives widgets as a person would, through the window system's input path (so presses land
 // on whatever control is under the point). Header-only: every UI test program may use it.
 
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -44,11 +47,13 @@ inline void Drag(QWidget* window, QPoint at, QPoint delta) {
 // Clicks the menu button and, once its menu has dropped, the item with `text` (an empty
 // text dismisses the menu instead).
 inline void ChooseMenuItem(platform::MenuButton& button, const QString& text) {
+  // Polls until the menu shows; the poll holds itself weakly so it ends with this call.
   auto pick = std::make_shared<std::function<void()>>();
-  *pick = [&button, text, pick] {
+  std::weak_ptr<std::function<void()>> weak_pick = pick;
+  *pick = [&button, text, weak_pick] {
     QMenu* menu = button.dropped_menu();
     if (menu == nullptr || !menu->isVisible()) {
-      QTimer::singleShot(10, *pick);
+      if (auto again = weak_pick.lock()) QTimer::singleShot(10, *again);
       return;
     }
     for (QAction* action : menu->actions()) {
