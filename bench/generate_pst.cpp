@@ -7,6 +7,7 @@
 //
 // The default size is 1 GB.
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -80,7 +81,8 @@ class Generator {
                                     Text(0x3001, "Recipient " + std::to_string(r)),
                                     Text(0x3002, "SMTP"),
                                     Text(0x3003, "to" + std::to_string(r) + "@example.com")});
-    const int attachments = Between(0, 3);
+    // Most mail has no attachment; a few have several.
+    const int attachments = Pick({50, 30, 15, 5});
     for (int a = 0; a < attachments; ++a) message.attachments.push_back(Attachment(a));
     return message;
   }
@@ -96,9 +98,15 @@ class Generator {
     return text;
   }
 
+  // An index drawn with these weights.
+  int Pick(std::initializer_list<double> weights) {
+    return std::discrete_distribution<int>(weights)(random_);
+  }
+
   pst::AttachmentContent Attachment(int index) {
-    static const int kSizes[] = {2'000, 20'000, 60'000, 300'000, 1'500'000};
-    const int size = kSizes[Between(0, 4)];
+    // Mostly small files, now and then a large one: about 48 KB on average.
+    static const int kSizes[] = {2'000, 10'000, 40'000, 200'000, 1'000'000};
+    const int size = kSizes[Pick({40, 30, 20, 8, 2})];
     std::vector<std::byte> data(size);
     for (auto& b : data) b = static_cast<std::byte>(random_() & 0xFF);
     const std::string name = "file" + std::to_string(index) + ".bin";

@@ -7,6 +7,7 @@
 //
 // Exit code 0; 1 when --check finds problems; 2 when the file cannot be read.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -65,16 +66,29 @@ std::string NameOf(const pst::PropertyName& name) {
 
 constexpr std::uint16_t kObjectType = 0x000D;
 
+std::string PropertyLine(const pst::Property& property) {
+  std::ostringstream line;
+  line << "property ";
+  if (property.name) line << "named " << NameOf(*property.name) << " type "
+                          << Hex(property.tag & 0xFFFF, 4);
+  else line << Hex(property.tag, 8);
+  // An object's bytes name a node of this file; the object itself is dumped instead.
+  if ((property.tag & 0xFFFF) == kObjectType) line << " object";
+  else line << " " << property.value.size() << " " << Digest(property.value);
+  return line.str();
+}
+
+// Named properties by name, since their ids differ from file to file.
 void DumpProperties(const std::vector<pst::Property>& properties, const std::string& indent) {
+  std::vector<std::string> named;
   for (const auto& property : properties) {
-    std::cout << indent << "property ";
-    if (property.name) std::cout << "named " << NameOf(*property.name) << " type "
-                                 << Hex(property.tag & 0xFFFF, 4);
-    else std::cout << Hex(property.tag, 8);
-    // An object's bytes name a node of this file; the object itself is dumped instead.
-    if ((property.tag & 0xFFFF) == kObjectType) std::cout << " object\n";
-    else std::cout << " " << property.value.size() << " " << Digest(property.value) << "\n";
+    if (property.name) named.push_back(PropertyLine(property));
+    else std::cout << indent << PropertyLine(property) << "\n";
   }
+  std::sort(named.begin(), named.end());
+  // A source map may give one name several ids; a copy keeps it once.
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  for (const auto& line : named) std::cout << indent << line << "\n";
 }
 
 void DumpContent(const pst::MessageContent& content, const std::string& indent) {

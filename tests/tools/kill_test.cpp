@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kSourceSize = 12 << 20;
+constexpr std::uint64_t kSourceSize = 40 << 20;
 
 TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   testing_support::TempDir work;
@@ -32,11 +32,17 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   const int child = StartProgram({testing_support::ToolPath("pstcopy").string(), source.string(),
                                   copy.string(), "--format", "unicode", "--encryption", "high"});
   ASSERT_GT(child, 0);
-  std::error_code ignored;  // the copy may not exist yet
-  while (fs::file_size(copy, ignored) < kSourceSize / 2 && waitpid(child, nullptr, WNOHANG) == 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  auto copied = [&] {
+    std::error_code missing;  // the copy may not exist yet
+    const auto size = fs::file_size(copy, missing);
+    return missing ? 0 : size;
+  };
+  int status = 0;
+  while (copied() < kSourceSize / 2 && waitpid(child, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
   const auto info = RunProgram({"pffinfo", copy.string()});
   EXPECT_EQ(info.exit_code, 0) << info.err;

@@ -2,6 +2,7 @@
 
 // The readable sample files and the passwords samples/README.md gives for them.
 
+#include <ostream>
 #include <string>
 
 namespace tools_test {
@@ -10,6 +11,10 @@ struct SampleFile {
   const char* name;  // file name without ".pst"; also the test row's name
   const char* password;
 };
+
+// Names the row in test output instead of dumping its bytes.
+inline void PrintTo(const SampleFile& row, std::ostream* out) { *out << row.name; }
+
 
 inline constexpr SampleFile kReadableSamples[] = {
     {"pstsdk_test_ansi", "test"},

@@ -21,15 +21,19 @@ struct OurView {
   std::map<std::string, std::multiset<ExportedMail>> mail;
 };
 
+// pffexport says "Skipped item ... of type: IPM.Post" and exports none of these.
+bool PffExportSkips(const std::u16string& message_class) { return message_class == u"IPM.Post"; }
+
 void Collect(const pst::Store& store, pst::Nid folder, const std::string& path, OurView& view) {
   auto& exported = view.folders[path];
-  const auto info = store.ReadFolder(folder);
-  exported.item_count = static_cast<int>(info.item_count);
-  for (pst::Nid message : store.Messages(folder)) {
-    const auto content = store.ReadMessage(message);
-    exported.attachment_counts.insert(static_cast<int>(content.attachments.size()));
+  const auto listed = store.Messages(folder);
+  EXPECT_EQ(store.ReadFolder(folder).item_count, listed.size()) << path;
+  for (pst::Nid message : listed) {
     const auto summary = store.ReadMessageInfo(message);
     view.mail[path].insert({ToUtf8(summary.subject), ToUtf8(summary.sender_name)});
+    if (PffExportSkips(summary.message_class)) continue;
+    ++exported.item_count;
+    exported.attachment_counts.insert(static_cast<int>(store.ReadMessage(message).attachments.size()));
   }
   for (pst::Nid child : store.Subfolders(folder))
     Collect(store, child, path + "\\" + ToUtf8(store.ReadFolder(child).name), view);

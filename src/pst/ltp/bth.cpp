@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <unordered_set>
 
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
 namespace {
-
-constexpr std::uint8_t kBthType = 0xB5;
-constexpr std::size_t kHidSize = 4;
 
 bool KeyLess(std::span<const std::byte> a, std::span<const std::byte> b) {
   for (std::size_t i = a.size(); i-- > 0;)
@@ -53,7 +51,7 @@ std::optional<std::span<const std::byte>> Bth::Find(std::uint64_t key) const {
   if (root_ == 0) return std::nullopt;
   Hid hid = root_;
   for (std::size_t level = levels_; level > 0; --level) {
-    std::size_t record = key_size_ + kHidSize;
+    std::size_t record = key_size_ + kBthHidSize;
     std::span<const std::byte> node = Node(hid, record);
     std::optional<Hid> next;
     for (std::size_t at = 0; at < node.size() && BthKey(node.subspan(at, key_size_)) <= key; at += record)
@@ -81,7 +79,7 @@ void Bth::ForEach(const std::function<void(std::span<const std::byte>, std::span
   std::vector<std::byte> last_key;
   std::function<void(Hid, std::size_t)> walk = [&](Hid hid, std::size_t level) {
     if (!seen.insert(hid).second) Fail("BTH reaches one item twice");
-    std::size_t record = key_size_ + (level > 0 ? kHidSize : entry_size_);
+    std::size_t record = key_size_ + (level > 0 ? kBthHidSize : entry_size_);
     std::span<const std::byte> node = Node(hid, record);
     for (std::size_t at = 0; at < node.size(); at += record) {
       if (level > 0) {
@@ -95,41 +93,6 @@ void Bth::ForEach(const std::function<void(std::span<const std::byte>, std::span
     }
   };
   walk(root_, levels_);
-}
-
-Hid ReserveBthHeader(HeapBuilder& heap) {
-  std::vector<std::byte> placeholder(kBthHeaderSize);
-  return heap.Allocate(placeholder);
-}
-
-void WriteBth(HeapBuilder& heap, Hid header, std::size_t key_size, std::size_t entry_size,
-              std::span<const std::byte> records) {
-  std::size_t levels = 0;
-  Hid root = 0;
-  std::size_t record = key_size + entry_size;
-  std::vector<std::byte> level_records(records.begin(), records.end());
-  while (!level_records.empty()) {
-    std::size_t per_item = kMaxHeapItemSize / record;
-    std::vector<std::byte> parents;
-    for (std::size_t at = 0; at < level_records.size(); at += per_item * record) {
-      std::size_t size = std::min(per_item * record, level_records.size() - at);
-      Hid hid = heap.Allocate(std::span(level_records).subspan(at, size));
-      parents.insert(parents.end(), level_records.begin() + at, level_records.begin() + at + key_size);
-      AppendU32(parents, hid);
-      root = hid;
-    }
-    if (parents.size() == key_size + kHidSize) break;
-    level_records = std::move(parents);
-    record = key_size + kHidSize;
-    ++levels;
-  }
-  std::vector<std::byte> bytes;
-  AppendU8(bytes, kBthType);
-  AppendU8(bytes, static_cast<std::uint8_t>(key_size));
-  AppendU8(bytes, static_cast<std::uint8_t>(entry_size));
-  AppendU8(bytes, static_cast<std::uint8_t>(levels));
-  AppendU32(bytes, root);
-  heap.Overwrite(header, bytes);
 }
 
 }  // namespace pst::ltp

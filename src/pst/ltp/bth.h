@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "pst/ltp/heap_builder.h"
 #include "pst/ltp/heap_node.h"
 
 namespace pst::ltp {
 
+constexpr std::uint8_t kBthType = 0xB5;
 constexpr std::size_t kBthHeaderSize = 1 + 1 + 1 + 1 + 4;
+constexpr std::size_t kBthHidSize = 4;  // hidNextLevel
 static_assert(kBthHeaderSize == 8);
 
 // Reads a BTH. Borrows the heap, which must outlive this object.
@@ -53,12 +54,5 @@ class Bth {
 
 // Reads a key of up to 8 bytes as a number.
 std::uint64_t BthKey(std::span<const std::byte> key);
-
-// Allocates room for a BTHHEADER, so it can come before the items it heads.
-Hid ReserveBthHeader(HeapBuilder& heap);
-// Writes the BTH for records (each key_size + entry_size bytes, sorted by key,
-// keys unique) into the heap and fills the reserved header.
-void WriteBth(HeapBuilder& heap, Hid header, std::size_t key_size, std::size_t entry_size,
-              std::span<const std::byte> records);
 
 }  // namespace pst::ltp

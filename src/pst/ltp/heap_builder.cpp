@@ -30,7 +30,11 @@ Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
   assert(bytes.size() <= kMaxHeapItemSize);
   std::size_t page = first_open_;
   while (page < pages_.size() && FreeAfterAdding(page, bytes.size()) == SIZE_MAX) ++page;
-  if (page == pages_.size()) pages_.emplace_back();
+  if (page == pages_.size()) {
+    constexpr std::size_t kMaxBlocks = 0x10000;  // hidBlockIndex is 16 bits
+    if (pages_.size() == kMaxBlocks) throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
+    pages_.emplace_back();
+  }
   pages_[page].items.emplace_back(bytes.begin(), bytes.end());
   pages_[page].used += bytes.size();
   while (first_open_ < pages_.size() && FreeAfterAdding(first_open_, 0) < kFullEnough) ++first_open_;

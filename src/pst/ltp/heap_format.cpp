@@ -13,4 +13,14 @@ std::uint8_t FillLevel(std::size_t free_bytes) {
   return 15;
 }
 
+bool IsKnownClient(std::uint8_t value) {
+  switch (static_cast<HeapClient>(value)) {
+    case HeapClient::kReserved1: case HeapClient::kTableContext: case HeapClient::kReserved2:
+    case HeapClient::kReserved3: case HeapClient::kReserved4: case HeapClient::kReserved5:
+    case HeapClient::kBTree: case HeapClient::kPropertyContext: case HeapClient::kReserved6:
+      return true;
+  }
+  return false;
+}
+
 }  // namespace pst::ltp

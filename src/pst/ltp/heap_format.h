@@ -16,12 +16,21 @@ namespace pst::ltp {
 
 constexpr std::uint8_t kHeapSignature = 0xEC;  // bSig
 
-// bClientSig values, [MS-PST] 2.3.1.2.
+// bClientSig values, [MS-PST] 2.3.1.2. Real files use the reserved ones in
+// internal nodes (0x9C in node 0xC01, 0xCC in node 0xE01).
 enum class HeapClient : std::uint8_t {
+  kReserved1 = 0x6C,
   kTableContext = 0x7C,  // bTypeTC
-  kBTree = 0xB5,         // bTypeBTH
+  kReserved2 = 0x8C,
+  kReserved3 = 0x9C,
+  kReserved4 = 0xA5,
+  kReserved5 = 0xAC,
+  kBTree = 0xB5,            // bTypeBTH
   kPropertyContext = 0xBC,  // bTypePC
+  kReserved6 = 0xCC,
 };
+
+bool IsKnownClient(std::uint8_t value);
 
 constexpr std::size_t kHeapHeaderSize = 2 + 1 + 1 + 4 + 4;
 constexpr std::size_t kHeapPageHeaderSize = 2;

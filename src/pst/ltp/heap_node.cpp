@@ -9,16 +9,6 @@
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
-namespace {
-
-bool IsKnownClient(std::uint8_t value) {
-  return value == static_cast<std::uint8_t>(HeapClient::kTableContext) ||
-         value == static_cast<std::uint8_t>(HeapClient::kBTree) ||
-         value == static_cast<std::uint8_t>(HeapClient::kPropertyContext);
-}
-
-}  // namespace
-
 HeapNode::HeapNode(const NodeSource& node) : node_(node) {
   std::size_t count = node.BlockCount();
   if (count == 0) Fail("heap-on-node has no data blocks");

@@ -1,76 +1,93 @@
 // CheckNode: the structural check of a node's heap and the context on it.
 // Reads everything the node holds through the checking readers and turns each
-// failure into a line of text.
+// failure, and each rule the readers do not need, into a line of text.
 
 #include <cstdio>
 #include <functional>
 
 #include "pst/ltp/bth.h"
+#include "pst/ltp/corrupt.h"
 #include "pst/ltp/heap_node.h"
+#include "pst/ltp/pc_format.h"
+#include "pst/ltp/tc_format.h"
 
 namespace pst::ltp {
 namespace {
 
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", value);
-  return text;
-}
+class Checker {
+ public:
+  explicit Checker(const NodeSource& node) : node_(node) {}
 
-// Runs one check; a thrown error becomes a problem line instead.
-void Try(std::vector<std::string>& problems, const std::function<void()>& check) {
-  try {
-    check();
-  } catch (const Error& error) {
-    problems.push_back(error.what());
+  std::vector<std::string> Run() {
+    Try([&] {
+      HeapNode heap(node_);
+      for (std::size_t block = 0; block < heap.block_count(); ++block) Try([&] { heap.Offsets(block); });
+      if (!problems_.empty()) return;
+      switch (heap.client()) {
+        case HeapClient::kPropertyContext: PropertyContextValues(); break;
+        case HeapClient::kTableContext: TableRows(heap); break;
+        case HeapClient::kBTree: Bth(heap, heap.user_root()).ForEach([](auto, auto) {}); break;
+        default: break;  // reserved clients: only the heap itself has a known layout
+      }
+    });
+    return std::move(problems_);
   }
-}
 
-void CheckHeapBlocks(const HeapNode& heap, std::vector<std::string>& problems) {
-  for (std::size_t block = 0; block < heap.block_count(); ++block)
-    Try(problems, [&] { heap.Offsets(block); });
-}
+ private:
+  void Add(const std::string& what, const char* structure) {
+    problems_.push_back(Error(ErrorKind::kCorrupt, what, AtNode(node_.nid(), structure)).what());
+  }
 
-void CheckPropertyContext(const NodeSource& node, std::vector<std::string>& problems) {
-  Try(problems, [&] {
-    PropertyContext pc(node);
-    for (std::uint32_t tag : pc.Tags()) pc.ValueSize(TagId(tag));
-  });
-}
+  // Runs one check; a thrown error becomes a problem line instead.
+  void Try(const std::function<void()>& check) {
+    try {
+      check();
+    } catch (const Error& error) {
+      problems_.push_back(error.what());
+    }
+  }
 
-// Every row's cells readable, and the row index naming each row once.
-void CheckTableContext(const NodeSource& node, std::vector<std::string>& problems) {
-  Try(problems, [&] {
-    TableContext table(node);
+  // Fixed-size values at their size, multi-valued ones well formed.
+  void PropertyContextValues() {
+    PropertyContext pc(node_);
+    for (std::uint32_t tag : pc.Tags()) {
+      PropType type = TagType(tag);
+      std::uint64_t size = *pc.ValueSize(TagId(tag));
+      if (FixedSize(type) != 0 && size != FixedSize(type))
+        Add("property " + Hex(tag) + " has " + std::to_string(size) + " bytes", "PC");
+      if (IsMultiValued(type)) Try([&] { pc.Get(TagId(tag))->Elements(); });
+    }
+  }
+
+  // Every row's cells readable, and the row index naming each row once.
+  void TableRows(const HeapNode& heap) {
+    TableContext table(node_);
+    std::size_t entries = 0;
+    Bth(heap, DecodeTableInfo(heap.Item(heap.user_root()), node_.nid()).row_index)
+        .ForEach([&](auto, auto) { ++entries; });
+    if (entries != table.RowCount())
+      Add("TC row index has " + std::to_string(entries) + " entries for " + std::to_string(table.RowCount()) +
+              " rows",
+          "TC");
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       table.Row(row);
-      std::optional<std::size_t> indexed = table.FindRow(table.RowId(row));
-      if (indexed != row)
-        problems.push_back("TC row index does not point at row " + std::to_string(row) + " (node 0x" +
-                           Hex(node.nid()) + ")");
+      if (table.FindRow(table.RowId(row)) != row)
+        Add("TC row index does not point at row " + std::to_string(row), "TC");
     }
-  });
-}
+  }
 
-void CheckBthClient(const HeapNode& heap, std::vector<std::string>& problems) {
-  Try(problems, [&] { Bth(heap, heap.user_root()).ForEach([](auto, auto) {}); });
-}
+  static std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+  }
+
+  const NodeSource& node_;
+  std::vector<std::string> problems_;
+};
 
 }  // namespace
 
-std::vector<std::string> CheckNode(const NodeSource& node) {
-  std::vector<std::string> problems;
-  Try(problems, [&] {
-    HeapNode heap(node);
-    CheckHeapBlocks(heap, problems);
-    if (!problems.empty()) return;
-    switch (heap.client()) {
-      case HeapClient::kPropertyContext: CheckPropertyContext(node, problems); break;
-      case HeapClient::kBTree: CheckBthClient(heap, problems); break;
-      case HeapClient::kTableContext: CheckTableContext(node, problems); break;
-    }
-  });
-  return problems;
-}
+std::vector<std::string> CheckNode(const NodeSource& node) { return Checker(node).Run(); }
 
 }  // namespace pst::ltp

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "pst/ltp/bth.h"
+#include "pst/ltp/bth_builder.h"
 #include "pst/ltp/bytes_stream.h"
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/le_bytes.h"
@@ -21,6 +21,7 @@ struct PropertyContextBuilder::Impl {
   std::uint32_t Place(Entry& entry, HeapBuilder& heap, NodeContent& content) {
     PropType type = TagType(entry.tag);
     if (!entry.stream && IsStoredInline(type)) return InlineRaw(entry.bytes);
+    if (!entry.stream && entry.bytes.empty()) return 0;  // as Outlook writes empty values
     if (!entry.stream && entry.bytes.size() <= kMaxHeapItemSize) return heap.Allocate(entry.bytes);
     std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
     SubnodeContent subnode{nid, {}};
@@ -62,8 +63,9 @@ bool PropertyContextBuilder::Has(std::uint16_t id) const { return impl_->entries
 NodeContent PropertyContextBuilder::Build() {
   NodeContent content;
   HeapBuilder heap(impl_->format, HeapClient::kPropertyContext);
-  Hid header = ReserveBthHeader(heap);
-  heap.set_user_root(header);
+  BthBuilder bth(heap, kPcKeySize, kPcEntrySize, impl_->entries.size());
+  bth.ReserveItems(heap);
+  heap.set_user_root(bth.header());
   std::vector<std::byte> records;
   for (auto& [id, entry] : impl_->entries) {
     std::uint32_t raw = impl_->Place(entry, heap, content);
@@ -71,7 +73,7 @@ NodeContent PropertyContextBuilder::Build() {
     AppendU16(records, static_cast<std::uint16_t>(TagType(entry.tag)));
     AppendU32(records, raw);
   }
-  WriteBth(heap, header, kPcKeySize, kPcEntrySize, records);
+  bth.Fill(heap, records);
   content.blocks = heap.Finish();
   return content;
 }

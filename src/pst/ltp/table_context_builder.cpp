@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "pst/ltp/bth.h"
+#include "pst/ltp/bth_builder.h"
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/le_bytes.h"
 #include "pst/ltp/pc_format.h"
@@ -55,6 +55,8 @@ struct TableContextBuilder::Impl {
       std::span<std::byte> cell = std::span(bytes).subspan(column.offset, column.size);
       if (!CellHoldsHnid(column)) {
         std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
+      } else if (value.empty()) {
+        StoreU32(cell, 0, 0);  // HNID 0: an empty value, as Outlook writes it
       } else if (value.size() <= kMaxHeapItemSize) {
         StoreU32(cell, 0, heap.Allocate(value));
       } else {
@@ -65,6 +67,31 @@ struct TableContextBuilder::Impl {
       SetCellExists(bytes, group_ends[kEnd1Byte], column.bit);
     }
     return bytes;
+  }
+
+  // TCROWID records sorted by row id.
+  std::vector<std::byte> RowIndexRecords() const {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> index;  // row id, row
+    for (const Row& row : rows) index.emplace_back(row.id, static_cast<std::uint32_t>(index.size()));
+    std::sort(index.begin(), index.end());
+    std::vector<std::byte> records;
+    for (const auto& [id, row] : index) {
+      AppendU32(records, id);
+      if (RowIndexEntrySize(format) == 4) AppendU32(records, row);
+      else AppendU16(records, static_cast<std::uint16_t>(row));
+    }
+    return records;
+  }
+
+  // A row matrix subnode: whole rows in each block.
+  NodeContent MatrixContent(std::span<const std::byte> matrix) const {
+    std::size_t block_size = MaxBlockData(format) / group_ends[kEndRow] * group_ends[kEndRow];
+    NodeContent content;
+    for (std::size_t at = 0; at < matrix.size(); at += block_size) {
+      std::size_t size = std::min(block_size, matrix.size() - at);
+      content.blocks.emplace_back(matrix.begin() + at, matrix.begin() + at + size);
+    }
+    return content;
   }
 
   FileFormat format = FileFormat::kUnicode;
@@ -102,6 +129,9 @@ bool TableContextBuilder::HasRow(std::uint32_t row_id) const { return impl_->pos
 
 bool TableContextBuilder::AddRow(std::uint32_t row_id, std::span<const PropertyValue> cells) {
   if (HasRow(row_id)) return false;
+  constexpr std::size_t kMaxAnsiRows = 0x10000;  // an ANSI TCROWID holds a 16-bit row index
+  if (impl_->format == FileFormat::kAnsi && impl_->rows.size() == kMaxAnsiRows)
+    throw Error(ErrorKind::kLimit, "an ANSI table context holds at most 65536 rows");
   Impl::Row row{row_id, Impl::Cells(impl_->columns.size())};
   impl_->SetCells(row, cells);
   impl_->positions[row_id] = impl_->rows.size();
@@ -129,40 +159,28 @@ NodeContent TableContextBuilder::Build() const {
   NodeContent content;
   std::uint32_t subnode_count = 0;
   HeapBuilder heap(impl.format, HeapClient::kTableContext);
-  TableInfo info{impl.group_ends, 0, 0, impl.columns};
+  BthBuilder row_index(heap, kRowIdKeySize, RowIndexEntrySize(impl.format), impl.rows.size());
+  TableInfo info{impl.group_ends, row_index.header(), 0, impl.columns};
   Hid info_hid = heap.Allocate(EncodeTableInfo(info));
   heap.set_user_root(info_hid);
-  info.row_index = ReserveBthHeader(heap);
+  row_index.ReserveItems(heap);
 
+  // A row matrix that fits in the heap goes before the values, as Outlook places it.
+  std::size_t matrix_size = impl.rows.size() * impl.group_ends[kEndRow];
+  bool matrix_in_heap = matrix_size > 0 && matrix_size <= kMaxHeapItemSize;
+  if (matrix_in_heap) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
   std::vector<std::byte> matrix;
-  std::size_t row_size = impl.group_ends[kEndRow];
-  std::size_t rows_per_block = MaxBlockData(impl.format) / row_size;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> index;  // row id, row
+  matrix.reserve(matrix_size);
   for (const Impl::Row& row : impl.rows) {
     std::vector<std::byte> bytes = impl.EncodeRow(row, heap, content, subnode_count);
     matrix.insert(matrix.end(), bytes.begin(), bytes.end());
-    index.emplace_back(row.id, static_cast<std::uint32_t>(index.size()));
   }
-  std::sort(index.begin(), index.end());
-  std::vector<std::byte> records;
-  for (const auto& [id, row] : index) {
-    AppendU32(records, id);
-    if (RowIndexEntrySize(impl.format) == 4) AppendU32(records, row);
-    else AppendU16(records, static_cast<std::uint16_t>(row));
-  }
-  WriteBth(heap, info.row_index, kRowIdKeySize, RowIndexEntrySize(impl.format), records);
-
-  if (matrix.size() > kMaxHeapItemSize) {
-    std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
-    NodeContent rows;
-    for (std::size_t at = 0; at < matrix.size(); at += rows_per_block * row_size) {
-      std::size_t size = std::min(rows_per_block * row_size, matrix.size() - at);
-      rows.blocks.emplace_back(matrix.begin() + at, matrix.begin() + at + size);
-    }
-    content.subnodes.push_back({nid, std::move(rows)});
-    info.rows = nid;
+  row_index.Fill(heap, impl.RowIndexRecords());
+  if (matrix_in_heap) {
+    heap.Overwrite(info.rows, matrix);
   } else if (!matrix.empty()) {
-    info.rows = heap.Allocate(matrix);
+    info.rows = (++subnode_count << 5) | kSubnodeNidType;
+    content.subnodes.push_back({info.rows, impl.MatrixContent(matrix)});
   }
   heap.Overwrite(info_hid, EncodeTableInfo(info));
   content.blocks = heap.Finish();

@@ -1,6 +1,6 @@
 #include "pst/messaging/message_writer.h"
 
-#include <set>
+#include <map>
 
 #include "pst/messaging/message.h"
 #include "pst/messaging/node_ids.h"
@@ -18,39 +18,56 @@ constexpr std::int32_t kFlagRead = 0x1;
 constexpr std::int32_t kFlagUnsent = 0x8;
 // The embedded message's subnode NID within its attachment; a type the LTP
 // layer's own value subnodes (NID type LTP) never take.
+// Values larger than this never fill a contents table column.
+constexpr std::size_t kLargestRowValue = 4096;
 constexpr Nid kEmbeddedMessageSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
+
+std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::size_t index) {
+  std::optional<std::uint32_t> row_id;
+  for (const auto& value : row) {
+    if (value.tag() == ltp::kTagLtpRowId) return static_cast<std::uint32_t>(value.AsInt32());
+    if (value.id() == id::kRowId) row_id = static_cast<std::uint32_t>(value.AsInt32());
+  }
+  return row_id.value_or(static_cast<std::uint32_t>(index));
+}
+
+ltp::PropertyValue MessageSize(std::uint64_t size) {
+  return ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
+                                   static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
+}
 
 class Builder {
  public:
   Builder(NameIdMap& names, ltp::FileFormat format) : names_(names), format_(format) {}
 
-  std::vector<ltp::PropertyValue> Remap(const std::vector<Property>& properties) {
+  std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties) {
     std::vector<ltp::PropertyValue> values;
     values.reserve(properties.size());
-    for (const auto& property : properties) {
+    for (auto& property : properties) {
       std::uint32_t tag = property.tag;
       if (property.name) tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
       else if (ltp::TagId(tag) >= kFirstNamedId) continue;
-      values.emplace_back(tag, property.value);
+      values.emplace_back(tag, std::move(property.value));
     }
     return values;
   }
 
   // Returns the node content and adds the bytes it holds to *size.
-  ltp::NodeContent Message(const MessageContent& message,
-                           std::vector<ltp::PropertyValue> properties, std::uint64_t* size) {
-    ltp::NodeContent recipients = Recipients(message.recipients, size);
+  // Takes the message's values over rather than copying them.
+  ltp::NodeContent Message(MessageContent&& message, std::vector<ltp::PropertyValue> properties,
+                           std::uint64_t* size) {
+    ltp::NodeContent recipients = Recipients(std::move(message.recipients), size);
     std::vector<ltp::SubnodeContent> attachment_nodes;
     ltp::TableContextBuilder table(format_, TemplateColumns(TableTemplate::kAttachment, format_));
     for (std::size_t i = 0; i < message.attachments.size(); ++i) {
       const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
-      auto values = Remap(message.attachments[i].properties);
+      auto values = Remap(std::move(message.attachments[i].properties));
       table.AddRow(nid, CellsFor(table.columns(), values));
-      attachment_nodes.push_back({nid, Attachment(message.attachments[i], std::move(values), size)});
+      attachment_nodes.push_back(
+          {nid, Attachment(std::move(message.attachments[i]), std::move(values), size)});
     }
     for (const auto& value : properties) *size += value.bytes().size();
-    SetProperty(properties, ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
-                                                      static_cast<std::int32_t>(std::min<std::uint64_t>(*size, INT32_MAX))));
+    SetProperty(properties, MessageSize(*size));
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : properties) context.Set(std::move(value));
     ltp::NodeContent content = context.Build();
@@ -73,41 +90,40 @@ class Builder {
   }
 
  private:
-  ltp::NodeContent Recipients(const std::vector<std::vector<Property>>& rows, std::uint64_t* size) {
+  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows, std::uint64_t* size) {
+    // Recipients live only in this table, so every property they have is a
+    // column, in its own type; the template adds the columns none of them has.
     std::vector<std::vector<ltp::PropertyValue>> remapped;
-    std::set<std::uint32_t> extra_tags;
-    for (const auto& row : rows) {
-      remapped.push_back(Remap(row));
+    std::map<std::uint16_t, std::uint32_t> tag_by_id;
+    for (auto& row : rows) {
+      remapped.push_back(Remap(std::move(row)));
       for (const auto& value : remapped.back()) {
         *size += value.bytes().size();
-        if (value.tag() != ltp::kTagLtpRowId && value.tag() != ltp::kTagLtpRowVer)
-          extra_tags.insert(value.tag());
+        tag_by_id.emplace(value.id(), value.tag());
       }
     }
-    auto tags = TemplateTags(TableTemplate::kRecipient, format_);
-    for (std::uint32_t tag : tags) extra_tags.erase(tag);
-    std::set<std::uint16_t> template_ids;
-    for (std::uint32_t tag : tags) template_ids.insert(ltp::TagId(tag));
-    for (std::uint32_t tag : extra_tags)
-      if (!template_ids.count(ltp::TagId(tag))) tags.push_back(tag);
+    for (std::uint32_t tag : TemplateTags(TableTemplate::kRecipient, format_))
+      tag_by_id.emplace(ltp::TagId(tag), tag);
+    std::vector<std::uint32_t> tags;
+    for (const auto& [id, tag] : tag_by_id)
+      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
     ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
     for (std::size_t i = 0; i < remapped.size(); ++i) {
-      std::uint32_t row_id = static_cast<std::uint32_t>(i);
-      for (const auto& value : remapped[i])
-        if (value.id() == id::kRowId) row_id = static_cast<std::uint32_t>(value.AsInt32());
-      if (!table.AddRow(row_id, CellsFor(table.columns(), remapped[i])))
-        table.AddRow(static_cast<std::uint32_t>(0x10000 + i), CellsFor(table.columns(), remapped[i]));
+      const auto cells = CellsFor(table.columns(), remapped[i]);
+      // Keep the row's own id; a damaged source's duplicate gets a fresh one.
+      if (!table.AddRow(RecipientRowId(remapped[i], i), cells))
+        table.AddRow(static_cast<std::uint32_t>(0x10000 + i), cells);
     }
     return table.Build();
   }
 
-  ltp::NodeContent Attachment(const AttachmentContent& attachment,
+  ltp::NodeContent Attachment(AttachmentContent&& attachment,
                               std::vector<ltp::PropertyValue> values, std::uint64_t* size) {
     std::optional<ltp::NodeContent> embedded;
     if (attachment.embedded) {
       std::uint64_t embedded_size = 0;
-      embedded = Message(*attachment.embedded, Remap(attachment.embedded->properties),
-                         &embedded_size);
+      auto properties = Remap(std::move(attachment.embedded->properties));
+      embedded = Message(std::move(*attachment.embedded), std::move(properties), &embedded_size);
       *size += embedded_size;
       SetProperty(values, ltp::PropertyValue::Object(MakeTag(id::kAttachDataObject, PropType::kObject),
                                                      kEmbeddedMessageSubnode,
@@ -149,18 +165,18 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
 
 }  // namespace
 
-BuiltMessage BuildMessage(const MessageContent& message, const MessageEdits& edits,
-                          NameIdMap& names, ltp::FileFormat format) {
+BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
+                          ltp::FileFormat format) {
   Builder builder(names, format);
-  auto properties = builder.Remap(message.properties);
+  auto properties = builder.Remap(std::move(message.properties));
   ApplyEdits(properties, edits, format);
+  // The contents table row needs the small values only; the large ones are handed over.
   BuiltMessage built;
+  for (const auto& value : properties)
+    if (value.bytes().size() <= kLargestRowValue) built.properties.push_back(value);
   std::uint64_t size = 0;
-  built.content = builder.Message(message, properties, &size);
-  Builder::SetProperty(properties,
-                       ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
-                                                 static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX))));
-  built.properties = std::move(properties);
+  built.content = builder.Message(std::move(message), std::move(properties), &size);
+  Builder::SetProperty(built.properties, MessageSize(size));
   return built;
 }
 

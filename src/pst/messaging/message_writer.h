@@ -20,7 +20,7 @@ struct BuiltMessage {
 // Named properties are remapped through `names` (adding the names it lacks);
 // a named id without a name means nothing in another file and is left out.
 // PidTagMessageSize is set to what the message holds.
-BuiltMessage BuildMessage(const MessageContent& message, const MessageEdits& edits,
-                          NameIdMap& names, ltp::FileFormat format);
+BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
+                          ltp::FileFormat format);
 
 }  // namespace pst::messaging

@@ -135,7 +135,7 @@ class Store {
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
   // A new message holding all of `content` (named properties by their names).
-  virtual Nid WriteMessage(Nid target_folder, const MessageContent& content) = 0;
+  virtual Nid WriteMessage(Nid target_folder, MessageContent content) = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

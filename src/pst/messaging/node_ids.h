@@ -36,10 +36,19 @@ constexpr Nid kSearchContentsTableTemplateNid = 0x610;
 constexpr Nid kAttachmentTableTemplateNid = 0x671;
 constexpr Nid kRecipientTableTemplateNid = 0x692;
 
+// Store-wide tables and internal nodes that Outlook's own new file holds
+// beside those MS-PST lists.
+constexpr Nid kReceiveFolderTableNid = 0x62B;
+constexpr Nid kOutgoingQueueTableNid = 0x64C;
+constexpr Nid kChangeHistoryTableNid = 0x6B6;
+constexpr Nid kTombstoneTableNid = 0x6D7;
+constexpr Nid kTombstoneDateTableNid = 0x6F8;
+constexpr Nid kEmptyInternalNids[] = {kSearchManagementQueueNid, kSearchDomainObjectNid, 0xE41, 0xEC1,
+                                      0xF21};
+
 // Folders every store has, as Outlook numbers them in a new file.
 constexpr Nid kIpmSubtreeNid = 0x8022;
 constexpr Nid kSearchRootNid = 0x8042;
-constexpr Nid kSpamSearchFolderNid = 0x8062;
-constexpr Nid kDeletedItemsNid = 0x8082;
+constexpr Nid kDeletedItemsNid = 0x8062;
 
 }  // namespace pst::messaging

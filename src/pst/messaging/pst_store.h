@@ -39,7 +39,7 @@ class PstStore : public Store {
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
-  Nid WriteMessage(Nid target_folder, const MessageContent& content) override;
+  Nid WriteMessage(Nid target_folder, MessageContent content) override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -47,7 +47,7 @@ class PstStore : public Store {
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
-  Nid WriteEditedMessage(const MessageContent& content, Nid target_folder,
+  Nid WriteEditedMessage(MessageContent content, Nid target_folder,
                          const MessageEdits& edits);
   void AddContentsRow(Nid folder, Nid message, const std::vector<ltp::PropertyValue>& cells);
   // Sets folder properties, mirrored in the parent's hierarchy table row.

@@ -115,10 +115,10 @@ void PstStore::AddContentsRow(Nid folder, Nid message,
                  table.Build());
 }
 
-Nid PstStore::WriteEditedMessage(const MessageContent& content, Nid target_folder,
+Nid PstStore::WriteEditedMessage(MessageContent content, Nid target_folder,
                                  const MessageEdits& edits) {
   const FolderInfo folder = ReadFolder(target_folder);
-  BuiltMessage built = BuildMessage(content, edits, names_, ltp_format());
+  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
   const Nid nid = database_->AllocateNid(NidType::kNormalMessage);
   PutNodeContent(*database_, nid, target_folder, std::move(built.content));
   SaveNames();
@@ -150,11 +150,11 @@ Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageContent content;
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteEditedMessage(content, target_folder, complete);
+  return WriteEditedMessage(std::move(content), target_folder, complete);
 }
 
-Nid PstStore::WriteMessage(Nid target_folder, const MessageContent& content) {
-  return WriteEditedMessage(content, target_folder, {});
+Nid PstStore::WriteMessage(Nid target_folder, MessageContent content) {
+  return WriteEditedMessage(std::move(content), target_folder, {});
 }
 
 }  // namespace pst::messaging

@@ -10,7 +10,7 @@ using ltp::PropType;
 constexpr std::uint32_t kString = 0x001F;  // the placeholder type for "the format's string"
 
 constexpr std::uint32_t kHierarchyTags[] = {
-    0x0E300003,           // PidTagReplItemid
+    0x0E300102,           // PidTagReplItemid
     0x0E330014,           // PidTagReplChangenum
     0x0E340102,           // PidTagReplVersionhistory
     0x0E380003,           // PidTagReplFlags
@@ -40,13 +40,15 @@ constexpr std::uint32_t kContentsTags[] = {
     0x0E070003,           // PidTagMessageFlags
     0x0E080003,           // PidTagMessageSize
     0x0E170003,           // PidTagMessageStatus
-    0x0E300003,           // PidTagReplItemid
+    0x0E300102,           // PidTagReplItemid
     0x0E330014,           // PidTagReplChangenum
     0x0E340102,           // PidTagReplVersionhistory
     0x0E380003,           // PidTagReplFlags
     0x0E3C0102,           // PidTagReplCopiedfromVersionhistory
     0x0E3D0102,           // PidTagReplCopiedfromItemid
+    0x10970003,           // PidTagItemTemporaryFlags
     0x30080040,           // PidTagLastModificationTime
+    0x30130102,           // PidTagChangeKey
     0x65C60003,           // PidTagSecureSubmitFlags
 };
 
@@ -55,14 +57,35 @@ constexpr std::uint32_t kAssociatedContentsTags[] = {
     0x0E070003,           // PidTagMessageFlags
     0x0E170003,           // PidTagMessageStatus
     0x30010000 | kString, // PidTagDisplayName
-    0x67000000 | kString, // PidTagOfflineAddressBookName
-    0x6701000B,           // PidTagSendOutlookRecallReport
-    0x67021003,           // PidTagOfflineAddressBookTruncatedProperties
+    0x68000000 | kString, // PidTagOfflineAddressBookName
+    0x6803000B,           // PidTagSendOutlookRecallReport
+    0x68051003,           // PidTagOfflineAddressBookTruncatedProperties
+    0x682F0000 | kString, // PidTagViewDescriptorName (older id)
     0x70030003,           // PidTagViewDescriptorFlags
     0x70040102,           // PidTagViewDescriptorLinkTo
     0x70050102,           // PidTagViewDescriptorViewFolder
     0x70060000 | kString, // PidTagViewDescriptorName
     0x70070003,           // PidTagViewDescriptorVersion
+};
+
+constexpr std::uint32_t kSearchContentsTags[] = {
+    0x00170003,           // PidTagImportance
+    0x001A0000 | kString, // PidTagMessageClass
+    0x00360003,           // PidTagSensitivity
+    0x00370000 | kString, // PidTagSubject
+    0x00420000 | kString, // PidTagSentRepresentingName
+    0x0057000B,           // PidTagMessageToMe
+    0x0058000B,           // PidTagMessageCcMe
+    0x0E030000 | kString, // PidTagDisplayCc
+    0x0E040000 | kString, // PidTagDisplayTo
+    0x0E050000 | kString, // PidTagParentDisplay
+    0x0E060040,           // PidTagMessageDeliveryTime
+    0x0E070003,           // PidTagMessageFlags
+    0x0E080003,           // PidTagMessageSize
+    0x0E170003,           // PidTagMessageStatus
+    0x0E2A000B,           // PidTagHasNamedProperties
+    0x30080040,           // PidTagLastModificationTime
+    0x67F10003,           // PidTagLtpParentNid
 };
 
 constexpr std::uint32_t kRecipientTags[] = {
@@ -87,13 +110,34 @@ constexpr std::uint32_t kAttachmentTags[] = {
     0x370B0003,           // PidTagRenderingPosition
 };
 
+constexpr std::uint32_t kReceiveFolderTags[] = {
+    0x001A0000 | kString, // PidTagMessageClass
+    0x66050003,           // the receiving folder's NID
+};
+
+constexpr std::uint32_t kOutgoingQueueTags[] = {0x00390040, 0x0E100003, 0x0E140003};
+
+constexpr std::uint32_t kChangeHistoryTags[] = {0x0E330014, 0x0E370102, 0x0E380003};
+
+constexpr std::uint32_t kTombstoneTags[] = {
+    0x001A0000 | kString, 0x0E300102, 0x0E310102, 0x0E330014, 0x0E340102, 0x0E380003, 0x0E3E0102,
+};
+
+constexpr std::uint32_t kTombstoneDateTags[] = {0x0E330014, 0x30070040};
+
 std::span<const std::uint32_t> TagsOf(TableTemplate table) {
   switch (table) {
     case TableTemplate::kHierarchy: return kHierarchyTags;
     case TableTemplate::kContents: return kContentsTags;
     case TableTemplate::kAssociatedContents: return kAssociatedContentsTags;
+    case TableTemplate::kSearchContents: return kSearchContentsTags;
     case TableTemplate::kRecipient: return kRecipientTags;
     case TableTemplate::kAttachment: return kAttachmentTags;
+    case TableTemplate::kReceiveFolder: return kReceiveFolderTags;
+    case TableTemplate::kOutgoingQueue: return kOutgoingQueueTags;
+    case TableTemplate::kChangeHistory: return kChangeHistoryTags;
+    case TableTemplate::kTombstone: return kTombstoneTags;
+    case TableTemplate::kTombstoneDate: return kTombstoneDateTags;
   }
   return {};
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// The columns of the tables every store holds an empty template of, and every
-// folder and message copies: hierarchy ([MS-PST] 2.4.4.4.1), contents
-// (2.4.4.5.1), associated contents (2.4.4.6.1), recipient (2.4.5.3.1) and
-// attachment (2.4.6.1.1). String columns take the file format's string type.
+// The columns of the tables a store holds: hierarchy ([MS-PST] 2.4.4.4.1),
+// contents (2.4.4.5.1), associated contents (2.4.4.6.1), search contents
+// (2.4.8.6.2.1), recipient (2.4.5.3.1), attachment (2.4.6.1.1), and the
+// store-wide tables Outlook's own new file holds (receive folders, outgoing
+// queue, change history, tombstones), with the columns that file shows.
+// String columns take the file format's string type.
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +14,19 @@
 
 namespace pst::messaging {
 
-enum class TableTemplate { kHierarchy, kContents, kAssociatedContents, kRecipient, kAttachment };
+enum class TableTemplate {
+  kHierarchy,
+  kContents,
+  kAssociatedContents,
+  kSearchContents,
+  kRecipient,
+  kAttachment,
+  kReceiveFolder,
+  kOutgoingQueue,
+  kChangeHistory,
+  kTombstone,
+  kTombstoneDate,
+};
 
 std::vector<std::uint32_t> TemplateTags(TableTemplate table, ltp::FileFormat format);
 

@@ -45,11 +45,20 @@ void Allocator::Load(const Root& root) {
 }
 
 void Allocator::Summarize(std::uint64_t region, const AMapBits& bits) {
-  free_slots_total_ -= free_slots_[region];
-  free_slots_[region] = static_cast<std::uint16_t>(FreeSlots(bits));
-  free_slots_total_ += free_slots_[region];
-  longest_run_[region] = static_cast<std::uint16_t>(LongestFreeRun(bits));
-  if (longest_run_[region] >= kRoomySlots) {
+  SetFreeSlots(region, FreeSlots(bits));
+  SetLongestRun(region, LongestFreeRun(bits));
+}
+
+void Allocator::SetFreeSlots(std::uint64_t region, std::size_t free) {
+  by_free_.erase({free_slots_[region], region});
+  free_slots_total_ = free_slots_total_ - free_slots_[region] + free;
+  free_slots_[region] = static_cast<std::uint16_t>(free);
+  if (free > 0) by_free_.insert({free, region});
+}
+
+void Allocator::SetLongestRun(std::uint64_t region, std::size_t longest) {
+  longest_run_[region] = static_cast<std::uint16_t>(longest);
+  if (longest >= kRoomySlots) {
     roomy_.insert(region);
   } else {
     roomy_.erase(region);
@@ -98,10 +107,13 @@ std::uint64_t Allocator::TryRegion(std::uint64_t region, std::size_t slots, std:
                                    std::size_t from) {
   Region& state = Load(region);
   const std::size_t slot = FindFreeRun(state.bits, slots, align, from);
-  if (slot == kSlotsPerRegion) return 0;
+  if (slot == kSlotsPerRegion) {
+    if (from == 0) SetLongestRun(region, LongestFreeRun(state.bits));
+    return 0;
+  }
   MarkSlots(state.bits, slot, slots, true);
   state.dirty = true;
-  Summarize(region, state.bits);
+  SetFreeSlots(region, free_slots_[region] - slots);
   current_ = region;
   hint_ = slot + slots;
   return RegionStart(region) + slot * kBlockAlignment;
@@ -158,12 +170,9 @@ void Allocator::WriteMaps() {
 std::vector<std::pair<std::uint64_t, std::size_t>> Allocator::RegionsByFreeSpace(
     std::size_t limit) const {
   std::vector<std::pair<std::uint64_t, std::size_t>> regions;
-  for (std::uint64_t region = 0; region < region_count_; ++region) {
-    if (free_slots_[region] > 0) regions.emplace_back(region, free_slots_[region]);
+  for (auto it = by_free_.begin(); it != by_free_.end() && regions.size() < limit; ++it) {
+    regions.emplace_back(it->second, it->first);
   }
-  std::stable_sort(regions.begin(), regions.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  if (regions.size() > limit) regions.resize(limit);
   return regions;
 }
 

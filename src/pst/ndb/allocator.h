@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ class Allocator {
                           std::size_t from);
   void Grow();
   void Summarize(std::uint64_t region, const AMapBits& bits);
+  void SetFreeSlots(std::uint64_t region, std::size_t free);
+  void SetLongestRun(std::uint64_t region, std::size_t longest);
   void EvictClean();
 
   File& file_;
@@ -67,8 +70,11 @@ class Allocator {
   std::uint64_t region_count_ = 0;
   std::map<std::uint64_t, Region> loaded_;
   std::vector<std::uint16_t> free_slots_;   // per region
-  std::vector<std::uint16_t> longest_run_;  // per region
-  std::set<std::uint64_t> roomy_;  // regions that can take a whole block
+  // Per region, never below the true longest free run: allocations leave it
+  // high until a search in the region fails and measures it again.
+  std::vector<std::uint16_t> longest_run_;
+  std::set<std::uint64_t> roomy_;  // regions that may take a whole block
+  std::set<std::pair<std::size_t, std::uint64_t>, std::greater<>> by_free_;  // free slots, region
   std::uint64_t free_slots_total_ = 0;
   std::uint64_t current_ = 0;
   std::size_t hint_ = 0;  // where the last allocation in current_ ended

@@ -1,10 +1,287 @@
-#include "pst/ndb/database_impl.h"
-#include "pst/ndb/ndb.h"
+#include "pst/ndb/checker.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "pst/ndb/amap_page.h"
+#include "pst/ndb/density_list.h"
+#include "pst/ndb/subnode_block.h"
+#include "pst/ndb/xblock.h"
 
 namespace pst::ndb {
+namespace {
 
-std::vector<std::string> Database::Impl::Check() { return {}; }
+std::string Hex(std::uint64_t value) {
+  return "0x" + (std::ostringstream() << std::hex << value).str();
+}
 
-std::vector<std::string> Database::Check() const { return impl_->Check(); }
+// A file may end inside its last region (files of other writers do).
+std::uint64_t RegionCount(std::uint64_t file_eof) {
+  return file_eof > kFirstAMapOffset ? (file_eof - kFirstAMapOffset + kRegionSize - 1) / kRegionSize : 0;
+}
+
+struct Extent {
+  std::uint64_t ib;
+  std::uint64_t size;
+  std::string what;
+};
+
+class Checker {
+ public:
+  Checker(Database::Impl& impl, bool report_waste)
+      : impl_(impl), layout_(impl.layout), report_waste_(report_waste) {}
+
+  std::vector<std::string> Run() {
+    CheckHeader();
+    WalkTree(PageType::kNodeBTree, impl_.header.root.nbt);
+    WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
+    CheckBlocks();
+    CountReferences();
+    CheckAllocationMaps();
+    CheckDensityList();
+    return std::move(problems_);
+  }
+
+ private:
+  void Problem(const std::string& text) {
+    if (problems_.size() < kMaxProblems) problems_.push_back(text);
+  }
+
+  void CheckHeader() {
+    try {
+      ParseHeader(impl_.file->Read(0, layout_.header_size));
+    } catch (const Error& error) {
+      Problem(error.what());
+    }
+    if (impl_.header.root.file_eof != impl_.file->size()) {
+      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) + " is not the file size " +
+              Hex(impl_.file->size()));
+    }
+  }
+
+  // Visits every page once: a page reached twice means the tree loops or shares.
+  void WalkTree(PageType type, const BlockRef& root) {
+    struct Pending {
+      BlockRef ref;
+      int level;                 // expected, -1 for the root
+      std::uint64_t low, high;   // keys allowed below: [low, high)
+    };
+    std::vector<Pending> stack{{root, -1, 0, ~std::uint64_t{0}}};
+    while (!stack.empty()) {
+      const Pending at = stack.back();
+      stack.pop_back();
+      const std::string where = std::string(PageTypeName(type)) + " at " + Hex(at.ref.ib);
+      if (!seen_pages_.insert(at.ref.ib).second) {
+        Problem(where + " is reached twice");
+        continue;
+      }
+      std::shared_ptr<const BTreePage> page;
+      try {
+        page = impl_.ReadPage(type, at.ref);
+      } catch (const Error& error) {
+        Problem(error.what());
+        continue;
+      }
+      extents_.push_back({at.ref.ib, kPageSize, where});
+      if (at.level >= 0 && page->level != at.level) Problem(where + " has cLevel out of order");
+      std::vector<std::uint64_t> keys;
+      if (page->level > 0) {
+        for (const BTreeChild& child : page->children) keys.push_back(child.key);
+      } else if (type == PageType::kNodeBTree) {
+        for (const NodeEntry& node : page->nodes) {
+          keys.push_back(node.nid);
+          nodes_.push_back(node);
+        }
+      } else {
+        for (const BlockEntry& block : page->blocks) {
+          keys.push_back(block.bid);
+          blocks_.push_back(block);
+        }
+      }
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i] <= keys[i - 1]) Problem(where + " has keys out of order");
+        if (keys[i] < at.low || keys[i] >= at.high) Problem(where + " has a key outside its parent's range");
+      }
+      if (page->level == 0) continue;
+      for (std::size_t i = 0; i < page->children.size(); ++i) {
+        const std::uint64_t high = i + 1 < keys.size() ? keys[i + 1] : at.high;
+        stack.push_back({page->children[i].ref, page->level - 1, keys[i], high});
+      }
+    }
+  }
+
+  void CheckBlocks() {
+    std::sort(blocks_.begin(), blocks_.end(),
+              [](const BlockEntry& a, const BlockEntry& b) { return a.bid < b.bid; });
+    for (const BlockEntry& block : blocks_) {
+      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
+      if (block.bid >= impl_.header.next_block_bid) {
+        Problem("block " + Hex(block.bid) + " is not below HEADER bidNextB");
+      }
+      try {
+        impl_.ReadStoredBlock(block);
+      } catch (const Error& error) {
+        Problem(error.what());
+      }
+    }
+  }
+
+  const BlockEntry* Block(Bid bid) const {
+    auto found = std::lower_bound(blocks_.begin(), blocks_.end(), Normalize(bid),
+                                  [](const BlockEntry& b, Bid key) { return b.bid < key; });
+    return found != blocks_.end() && found->bid == Normalize(bid) ? &*found : nullptr;
+  }
+
+  void Reference(Bid bid, const std::string& from) {
+    if (bid == 0) return;
+    const BlockEntry* block = Block(bid);
+    if (block == nullptr) {
+      Problem(from + " refers to block " + Hex(bid) + ", which the BBT lacks");
+      return;
+    }
+    if (++references_[block->bid] > 1 || !IsInternal(block->bid)) return;
+    // An internal block's own references are counted once, however often it is shared.
+    try {
+      const auto data = impl_.ReadStoredBlock(*block);
+      const std::string self = "block " + Hex(block->bid);
+      if (!data.empty() && std::to_integer<std::uint8_t>(data[0]) == kDataTreeBlockType) {
+        for (Bid child : ParseXBlock(layout_, data, block->bid).children) Reference(child, self);
+        return;
+      }
+      const SubnodeBlock subnodes = ParseSubnodeBlock(layout_, data, block->bid);
+      for (const SubnodeEntry& entry : subnodes.entries) {
+        Reference(entry.data_bid, self);
+        Reference(entry.subnode_bid, self);
+      }
+      for (const SubnodeChild& child : subnodes.children) Reference(child.bid, self);
+    } catch (const Error& error) {
+      Problem(error.what());
+    }
+  }
+
+  void CountReferences() {
+    for (const NodeEntry& node : nodes_) {
+      const std::string from = "node " + Hex(node.nid);
+      Reference(node.data_bid, from);
+      Reference(node.subnode_bid, from);
+    }
+    for (const BlockEntry& block : blocks_) {
+      const std::uint32_t found = references_.count(block.bid) ? references_[block.bid] : 0;
+      if (found == 0) {
+        if (report_waste_) Problem("block " + Hex(block.bid) + " is referenced by nothing");
+      } else if (block.ref_count < found) {
+        Problem("block " + Hex(block.bid) + " has cRef " + std::to_string(block.ref_count) +
+                " but " + std::to_string(found) + " references");
+      }
+    }
+  }
+
+  void CheckAllocationMaps() {
+    const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
+    for (std::uint64_t region = 0; region < regions; ++region) {
+      for (const MapPage& page : MapPagesOf(region)) {
+        extents_.push_back({page.ib, kPageSize, PageTypeName(page.type)});
+      }
+    }
+    std::sort(extents_.begin(), extents_.end(),
+              [](const Extent& a, const Extent& b) { return a.ib < b.ib; });
+    std::uint64_t free_slots = 0;
+    auto extent = extents_.begin();
+    for (std::uint64_t region = 0; region < regions; ++region) {
+      AMapBits expected{};
+      const std::uint64_t start = RegionStart(region);
+      for (; extent != extents_.end() && extent->ib < start + kRegionSize; ++extent) {
+        if (extent->ib < start || extent->ib + extent->size > start + kRegionSize) {
+          Problem(extent->what + " crosses an allocation map region");
+          continue;
+        }
+        const std::size_t first = (extent->ib - start) / kBlockAlignment;
+        const std::size_t count = AlignUp(extent->size, kBlockAlignment) / kBlockAlignment;
+        for (std::size_t slot = first; slot < first + count; ++slot) {
+          if (SlotUsed(expected, slot)) Problem(extent->what + " overlaps another allocation");
+        }
+        MarkSlots(expected, first, count, true);
+      }
+      AMapBits actual;
+      try {
+        actual = ParseAMapPage(layout_, impl_.file->Read(start, kPageSize), start);
+      } catch (const Error& error) {
+        Problem(error.what());
+        continue;
+      }
+      free_slots += FreeSlots(actual);
+      CompareMaps(region, expected, actual);
+    }
+    for (; extent != extents_.end(); ++extent) Problem(extent->what + " lies past ROOT ibFileEof");
+    if (impl_.header.root.amap_valid == kAMapValid &&
+        impl_.header.root.amap_free != free_slots * kBlockAlignment) {
+      Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) + " does not match the AMap pages (" +
+              Hex(free_slots * kBlockAlignment) + ")");
+    }
+  }
+
+  void CompareMaps(std::uint64_t region, const AMapBits& expected, const AMapBits& actual) {
+    std::size_t unmarked = 0;
+    std::size_t leaked = 0;
+    for (std::size_t slot = 0; slot < kSlotsPerRegion; ++slot) {
+      const bool used = SlotUsed(expected, slot);
+      if (used && !SlotUsed(actual, slot)) ++unmarked;
+      if (!used && SlotUsed(actual, slot)) ++leaked;
+    }
+    const std::string where = "AMap page at " + Hex(RegionStart(region));
+    if (unmarked > 0) Problem(where + " marks " + std::to_string(unmarked) + " used slots as free");
+    if (leaked > 0 && report_waste_) Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
+  }
+
+  void CheckDensityList() {
+    DensityList list;
+    try {
+      const auto page = impl_.file->Read(kDensityListOffset, kPageSize);
+      // Files of Outlook before 2007 have no density list: the page is all zeros.
+      if (std::all_of(page.begin(), page.end(), [](std::byte b) { return b == std::byte{0}; })) return;
+      list = ParseDensityList(layout_, page);
+    } catch (const Error& error) {
+      Problem(error.what());
+      return;
+    }
+    const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
+    std::set<std::uint32_t> seen;
+    for (const auto& [region, free] : list.entries) {
+      if (region >= regions) Problem("density list names a region past the end of the file");
+      if (!seen.insert(region).second) Problem("density list names a region twice");
+      if (free > kSlotsPerRegion) Problem("density list gives a region more free slots than it has");
+    }
+  }
+
+  static constexpr std::size_t kMaxProblems = 200;
+
+  Database::Impl& impl_;
+  const Layout& layout_;
+  bool report_waste_;
+  std::vector<std::string> problems_;
+  std::set<std::uint64_t> seen_pages_;
+  std::vector<NodeEntry> nodes_;
+  std::vector<BlockEntry> blocks_;
+  std::map<Bid, std::uint32_t> references_;
+  std::vector<Extent> extents_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckStructure(Database::Impl& impl, bool report_waste) {
+  return Checker(impl, report_waste).Run();
+}
+
+std::vector<std::string> Database::Check(bool report_waste) const {
+  // The committed state, as a fresh reader sees it.
+  try {
+    return CheckStructure(*Open(path())->impl_, report_waste);
+  } catch (const Error& error) {
+    if (error.kind() == ErrorKind::kIo) throw;
+    return {error.what()};
+  }
+}
 
 }  // namespace pst::ndb

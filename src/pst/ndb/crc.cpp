@@ -1,14 +1,17 @@
 #include "pst/ndb/crc.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace pst::ndb {
 namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320;
+constexpr std::size_t kSlices = 16;
 
-// Eight tables for slicing-by-8: block CRCs are on the hot path of every copy.
-using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+// Tables for slicing-by-16: block CRCs are on the hot path of every copy.
+using Tables = std::array<std::array<std::uint32_t, 256>, kSlices>;
 
 constexpr Tables MakeTables() {
   Tables tables{};
@@ -17,7 +20,7 @@ constexpr Tables MakeTables() {
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ kPolynomial : crc >> 1;
     tables[0][i] = crc;
   }
-  for (std::size_t t = 1; t < 8; ++t) {
+  for (std::size_t t = 1; t < kSlices; ++t) {
     for (std::size_t i = 0; i < 256; ++i) {
       tables[t][i] = (tables[t - 1][i] >> 8) ^ tables[0][tables[t - 1][i] & 0xFF];
     }
@@ -27,22 +30,33 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
-std::uint32_t Byte(std::span<const std::byte> bytes, std::size_t i) {
-  return std::to_integer<std::uint32_t>(bytes[i]);
+std::uint32_t LoadLittleEndian32(const std::byte* p) {
+  std::uint32_t value;
+  std::memcpy(&value, p, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
+  return value;
 }
 
 }  // namespace
 
 std::uint32_t ComputeCrc(std::span<const std::byte> bytes, std::uint32_t crc) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint32_t low = crc ^ (Byte(bytes, i) | Byte(bytes, i + 1) << 8 | Byte(bytes, i + 2) << 16 |
-                               Byte(bytes, i + 3) << 24);
-    crc = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
-          kTables[4][low >> 24] ^ kTables[3][Byte(bytes, i + 4)] ^ kTables[2][Byte(bytes, i + 5)] ^
-          kTables[1][Byte(bytes, i + 6)] ^ kTables[0][Byte(bytes, i + 7)];
+  const std::byte* p = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= kSlices; left -= kSlices, p += kSlices) {
+    const std::uint32_t a = LoadLittleEndian32(p) ^ crc;
+    const std::uint32_t b = LoadLittleEndian32(p + 4);
+    const std::uint32_t c = LoadLittleEndian32(p + 8);
+    const std::uint32_t d = LoadLittleEndian32(p + 12);
+    crc = kTables[15][a & 0xFF] ^ kTables[14][(a >> 8) & 0xFF] ^ kTables[13][(a >> 16) & 0xFF] ^
+          kTables[12][a >> 24] ^ kTables[11][b & 0xFF] ^ kTables[10][(b >> 8) & 0xFF] ^
+          kTables[9][(b >> 16) & 0xFF] ^ kTables[8][b >> 24] ^ kTables[7][c & 0xFF] ^
+          kTables[6][(c >> 8) & 0xFF] ^ kTables[5][(c >> 16) & 0xFF] ^ kTables[4][c >> 24] ^
+          kTables[3][d & 0xFF] ^ kTables[2][(d >> 8) & 0xFF] ^ kTables[1][(d >> 16) & 0xFF] ^
+          kTables[0][d >> 24];
   }
-  for (; i < bytes.size(); ++i) crc = kTables[0][(crc ^ Byte(bytes, i)) & 0xFF] ^ (crc >> 8);
+  for (; left > 0; --left, ++p) {
+    crc = kTables[0][(crc ^ std::to_integer<std::uint32_t>(*p)) & 0xFF] ^ (crc >> 8);
+  }
   return crc;
 }
 

@@ -22,7 +22,7 @@ std::string Hex(std::uint64_t value) {
   return "0x" + (std::ostringstream() << std::hex << value).str();
 }
 
-// Outlook's first free index per NID type in a new file (rgnid).
+// rgnid of a new file as Outlook writes it: the last index used per NID type.
 void SetNewNidCounters(Header& header) {
   header.nid_counters.fill(0x400);
   header.nid_counters[static_cast<std::size_t>(NidType::kSearchFolder)] = 0x4000;
@@ -47,7 +47,7 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
     throw Error(ErrorKind::kCorrupt, std::string(PageTypeName(type)) + " offset is not a page",
                 At{.offset = ref.ib, .bid = ref.bid});
   }
-  const auto bytes = file->Read(ref.ib, kPageSize);
+  const auto bytes = file->Read(ref.ib, kPageSize, PageTypeName(type));
   auto cached = std::make_shared<CachedPage>(CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
   pages.Put(ref.ib, cached);
   return std::shared_ptr<const BTreePage>(cached, &cached->page);
@@ -80,7 +80,7 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size));
+  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size), "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
   stored.resize(data.size());
   return stored;
@@ -330,8 +330,9 @@ void Database::DeleteNode(Nid nid) {
 Nid Database::AllocateNid(NidType type) {
   auto& counter = impl_->header.nid_counters[static_cast<std::size_t>(type)];
   for (;;) {
-    if (counter >= (1u << 27)) throw Error(ErrorKind::kLimit, "no node ids are left for this type");
-    const Nid nid = MakeNid(type, counter++);
+    // rgnid holds the last index handed out, as in Outlook's files.
+    if (counter + 1 >= (1u << 27)) throw Error(ErrorKind::kLimit, "no node ids are left for this type");
+    const Nid nid = MakeNid(type, ++counter);
     impl_->changed = true;
     if (!FindNode(nid)) return nid;
   }

@@ -12,7 +12,7 @@ constexpr std::uint32_t kText = MakeTag(0x0002, PropType::kString);
 constexpr std::uint32_t kBlob = MakeTag(0x0003, PropType::kBinary);
 
 // A PC whose first block is laid out as (see heap_format.h, bth.h, pc_format.h):
-//   0 HNHDR | 12 BTHHEADER | 20 "hello" | 30 BTH leaf (3 records of 8) | 54 HNPAGEMAP
+//   0 HNHDR | 12 BTHHEADER | 20 BTH leaf (3 records of 8) | 44 "hello" | 54 HNPAGEMAP
 NodeContent SmallPropertyContext() {
   PropertyContextBuilder builder(FileFormat::kUnicode);
   builder.Set(PropertyValue::Int32(kNumber, 42));
@@ -21,7 +21,8 @@ NodeContent SmallPropertyContext() {
   return builder.Build();
 }
 
-// A TC of two rows whose first block starts 0 HNHDR | 12 TCINFO.
+// A TC of two rows whose first block starts
+//   0 HNHDR | 12 row index BTHHEADER | 20 TCINFO
 NodeContent SmallTableContext() {
   constexpr std::uint32_t kTags[] = {kNumber, kText};
   TableContextBuilder builder(FileFormat::kUnicode, LayOutColumns(kTags));
@@ -62,8 +63,8 @@ struct DamageCase {
 };
 
 constexpr std::size_t kPageMap = 54;
-constexpr std::size_t kLeaf = 30;
-constexpr std::size_t kTableInfo = 12;
+constexpr std::size_t kLeaf = 20;
+constexpr std::size_t kTableInfo = 20;
 
 constexpr DamageCase kDamage[] = {
     {"HeapSignature", false, 2, 0x00, 1},
@@ -78,7 +79,7 @@ constexpr DamageCase kDamage[] = {
     {"BthType", false, 12, 0x00, 1},
     {"BthKeySize", false, 13, 3, 1},
     {"BthEntrySize", false, 14, 0, 1},
-    {"BthRootNotWholeRecords", false, 16, 0x40, 4},
+    {"BthRootNotWholeRecords", false, 16, 0x60, 4},
     {"BthLevelsTooMany", false, 15, 1, 1},
     {"ValueHidUnallocated", false, kLeaf + 8 + 4, 0x01E0, 4},
     {"ValueSubnodeMissing", false, kLeaf + 16 + 4, 0xFFFF, 4},
@@ -86,7 +87,7 @@ constexpr DamageCase kDamage[] = {
     {"TableColumnCountTooLarge", true, kTableInfo + 1, 0xFF, 1},
     {"TableGroupEndsOutOfOrder", true, kTableInfo + 2, 0xFFFF, 2},
     {"TableColumnOutsideRow", true, kTableInfo + 22 + 4, 0xFFF0, 2},
-    {"TableRowIndexNotABth", true, kTableInfo + 10, 0x20, 4},
+    {"TableRowIndexNotABth", true, kTableInfo + 10, 0x40, 4},
     {"TableRowsInMissingSubnode", true, kTableInfo + 14, 0x3F, 4},
     {"TableRowsUnallocated", true, kTableInfo + 14, 0x0640, 4},
 };

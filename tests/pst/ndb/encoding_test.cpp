@@ -1,0 +1,103 @@
+// The CRC, the block signature and both block encodings against known
+// answers, and the encodings' round trips.
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "ndb_test_files.h"
+#include "pst/ndb/block_signature.h"
+#include "pst/ndb/crc.h"
+#include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/permute_encoding.h"
+#include "support/test_paths.h"
+
+namespace pst::ndb {
+namespace {
+
+std::vector<std::byte> Bytes(std::string_view text) {
+  std::vector<std::byte> bytes;
+  for (char c : text) bytes.push_back(static_cast<std::byte>(c));
+  return bytes;
+}
+
+TEST(Crc, MatchesKnownAnswers) {
+  struct Row {
+    const char* name;
+    std::vector<std::byte> input;
+    std::uint32_t expected;
+  };
+  // Computed with a bitwise implementation of the CRC of [MS-PST] 5.3 (start
+  // 0, no final inversion), independent of the table-driven one tested here.
+  const Row rows[] = {
+      {"empty", {}, 0x00000000},
+      {"zeros", std::vector<std::byte>(16), 0x00000000},
+      {"digits", Bytes("123456789"), 0x2DFD2D88},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ComputeCrc(row.input), row.expected);
+  }
+}
+
+TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
+  // outlookpstrs_Empty.pst as Outlook wrote it: dwCRCPartial over 471 bytes
+  // from offset 8, dwCRCFull over 516 ([MS-PST] 2.2.2.6).
+  const auto header =
+      testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  const std::span<const std::byte> bytes(header);
+  EXPECT_EQ(ComputeCrc(bytes.subspan(8, 471)), 0x77BBFE83u);
+  EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
+}
+
+TEST(Crc, ContinuesAcrossPieces) {
+  const auto bytes = testing::Pattern(1000, 7);
+  const std::span<const std::byte> all(bytes);
+  for (std::size_t cut : {0u, 1u, 15u, 16u, 17u, 999u}) {
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(ComputeCrc(all.subspan(cut), ComputeCrc(all.first(cut))), ComputeCrc(all));
+  }
+}
+
+TEST(BlockSignature, FoldsOffsetAndId) {
+  // The density list of outlookpstrs_Empty.pst: ib 0x4200, bid 0x17F, wSig 0x437F.
+  EXPECT_EQ(ComputeSignature(0x4200, 0x17F), 0x437F);
+  EXPECT_EQ(ComputeSignature(0x12345678, 0), 0x1234 ^ 0x5678);
+  EXPECT_EQ(ComputeSignature(0x1'0000'0000, 0), 0) << "only the low 32 bits count";
+}
+
+TEST(PermuteEncoding, MatchesTheTableAndRoundTrips) {
+  std::vector<std::byte> bytes{std::byte{0x00}, std::byte{0x01}, std::byte{0xFF}};
+  PermuteEncode(bytes);
+  // mpbbR[0], mpbbR[1], mpbbR[255] of [MS-PST] 5.1.
+  EXPECT_EQ(bytes, (std::vector<std::byte>{std::byte{0x41}, std::byte{0x36}, std::byte{0x3D}}));
+  const auto original = testing::Pattern(4096, 3);
+  auto coded = original;
+  PermuteEncode(coded);
+  EXPECT_NE(coded, original);
+  PermuteDecode(coded);
+  EXPECT_EQ(coded, original);
+}
+
+TEST(CyclicEncoding, IsItsOwnInverseForEveryKey) {
+  const auto original = testing::Pattern(1000, 5);
+  for (std::uint32_t key : {0u, 1u, 0x4u, 0xFFFFu, 0x10000u, 0xDEADBEEFu}) {
+    SCOPED_TRACE(key);
+    auto coded = original;
+    CyclicCode(coded, key);
+    EXPECT_NE(coded, original);
+    CyclicCode(coded, key);
+    EXPECT_EQ(coded, original);
+  }
+}
+
+TEST(CyclicEncoding, DependsOnTheKey) {
+  auto a = testing::Pattern(64, 9);
+  auto b = a;
+  CyclicCode(a, 4);
+  CyclicCode(b, 8);
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace pst::ndb
