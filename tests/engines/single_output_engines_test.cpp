@@ -1,8 +1,8 @@
 // The single-output-file engines run on the output-option page against a copy of
-// asposepy_Outlook.pst. Expected counts come from pffexport of that sample:
-// Inbox 6 and Sent Items 5 messages, all sent by saqib.razzaq@xp.local and
-// delivered on 21 June 2011 between 23:46:39 and 23:51:07 UTC; Contacts and
-// Calendar one item each, with no sender and no delivery time.
+// asposepy_Outlook.pst. Expected counts come from pffexport and pstdump of that
+// sample: Inbox 6 and Sent Items 5 messages, Contacts and Calendar one item
+// each, every one sent by saqib.razzaq@xp.local and delivered on 21 June 2011
+// between 23:46:39 and 23:54:43 UTC.
 
 #include <filesystem>
 
@@ -34,7 +34,6 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
   });
 
   const fs::path file = output_dir() / "SingleFldSplit.pst";
-  fs::copy_file(file, "/tmp/dbg.pst", fs::copy_options::overwrite_existing);
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   const FolderItemCounts expected{{"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
   // Every folder pffexport sees holds items: no empty folder was left.
@@ -66,6 +65,8 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
   }
 }
 
+const FolderItemCounts kEveryItem{{"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
+
 struct SenderCase {
   const char* name;
   QStringList senders;
@@ -88,9 +89,8 @@ TEST_P(SenderEngine, CopiesExactlyTheMessagesOfTheChosenSenders) {
 }
 
 const SenderCase kSenderCases[] = {
-    {"TheSender", {"saqib.razzaq@xp.local"}, {{"Inbox", 6}, {"Sent Items", 5}}},
-    {"AmongOthers", {"nobody@example.org", "saqib.razzaq@xp.local"},
-     {{"Inbox", 6}, {"Sent Items", 5}}},
+    {"TheSender", {"saqib.razzaq@xp.local"}, kEveryItem},
+    {"AmongOthers", {"nobody@example.org", "saqib.razzaq@xp.local"}, kEveryItem},
     {"OtherCaseIsAnotherSender", {"Saqib.Razzaq@xp.local"}, {}},
     {"TrailingSpaceIsAnotherSender", {"saqib.razzaq@xp.local "}, {}},
     {"NoSender", {}, {}},
@@ -99,14 +99,20 @@ const SenderCase kSenderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Engines, SenderEngine, testing::ValuesIn(kSenderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A range within 21 June 2011, as hour, minute, second of its two ends.
+struct Span {
+  int start[3];
+  int end[3];
+};
+
 struct DateCase {
   const char* name;
-  std::vector<DateRange> ranges;
+  std::vector<Span> spans;
   FolderItemCounts expected;
 };
 
-platform::OleDateTime At(int hour, int minute, int second) {
-  return platform::OleDateTime(2011, 6, 21, hour, minute, second);
+platform::OleDateTime At(const int (&time)[3]) {
+  return platform::OleDateTime(2011, 6, 21, time[0], time[1], time[2]);
 }
 
 class DateRangeEngine : public SingleOutputEngines,
@@ -114,7 +120,8 @@ class DateRangeEngine : public SingleOutputEngines,
 
 TEST_P(DateRangeEngine, CopiesExactlyTheMessagesInTheRanges) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));
-  theApp.m_vecDateRanges = GetParam().ranges;
+  for (const Span& span : GetParam().spans)
+    theApp.m_vecDateRanges.push_back({At(span.start), At(span.end)});
   const QStringList listed = RunEngine([&](const QString& dir) {
     return page.SplitByDateRangeSingle(dir, "", PstStoreFormat::Unicode,
                                        engines::kEncryptionCompressible);
@@ -128,13 +135,13 @@ TEST_P(DateRangeEngine, CopiesExactlyTheMessagesInTheRanges) {
 const DateCase kDateCases[] = {
     {"NoRangeCopiesEverything", {}, {{"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}}},
     // Inbox 23:47:01, 23:47:23, 23:48:10 and Sent Items 23:48:00; both ends belong.
-    {"EndsIncluded", {{At(23, 47, 1), At(23, 48, 10)}}, {{"Inbox", 3}, {"Sent Items", 1}}},
-    {"OneSecondInside", {{At(23, 47, 2), At(23, 48, 9)}}, {{"Inbox", 1}, {"Sent Items", 1}}},
+    {"EndsIncluded", {{{23, 47, 1}, {23, 48, 10}}}, {{"Inbox", 3}, {"Sent Items", 1}}},
+    {"OneSecondInside", {{{23, 47, 2}, {23, 48, 9}}}, {{"Inbox", 1}, {"Sent Items", 1}}},
     // Sent Items' 23:47:00 lies in both ranges and arrives once.
     {"OverlappingRanges",
-     {{At(23, 46, 0), At(23, 47, 0)}, {At(23, 47, 0), At(23, 47, 1)}},
+     {{{23, 46, 0}, {23, 47, 0}}, {{23, 47, 0}, {23, 47, 1}}},
      {{"Inbox", 2}, {"Sent Items", 2}}},
-    {"NothingInRange", {{At(12, 0, 0), At(13, 0, 0)}}, {}},
+    {"NothingInRange", {{{12, 0, 0}, {13, 0, 0}}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, DateRangeEngine, testing::ValuesIn(kDateCases),
