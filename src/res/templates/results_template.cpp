@@ -5,6 +5,7 @@
 namespace res::results {
 
 using platform::ControlKind;
+namespace style = platform::style;
 
 const platform::DialogTemplate& Template() {
   static const platform::DialogTemplate dialog{
