@@ -20,7 +20,7 @@ const platform::DialogTemplate& Template() {
           {ControlKind::kStaticText, platform::kNoControlId, {10, 55, 80, 8},
            "Selected Source PST file:"},
           {ControlKind::kStaticText, kSourceLink, {95, 54, 325, 14}, "",
-           style::kNotify | style::kWordEllipsis},
+           style::kWordEllipsis},
           {ControlKind::kGroupBox, kDestinationGroup, {7, 70, 415, 119},
            "Select directory path to save output PST file(s)"},
           {ControlKind::kEdit, kDestination, {13, 82, 366, 14}, "", style::kBorder},

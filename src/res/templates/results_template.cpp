@@ -19,7 +19,7 @@ const platform::DialogTemplate& Template() {
           {ControlKind::kStaticText, platform::kNoControlId, {3, 4, 303, 16},
            "The PST Split process has been completed successfully. The new PST file(s) are "
            "saved to the following location:"},
-          {ControlKind::kStaticText, kFolderLink, {7, 25, 298, 20}, "", style::kNotify},
+          {ControlKind::kStaticText, kFolderLink, {7, 25, 298, 20}, ""},
           {ControlKind::kListView, kFileList, {6, 50, 300, 148}, "", style::kBorder},
           {ControlKind::kPushButton, kOk, {123, 201, 55, 16}, "OK"},
       }};

@@ -1,10 +1,9 @@
 #include "ui/pages/pomtrix_new_pst_files_dlg.h"
 
-#include <QFont>
-
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/results_template.h"
+#include "ui/controls/path_link.h"
 
 namespace {
 namespace ids = res::results;
@@ -14,7 +13,6 @@ CPomtrixNewPSTFilesDlg::CPomtrixNewPSTFilesDlg(platform::Dialog* parent)
     : WizardDialog(ids::Template(), parent) {
   SetDraggable(false);  // moved by its title bar only
   OnClicked(ids::kOk, [this] { OnOkClicked(); });
-  OnClicked(ids::kFolderLink, [this] { OnPathLinkClicked(); });
 }
 
 void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList& arrFiles) {
@@ -24,13 +22,8 @@ void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList
 
 bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   SetUpFrame();
-  auto& label = Control<platform::StaticText>(ids::kFolderLink);
-  label.SetText(m_strFolder);
-  label.SetTextColor(QColor(6, 32, 153));
-  label.SetLinkCursor(true);
-  QFont underlined = label.font();
-  underlined.setUnderline(true);
-  label.SetFont(underlined);
+  SetUpPathLink(m_labelFolder, Control<platform::StaticText>(ids::kFolderLink), m_strFolder);
+  OnLinkLabelClicked(window(), [this] { OnPathLinkClicked(); });
 
   auto& list = Control<platform::ListView>(ids::kFileList);
   list.InsertColumn(0, QStringLiteral("PST File Name"), 600);
@@ -45,5 +38,5 @@ bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
 }
 
 void CPomtrixNewPSTFilesDlg::OnPathLinkClicked() {
-  platform::ShowFileInFileManager(Control<platform::StaticText>(ids::kFolderLink).Text());
+  ShowPathLinkTarget(m_labelFolder);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/controls/label.h"
 #include "ui/pages/wizard_dialog.h"
 
 // The results dialog (template 204): the closing message of every split job,
@@ -21,6 +22,7 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
  private:
   void OnPathLinkClicked();
 
+  CLabel m_labelFolder;  // 1109
   QStringList m_arrFiles;
   QString m_strFolder;
 };

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -10,6 +9,7 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/output_option_template.h"
+#include "ui/controls/path_link.h"
 
 namespace {
 
@@ -62,7 +62,6 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   OnClicked(ids::kApplyPassword, [this] { OnApplyPasswordClicked(); });
   OnClicked(ids::kShowPassword, [this] { OnShowPasswordClicked(); });
   OnClicked(ids::kAddToProfile, [this] { OnAddToProfileClicked(); });
-  OnClicked(ids::kSourceLink, [this] { OnPathLinkClicked(); });
   // A click on an information button sets its explanation again; nothing else.
   for (const Information& info : kInformation)
     OnClicked(info.id, [this, info] {
@@ -90,12 +89,8 @@ bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
   m_comboEncryption->SetCurrentSelection(0);
 
   m_strPstPath = theApp.m_strPstPath;
-  m_labelPath->SetText(m_strPstPath);
-  m_labelPath->SetTextColor(QColor(6, 32, 153));
-  m_labelPath->SetLinkCursor(true);
-  QFont underlined = m_labelPath->font();
-  underlined.setUnderline(true);
-  m_labelPath->SetFont(underlined);
+  SetUpPathLink(m_labelPath, Control<platform::StaticText>(ids::kSourceLink), m_strPstPath);
+  OnLinkLabelClicked(window(), [this] { OnPathLinkClicked(); });
 
   m_progressFolders->Hide();
   m_staticWait->Hide();
@@ -118,7 +113,6 @@ bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
-  m_labelPath = &Control<platform::StaticText>(ids::kSourceLink);
   m_editDestination = &Control<platform::Edit>(ids::kDestination);
   m_btnBrowse = &Control<platform::PushButton>(ids::kBrowse);
   m_checkApplyPassword = &Control<platform::CheckBox>(ids::kApplyPassword);
@@ -308,7 +302,7 @@ void CPomtrixRIZIduduDesPathDlg::OnAddToProfileClicked() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() {
-  platform::ShowFileInFileManager(m_labelPath->Text());
+  ShowPathLinkTarget(m_labelPath);
 }
 
 void CPomtrixRIZIduduDesPathDlg::ShowRegisterMessage() {

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "platform/ole_date_time.h"
+#include "ui/controls/label.h"
 #include "ui/pages/wizard_dialog.h"
 
 namespace platform {
@@ -156,7 +157,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
 
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
 
-  platform::StaticText* m_labelPath = nullptr;    // 1111
+  CLabel m_labelPath;                             // 1111
   platform::Edit* m_editDestination = nullptr;    // 1081
   platform::PushButton* m_btnBrowse = nullptr;    // 1078
   platform::CheckBox* m_checkApplyPassword = nullptr;  // 1031
