@@ -1,7 +1,5 @@
 #include "ui/controls/label.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 

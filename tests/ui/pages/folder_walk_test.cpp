@@ -20,7 +20,7 @@ struct FolderSpec {
   bool path_fails = false;
   bool items_fail = false;
   bool subfolders_fail = false;
-  std::vector<FolderSpec> subfolders;
+  std::vector<FolderSpec> subfolders = {};
 };
 
 [[noreturn]] void Refuse() { throw com::DispatchError(0x80004005, u"refused on purpose"); }
@@ -99,29 +99,39 @@ struct WalkCase {
 };
 
 const std::vector<WalkCase> kWalkCases = {
-    {"RootAloneIsOneRecord", {u"\\\\Mail", 4}, {{"\\\\Mail", 4, "Mail"}}, 4},
+    {"RootAloneIsOneRecord", {.path = u"\\\\Mail", .items = 4}, {{"\\\\Mail", 4, "Mail"}}, 4},
     {"EachFolderBeforeItsSubfoldersSiblingsByPosition",
-     {u"\\\\Mail", 1, false, false, false,
-      {{u"\\\\Mail\\Inbox", 2, false, false, false, {{u"\\\\Mail\\Inbox\\Old", 3}}},
-       {u"\\\\Mail\\Sent", 0}}},
+     {.path = u"\\\\Mail",
+      .items = 1,
+      .subfolders = {{.path = u"\\\\Mail\\Inbox",
+                      .items = 2,
+                      .subfolders = {{.path = u"\\\\Mail\\Inbox\\Old", .items = 3}}},
+                     {.path = u"\\\\Mail\\Sent"}}},
      {{"\\\\Mail", 1, "Mail"},
       {"\\\\Mail\\Inbox", 2, "Inbox"},
       {"\\\\Mail\\Inbox\\Old", 3, "Old"},
       {"\\\\Mail\\Sent", 0, "Sent"}},
      6},
     {"PathEndingInBackslashHasNoName",
-     {u"\\\\Mail", 0, false, false, false, {{u"\\\\Mail\\", 5}}},
+     {.path = u"\\\\Mail", .subfolders = {{.path = u"\\\\Mail\\", .items = 5}}},
      {{"\\\\Mail", 0, "Mail"}, {"\\\\Mail\\", 5, ""}},
      5},
     {"FailedCallsGiveEmptyResultsAndTheWalkGoesOn",
-     {u"\\\\Mail", 1, false, false, false,
-      {{u"unread", 7, true}, {u"\\\\Mail\\Locked", 9, false, true, true}, {u"\\\\Mail\\Last", 2}}},
+     {.path = u"\\\\Mail",
+      .items = 1,
+      .subfolders = {{.path = u"unread", .items = 7, .path_fails = true},
+                     {.path = u"\\\\Mail\\Locked",
+                      .items = 9,
+                      .items_fail = true,
+                      .subfolders_fail = true,
+                      .subfolders = {{.path = u"\\\\Mail\\Locked\\Hidden", .items = 4}}},
+                     {.path = u"\\\\Mail\\Last", .items = 2}}},
      {{"\\\\Mail", 1, "Mail"},
       {"", 7, ""},
       {"\\\\Mail\\Locked", 0, "Locked"},
       {"\\\\Mail\\Last", 2, "Last"}},
      10},
-    {"PathWithoutBackslashHasNoName", {u"Mail", 3}, {{"Mail", 3, ""}}, 3},
+    {"PathWithoutBackslashHasNoName", {.path = u"Mail", .items = 3}, {{"Mail", 3, ""}}, 3},
 };
 
 class FolderWalk : public testing::TestWithParam<WalkCase> {};

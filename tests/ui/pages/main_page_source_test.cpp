@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QApplication>
-#include <QFile>
-#include <QFileDialog>
-#include <QTimer>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"

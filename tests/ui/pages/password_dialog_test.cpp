@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <QColor>
 #include <QImage>
 #include <QTest>
+#include <filesystem>
 
 #include "com/apartment.h"
 #include "platform/platform.h"

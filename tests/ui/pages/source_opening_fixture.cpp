@@ -1,12 +1,11 @@
 #include "source_opening_fixture.h"
 
-#include <cstdlib>
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 
 #include "component/store_component.h"
 #include "res/templates/main_page_template.h"

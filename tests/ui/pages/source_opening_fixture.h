@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
-#include <QByteArray>
-#include <QString>
-
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
-#include "ui/ui_driver.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/ui_driver.h"
 
 // Texts the tests expect from the wizard.
 inline const QString kNoValidFileText = "Please enter valid PST file to continue the process.";

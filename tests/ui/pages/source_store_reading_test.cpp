@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include <QFile>
-
-#include "source_opening_fixture.h"
 #include "res/templates/file_info_template.h"
+#include "source_opening_fixture.h"
 #include "support/pst_readers.h"
 
 namespace {
@@ -57,8 +56,7 @@ std::map<std::string, int> ItemsPerFolderBelowRoot() {
   for (std::size_t i = 1; i < theApp.m_vecFolders.size(); ++i) {
     const PstFolderInfo& folder = theApp.m_vecFolders[i];
     QString relative = folder.strPath.mid(root.size() + 1);
-    counts[relative.replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString()] =
-        folder.nItemCount;
+    counts[relative.replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString()] = folder.nItemCount;
   }
   return counts;
 }
