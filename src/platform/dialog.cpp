@@ -225,10 +225,11 @@ void PostQuit() {
   });
 }
 
-ModalResponder::ModalResponder(std::function<void(Dialog&)> drive) : drive_(std::move(drive)) {
+ModalResponder::ModalResponder(std::function<void(Dialog&)> drive)
+    : drive_(std::move(drive)), previous_(g_modal_responder) {
   g_modal_responder = this;
 }
 
-ModalResponder::~ModalResponder() { g_modal_responder = nullptr; }
+ModalResponder::~ModalResponder() { g_modal_responder = previous_; }
 
 }  // namespace platform

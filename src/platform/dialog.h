@@ -124,6 +124,7 @@ class ModalResponder {
  private:
   friend class Dialog;
   std::function<void(Dialog&)> drive_;
+  ModalResponder* previous_;  // back in charge when this one goes
 };
 
 }  // namespace platform

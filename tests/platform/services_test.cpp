@@ -58,6 +58,17 @@ TEST(MessageResponder, AnswersInOrderAndRecordsEveryBox) {
   EXPECT_FALSE(requests[0].has_owner);
 }
 
+TEST(MessageResponder, InnerResponderHandsBackToTheOuterOne) {
+  MessageResponder outer;
+  {
+    MessageResponder inner;
+    ShowMessageBox(nullptr, "inner", "Caption", MessageButtons::kOk, MessageIcon::kInformation);
+    EXPECT_EQ(inner.texts(), std::vector<QString>{"inner"});
+  }
+  ShowMessageBox(nullptr, "outer", "Caption", MessageButtons::kOk, MessageIcon::kInformation);
+  EXPECT_EQ(outer.texts(), std::vector<QString>{"outer"});
+}
+
 TEST(Desktop, RecorderTakesAddressesAndFilesInsteadOfOpeningThem) {
   DesktopRecorder recorder;
   OpenAddress("mailto:support@localhost");
