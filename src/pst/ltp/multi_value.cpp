@@ -5,10 +5,8 @@
 namespace pst::ltp {
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-  At at;
-  at.structure = "multi-valued property";
-  throw Error(ErrorKind::kCorrupt, what, at);
+[[noreturn]] void Fail(const std::string& what) {
+  throw Error(ErrorKind::kCorrupt, "multi-valued property " + what);
 }
 
 }  // namespace
