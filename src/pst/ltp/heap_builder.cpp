@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "pst/byte_writer.h"
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
@@ -56,7 +57,7 @@ std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page) const {
     offsets.push_back(static_cast<std::uint16_t>(block.size()));
   }
   if (block.size() % 2) block.push_back(std::byte{0});
-  StoreU16(block, 0, static_cast<std::uint16_t>(block.size()));  // ibHnpm
+  ByteWriter(block).U16(0, static_cast<std::uint16_t>(block.size()));  // ibHnpm
   AppendU16(block, static_cast<std::uint16_t>(p.items.size()));   // cAlloc
   AppendU16(block, 0);                                              // cFree
   for (std::uint16_t offset : offsets) AppendU16(block, offset);
@@ -74,7 +75,7 @@ std::vector<std::vector<std::byte>> HeapBuilder::Finish() const {
   std::vector<std::byte>& first = blocks[0];
   first[2] = std::byte{kHeapSignature};
   first[3] = static_cast<std::byte>(client_);
-  StoreU32(first, 4, user_root_);
+  ByteWriter(first).U32(4, user_root_);
   for (std::size_t block = 0; block < blocks.size() && block < 8; ++block) set_level(first, 8, block, block);
   for (std::size_t owner = 8; owner < blocks.size(); owner += kHeapBitmapBlocks)
     for (std::size_t slot = 0; slot < kHeapBitmapBlocks && owner + slot < blocks.size(); ++slot)

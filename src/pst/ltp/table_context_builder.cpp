@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "pst/byte_writer.h"
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/le_bytes.h"
@@ -47,7 +48,7 @@ struct TableContextBuilder::Impl {
                                    std::uint32_t& subnode_count) const {
     std::vector<std::byte> bytes(group_ends[kEndRow]);
     std::vector<std::byte> zero(4);
-    StoreU32(bytes, 0, row.id);
+    ByteWriter(bytes).U32(0, row.id);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const ColumnDescriptor& column = columns[i];
       if (!row.cells[i]) continue;
@@ -56,13 +57,13 @@ struct TableContextBuilder::Impl {
       if (!CellHoldsHnid(column)) {
         std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
       } else if (value.empty()) {
-        StoreU32(cell, 0, 0);  // HNID 0: an empty value, as Outlook writes it
+        ByteWriter(cell).U32(0, 0);  // HNID 0: an empty value, as Outlook writes it
       } else if (value.size() <= kMaxHeapItemSize) {
-        StoreU32(cell, 0, heap.Allocate(value));
+        ByteWriter(cell).U32(0, heap.Allocate(value));
       } else {
         std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
         content.subnodes.push_back({nid, NodeContent{CutIntoBlocks(value, format), nullptr, {}}});
-        StoreU32(cell, 0, nid);
+        ByteWriter(cell).U32(0, nid);
       }
       SetCellExists(bytes, group_ends[kEnd1Byte], column.bit);
     }
