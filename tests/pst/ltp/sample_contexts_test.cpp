@@ -127,6 +127,24 @@ TEST_P(SampleContexts, ContextsSurviveARebuild) {
   });
 }
 
+// Outlook's own empty store: every table built again from its rows comes out
+// byte for byte as Outlook wrote it (same heap layout, fill levels, order).
+TEST(OutlookLayout, TablesRebuildByteForByte) {
+  std::unique_ptr<ndb::Database> database =
+      ndb::Database::Open(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  std::size_t tables = 0;
+  ForEachHeap(*database, [&](const NodeSource& node) {
+    if (ClientOf(node) != 0x7C) return;
+    SCOPED_TRACE(node.nid());
+    NodeContent rebuilt = TableContextBuilder::Load(TableContext(node), FileFormat::kUnicode).Build();
+    ASSERT_EQ(rebuilt.blocks.size(), node.BlockCount());
+    for (std::size_t block = 0; block < node.BlockCount(); ++block)
+      EXPECT_EQ(rebuilt.blocks[block], node.ReadBlock(block));
+    ++tables;
+  });
+  EXPECT_GT(tables, 10u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, SampleContexts, testing::ValuesIn(kSamples), [](const auto& info) {
   std::string name = info.param;
   for (char& c : name)
