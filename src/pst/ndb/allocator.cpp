@@ -139,14 +139,16 @@ std::uint64_t Allocator::Allocate(std::size_t size, std::size_t alignment) {
 void Allocator::Free(std::uint64_t ib, std::size_t size) { pending_.emplace_back(ib, size); }
 
 void Allocator::ReleaseFreed() {
+  std::set<std::uint64_t> touched;
   for (const auto& [ib, size] : pending_) {
     const std::uint64_t region = RegionOf(ib);
     if (region >= region_count_) continue;
     Region& state = Load(region);
     MarkSlots(state.bits, SlotOf(ib), SlotsFor(size), false);
     state.dirty = true;
-    Summarize(region, state.bits);
+    touched.insert(region);
   }
+  for (std::uint64_t region : touched) Summarize(region, Load(region).bits);
   pending_.clear();
 }
 

@@ -274,12 +274,10 @@ std::vector<std::string> CheckStructure(Database::Impl& impl, bool report_waste)
   return Checker(impl, report_waste).Run();
 }
 
-std::vector<std::string> Database::Impl::Check() { return CheckStructure(*this, false); }
-
-std::vector<std::string> Database::Check() const {
+std::vector<std::string> Database::Check(bool report_waste) const {
   // The committed state, as a fresh reader sees it.
   try {
-    return Open(path())->impl_->Check();
+    return CheckStructure(*Open(path())->impl_, report_waste);
   } catch (const Error& error) {
     if (error.kind() == ErrorKind::kIo) throw;
     return {error.what()};

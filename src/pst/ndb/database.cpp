@@ -47,7 +47,7 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
     throw Error(ErrorKind::kCorrupt, std::string(PageTypeName(type)) + " offset is not a page",
                 At{.offset = ref.ib, .bid = ref.bid});
   }
-  const auto bytes = file->Read(ref.ib, kPageSize);
+  const auto bytes = file->Read(ref.ib, kPageSize, PageTypeName(type));
   auto cached = std::make_shared<CachedPage>(CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
   pages.Put(ref.ib, cached);
   return std::shared_ptr<const BTreePage>(cached, &cached->page);
@@ -80,7 +80,7 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size));
+  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size), "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
   stored.resize(data.size());
   return stored;

@@ -79,8 +79,6 @@ struct Database::Impl final : PageStore {
   Bid WriteBlock(std::span<const std::byte> payload, bool internal);
   void Release(Bid bid, int depth);
 
-  std::vector<std::string> Check();
-
   std::unique_ptr<File> file;
   const Layout& layout;
   Header header;

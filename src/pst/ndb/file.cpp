@@ -67,9 +67,10 @@ void File::ReopenForWriting() {
   writable_ = true;
 }
 
-void File::Read(std::uint64_t offset, std::span<std::byte> out) {
+void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what) {
   if (offset > size_ || out.size() > size_ - offset) {
-    throw Error(ErrorKind::kCorrupt, "a reference points past the end of the file",
+    throw Error(ErrorKind::kCorrupt,
+                std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
   if (!buffer_.empty() && offset < buffer_offset_ + buffer_.size() &&
@@ -89,9 +90,9 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out) {
   }
 }
 
-std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count) {
+std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const char* what) {
   std::vector<std::byte> bytes(count);
-  Read(offset, bytes);
+  Read(offset, bytes, what);
   return bytes;
 }
 

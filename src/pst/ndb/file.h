@@ -27,9 +27,10 @@ class File {
   std::uint64_t size() const { return size_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Throws kCorrupt when the range lies past the end of the file, kIo on failure.
-  void Read(std::uint64_t offset, std::span<std::byte> out);
-  std::vector<std::byte> Read(std::uint64_t offset, std::size_t count);
+  // Throws kCorrupt when the range lies past the end of the file (naming
+  // `what` was read), kIo on failure.
+  void Read(std::uint64_t offset, std::span<std::byte> out, const char* what = "data");
+  std::vector<std::byte> Read(std::uint64_t offset, std::size_t count, const char* what = "data");
   void Write(std::uint64_t offset, std::span<const std::byte> bytes);
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);

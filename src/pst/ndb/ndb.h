@@ -200,7 +200,9 @@ class Database {
   // CRCs, B-tree pages (CRC, order, levels), block trailers and CRCs, reference
   // counts against references, allocation maps against what is allocated, and
   // the density list. Empty when the file is sound. Throws only on kIo.
-  std::vector<std::string> Check() const;
+  // With `report_waste`, space allocated but used by nothing counts too:
+  // Outlook leaves some behind, files this engine writes have none.
+  std::vector<std::string> Check(bool report_waste = false) const;
 
   struct Impl;
 
