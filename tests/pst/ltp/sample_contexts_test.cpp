@@ -105,6 +105,24 @@ TEST_P(SampleContexts, EveryHeapPassesTheCheck) {
   EXPECT_GT(checked, 10u);
 }
 
+// Attachment data read as a stream, piece by piece, equals the value read whole.
+TEST_P(SampleContexts, AttachmentDataStreams) {
+  constexpr std::uint16_t kAttachDataBinary = 0x3701;
+  ForEachHeap(*database_, [&](const NodeSource& node) {
+    if (ndb::TypeOf(node.nid()) != ndb::NidType::kAttachment) return;
+    PropertyContext pc(node);
+    std::optional<PropertyValue> whole = pc.Get(kAttachDataBinary);
+    if (!whole || whole->type() != PropType::kBinary) return;
+    SCOPED_TRACE(node.nid());
+    EXPECT_EQ(pc.ValueSize(kAttachDataBinary), whole->bytes().size());
+    std::unique_ptr<ValueStream> stream = pc.OpenValue(kAttachDataBinary);
+    std::vector<std::byte> read;
+    std::vector<std::byte> piece(1000);
+    while (std::size_t got = stream->Read(piece)) read.insert(read.end(), piece.begin(), piece.begin() + got);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), whole->bytes().begin(), whole->bytes().end()));
+  });
+}
+
 // Decoding a real context and building it again keeps every value.
 TEST_P(SampleContexts, ContextsSurviveARebuild) {
   FileFormat format = database_->format() == Format::kUnicode ? FileFormat::kUnicode : FileFormat::kAnsi;
