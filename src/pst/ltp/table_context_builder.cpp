@@ -194,25 +194,32 @@ NodeContent TableContextBuilder::Build() const {
   TableInfo info{impl.group_ends, row_index.header(), 0, impl.columns};
   Hid info_hid = heap.Allocate(EncodeTableInfo(info));
   heap.set_user_root(info_hid);
-  row_index.ReserveItems(heap);
 
-  // A row matrix that fits in the heap goes before the values, as Outlook places it.
+  // A small table is laid out as Outlook does: row index items, then the row
+  // matrix, then the values. A table whose rows go to a subnode puts the
+  // growing row index last instead, so appending a row keeps every earlier
+  // value at its HID and every earlier row matrix block unchanged.
   std::size_t matrix_size = impl.rows.size() * impl.group_ends[kEndRow];
-  bool matrix_in_heap = matrix_size > 0 && matrix_size <= kMaxHeapItemSize;
-  if (matrix_in_heap) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
+  bool matrix_in_heap = matrix_size <= kMaxHeapItemSize;
+  if (matrix_in_heap) {
+    row_index.ReserveItems(heap);
+    if (matrix_size > 0) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
+  } else {
+    info.rows = (++subnode_count << 5) | kSubnodeNidType;  // the first subnode, always
+  }
   std::vector<std::byte> matrix;
   matrix.reserve(matrix_size);
   for (const Impl::Row& row : impl.rows) {
     std::vector<std::byte> bytes = impl.EncodeRow(row, heap, content, subnode_count);
     matrix.insert(matrix.end(), bytes.begin(), bytes.end());
   }
-  row_index.Fill(heap, impl.RowIndexRecords());
   if (matrix_in_heap) {
-    heap.Overwrite(info.rows, matrix);
-  } else if (!matrix.empty()) {
-    info.rows = (++subnode_count << 5) | kSubnodeNidType;
+    if (!matrix.empty()) heap.Overwrite(info.rows, matrix);
+  } else {
+    row_index.ReserveItems(heap);
     content.subnodes.push_back({info.rows, impl.MatrixContent(matrix)});
   }
+  row_index.Fill(heap, impl.RowIndexRecords());
   heap.Overwrite(info_hid, EncodeTableInfo(info));
   content.blocks = heap.Finish();
   return content;
