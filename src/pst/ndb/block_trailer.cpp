@@ -32,6 +32,7 @@ std::span<const std::byte> CheckBlock(const Layout& layout, std::span<const std:
   if (reader.U16(trailer + at.size) != size) reader.Fail("cb does not match the BBT entry");
   if (ReadId(layout, reader, trailer + at.bid) != bid) reader.Fail("bid does not match the block");
   const auto data = stored.first(size);
+  if (!kCheckChecksums) return data;
   if (reader.U32(trailer + at.crc) != ComputeCrc(data)) reader.Fail("dwCRC mismatch");
   if (reader.U16(trailer + at.signature) != ComputeSignature(ib, bid)) {
     reader.Fail("wSig mismatch");
