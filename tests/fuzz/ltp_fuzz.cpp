@@ -1,6 +1,8 @@
-// libFuzzer target over the heap-on-node, BTH, property and table context
-// readers and the node check. Input: one byte choosing the format, then blocks
-// each led by a 2-byte little-endian length; what is left becomes subnode 0x3F.
+// libFuzzer target over the LTP readers: heap-on-node, BTH, property and table
+// contexts, value streams and the node check. Input: one byte choosing the
+// format, then blocks each led by a 2-byte little-endian length; what is left
+// becomes subnode 0x3F. Anything but a pst::Error escaping, a crash, a hang or a
+// sanitizer report is a finding. Built only with -DPSTSPLIT_FUZZ=ON.
 
 #include <algorithm>
 #include <cstddef>
