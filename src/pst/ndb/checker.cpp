@@ -37,6 +37,7 @@ class Checker {
     CheckHeader();
     WalkTree(PageType::kNodeBTree, impl_.header.root.nbt);
     WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
+    AddBlockExtents();
     CheckBlocks();
     CountReferences();
     CheckAllocationMaps();
@@ -44,7 +45,6 @@ class Checker {
     return std::move(problems_);
   }
 
- private:
   void Problem(const std::string& text) {
     if (problems_.size() < kMaxProblems) problems_.push_back(text);
   }
@@ -55,8 +55,9 @@ class Checker {
     } catch (const Error& error) {
       Problem(error.what());
     }
-    if (impl_.header.root.file_eof != impl_.file->size()) {
-      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) + " is not the file size " +
+    // A longer file is sound: a writer stopped mid-commit leaves blocks past the end.
+    if (impl_.header.root.file_eof > impl_.file->size()) {
+      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) + " is past the end of the file " +
               Hex(impl_.file->size()));
     }
   }
@@ -112,11 +113,32 @@ class Checker {
     }
   }
 
+  // Where the trees' pages and blocks lie; throws kCorrupt when the trees
+  // cannot be walked, as nothing sound can be built on them.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> UsedSpace() {
+    WalkTree(PageType::kNodeBTree, impl_.header.root.nbt);
+    WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
+    AddBlockExtents();
+    if (!problems_.empty()) {
+      throw Error(ErrorKind::kCorrupt, "the allocation maps cannot be rebuilt: " + problems_.front());
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> used;
+    used.reserve(extents_.size());
+    for (const Extent& extent : extents_) used.emplace_back(extent.ib, extent.size);
+    return used;
+  }
+
+ private:
+  void AddBlockExtents() {
+    for (const BlockEntry& block : blocks_) {
+      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
+    }
+  }
+
   void CheckBlocks() {
     std::sort(blocks_.begin(), blocks_.end(),
               [](const BlockEntry& a, const BlockEntry& b) { return a.bid < b.bid; });
     for (const BlockEntry& block : blocks_) {
-      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
       if (block.bid >= impl_.header.next_block_bid) {
         Problem("block " + Hex(block.bid) + " is not below HEADER bidNextB");
       }
@@ -180,6 +202,7 @@ class Checker {
 
   void CheckAllocationMaps() {
     const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
+    const bool maps_valid = impl_.header.root.amap_valid == kAMapValid;
     for (std::uint64_t region = 0; region < regions; ++region) {
       for (const MapPage& page : MapPagesOf(region)) {
         extents_.push_back({page.ib, kPageSize, PageTypeName(page.type)});
@@ -204,6 +227,9 @@ class Checker {
         }
         MarkSlots(expected, first, count, true);
       }
+      // Maps marked not valid are being rewritten or were left so by a
+      // writer that stopped; readers ignore them and writers rebuild them.
+      if (!maps_valid) continue;
       AMapBits actual;
       try {
         actual = ParseAMapPage(layout_, impl_.file->Read(start, kPageSize), start);
@@ -215,8 +241,7 @@ class Checker {
       CompareMaps(region, expected, actual);
     }
     for (; extent != extents_.end(); ++extent) Problem(extent->what + " lies past ROOT ibFileEof");
-    if (impl_.header.root.amap_valid == kAMapValid &&
-        impl_.header.root.amap_free != free_slots * kBlockAlignment) {
+    if (maps_valid && impl_.header.root.amap_free != free_slots * kBlockAlignment) {
       Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) + " does not match the AMap pages (" +
               Hex(free_slots * kBlockAlignment) + ")");
     }
@@ -236,6 +261,7 @@ class Checker {
   }
 
   void CheckDensityList() {
+    if (impl_.header.root.amap_valid != kAMapValid) return;  // rewritten with the maps
     DensityList list;
     try {
       const auto page = impl_.file->Read(kDensityListOffset, kPageSize);
@@ -269,6 +295,10 @@ class Checker {
 };
 
 }  // namespace
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> UsedSpace(Database::Impl& impl) {
+  return Checker(impl, false).UsedSpace();
+}
 
 std::vector<std::string> CheckStructure(Database::Impl& impl, bool report_waste) {
   return Checker(impl, report_waste).Run();

@@ -20,6 +20,12 @@ DataTree Database::ReadData(Bid bid) const {
     const BlockEntry entry = impl.FindBlock(block);
     tree.blocks_.push_back({block, tree.size_, entry.size});
     tree.size_ += entry.size;
+    // Shared blocks could make a small file claim gigabytes; no sound tree
+    // holds more data than the file.
+    if (tree.size_ > impl.file->size()) {
+      throw Error(ErrorKind::kCorrupt, "XBLOCK tree claims more data than the file holds",
+                  At{.bid = bid, .structure = "XBLOCK"});
+    }
   };
   if (!IsInternal(bid)) {
     add_data_block(bid);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pst/ndb/block_trailer.h"
+#include "pst/ndb/checker.h"
 #include "pst/ndb/cyclic_encoding.h"
 #include "pst/ndb/database_impl.h"
 #include "pst/ndb/density_list.h"
@@ -115,7 +116,13 @@ void Database::Impl::EnsureWritable() {
   if (allocator) return;
   file->ReopenForWriting();
   allocator = std::make_unique<Allocator>(*file, layout);
-  allocator->Load(header.root);
+  if (header.root.amap_valid == kAMapValid) {
+    allocator->Load(header.root);
+  } else {
+    // A writer stopped mid-commit, or an old writer: the maps cannot be trusted.
+    allocator->Rebuild(header.root, UsedSpace(*this));
+    changed = true;
+  }
 }
 
 Bid Database::Impl::NextBlockBid(bool internal) {
@@ -132,9 +139,13 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   changed = true;
   const Bid bid = NextBlockBid(internal);
   const std::uint64_t ib = allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
-  std::vector<std::byte> data(payload.begin(), payload.end());
+  std::vector<std::byte>& stored = scratch;
+  stored.resize(BlockDiskSize(layout, payload.size()));
+  std::copy(payload.begin(), payload.end(), stored.begin());
+  const std::span<std::byte> data(stored.data(), payload.size());
   if (!internal) Encode(data, bid);
-  file->Write(ib, SealBlock(layout, data, bid, ib));
+  SealBlockInPlace(layout, stored, payload.size(), bid, ib);
+  file->Write(ib, stored);
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
   return bid;
 }
@@ -344,36 +355,39 @@ void Database::Commit() {
   Impl& impl = *impl_;
   if (!impl.changed) return;
   impl.EnsureWritable();
-  impl.header.root.nbt = impl.nbt.Commit();
-  impl.header.root.bbt = impl.bbt.Commit();
-  auto write_maps_and_header = [&] {
-    impl.allocator->WriteMaps();
-    Root& root = impl.header.root;
-    root.file_eof = impl.allocator->file_end();
-    root.last_amap = impl.allocator->last_amap();
-    root.amap_free = impl.allocator->free_bytes();
-    root.pmap_free = 0;
-    root.amap_valid = kAMapValid;
-    DensityList density;
-    density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
-    for (const auto& [region, free] : impl.allocator->RegionsByFreeSpace(
-             MaxDensityListEntries(impl.layout))) {
-      density.entries.emplace_back(static_cast<std::uint32_t>(region), static_cast<std::uint32_t>(free));
-    }
-    impl.file->Write(kDensityListOffset,
-                     SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));
+  Root& root = impl.header.root;
+  root.nbt = impl.nbt.Commit();
+  root.bbt = impl.bbt.Commit();
+  auto write_header = [&] {
     ++impl.header.unique;
-    // Invariant: everything above reaches the file before the header does.
     impl.file->Flush();
     impl.file->Write(0, SerializeHeader(impl.header));
     impl.file->Flush();
   };
-  write_maps_and_header();
-  if (impl.allocator->has_pending_frees()) {
-    // Space the old state used becomes free only once the new header is out.
-    impl.allocator->ReleaseFreed();
-    write_maps_and_header();
+  // Invariant: blocks and pages reach the file before the header that points
+  // at them. The maps are rewritten in place, so while they change the header
+  // says they are not valid: a process killed in between leaves maps that no
+  // writer trusts (Outlook rebuilds them) rather than wrong ones.
+  impl.file->Extend(impl.allocator->file_end());
+  root.file_eof = impl.allocator->file_end();
+  root.last_amap = impl.allocator->last_amap();
+  root.amap_valid = 0;
+  write_header();
+  // The old trees are unreachable now: their space may be reused.
+  impl.allocator->ReleaseFreed();
+  impl.allocator->WriteMaps();
+  DensityList density;
+  density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
+  for (const auto& [region, free] :
+       impl.allocator->RegionsByFreeSpace(MaxDensityListEntries(impl.layout))) {
+    density.entries.emplace_back(static_cast<std::uint32_t>(region), static_cast<std::uint32_t>(free));
   }
+  impl.file->Write(kDensityListOffset,
+                   SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));
+  root.amap_free = impl.allocator->free_bytes();
+  root.pmap_free = 0;
+  root.amap_valid = kAMapValid;
+  write_header();
   impl.changed = false;
 }
 

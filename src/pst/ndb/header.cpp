@@ -72,7 +72,7 @@ std::uint8_t CryptMethodOf(Encryption encryption) {
 void CheckCrc(const ByteReader& reader, std::size_t field, std::size_t length, const char* name) {
   const std::uint32_t stored = reader.U32(field);
   const std::uint32_t computed = ComputeCrc(reader.Bytes(kPartialCrcOffset, length));
-  if (stored != computed) {
+  if (kCheckChecksums && stored != computed) {
     throw Error(ErrorKind::kCorrupt,
                 std::string("HEADER ") + name + " mismatch (stored " + Hex(stored) +
                     ", computed " + Hex(computed) + "): the file is damaged",

@@ -60,10 +60,11 @@ std::uint64_t CheckPage(const Layout& layout, std::span<const std::byte> page, P
                 PageTypeName(expected));
   }
   const std::uint64_t bid = ReadId(layout, reader, at.bid);
-  if (reader.U32(at.crc) != ComputeCrc(page.first(layout.page_data_size))) {
+  if (kCheckChecksums && reader.U32(at.crc) != ComputeCrc(page.first(layout.page_data_size))) {
     reader.Fail("PAGETRAILER dwCRC mismatch");
   }
-  if (IsSigned(expected) && reader.U16(at.signature) != ComputeSignature(ib, bid)) {
+  if (kCheckChecksums && IsSigned(expected) &&
+      reader.U16(at.signature) != ComputeSignature(ib, bid)) {
     reader.Fail("PAGETRAILER wSig mismatch");
   }
   return bid;

@@ -177,6 +177,23 @@ const Damage kDamages[] = {
        const Bytes sealed = SealBlock(f.layout(), SerializeXBlock(f.layout(), xblock), entry.bid, entry.ib);
        std::copy(sealed.begin(), sealed.end(), f.bytes().begin() + static_cast<std::ptrdiff_t>(entry.ib));
      }},
+    {"SharedBlocksClaimMoreThanTheFile", ErrorKind::kCorrupt,
+     [](DamagedFile& f) {
+       // The stream's XBLOCK, moved to the end of the file, lists its first
+       // data block a thousand times.
+       const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kStreamNid).data_bid);
+       BTreePage page = f.ReadPage(PageType::kBlockBTree, ref);
+       BlockEntry& entry = page.blocks[index];
+       XBlock xblock = ParseXBlock(f.layout(), std::span(f.bytes()).subspan(entry.ib, entry.size), entry.bid);
+       xblock.children.assign(1000, xblock.children.front());
+       xblock.total_size = 1000 * static_cast<std::uint32_t>(MaxBlockPayload(f.header().format));
+       const Bytes data = SerializeXBlock(f.layout(), xblock);
+       entry.ib = f.bytes().size();
+       entry.size = static_cast<std::uint16_t>(data.size());
+       const Bytes sealed = SealBlock(f.layout(), data, entry.bid, entry.ib);
+       f.bytes().insert(f.bytes().end(), sealed.begin(), sealed.end());
+       f.WritePage(PageType::kBlockBTree, page, ref);
+     }},
     {"SubnodeBlockMissing", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
        const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kSubnodeNid).subnode_bid);

@@ -50,6 +50,29 @@ TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
 }
 
+// A bit at a time, straight from the definition: the reference for the
+// table-driven and the carry-less multiplication paths.
+std::uint32_t BitwiseCrc(std::span<const std::byte> bytes) {
+  std::uint32_t crc = 0;
+  for (std::byte b : bytes) {
+    crc ^= std::to_integer<std::uint32_t>(b);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return crc;
+}
+
+TEST(Crc, AgreesWithTheDefinitionForEveryLengthAndAlignment) {
+  const auto bytes = testing::Pattern(9000, 11);
+  const std::span<const std::byte> all(bytes);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    for (std::size_t start : {0u, 1u, 7u}) {
+      ASSERT_EQ(ComputeCrc(all.subspan(start, length)), BitwiseCrc(all.subspan(start, length)))
+          << "length " << length << " start " << start;
+    }
+  }
+  EXPECT_EQ(ComputeCrc(all), BitwiseCrc(all));
+}
+
 TEST(Crc, ContinuesAcrossPieces) {
   const auto bytes = testing::Pattern(1000, 7);
   const std::span<const std::byte> all(bytes);

@@ -56,11 +56,16 @@ TEST_P(KilledWriter, LeavesTheLastCommittedState) {
     while (read(pipe_ends[0], &nid, sizeof nid) == sizeof nid) committed.push_back(nid);
     close(pipe_ends[0]);
 
-    const auto db = Database::Open(path);
+    auto db = Database::Open(path);
     for (Nid done : committed) {
       EXPECT_EQ(db->ReadData(db->GetNode(done).data_bid).ReadAll(), testing::Pattern(kNodeSize, done));
     }
     EXPECT_EQ(db->Check(), std::vector<std::string>{});
+    // Writing on: maps a stopped commit left unfinished are rebuilt, exactly.
+    const Nid more = db->AllocateNid(NidType::kNormalMessage);
+    db->PutNode({more, db->WriteStream(testing::Pattern(kNodeSize, more)), 0, 0x122});
+    db->Commit();
+    EXPECT_EQ(db->Check(true), std::vector<std::string>{});
   }
 }
 

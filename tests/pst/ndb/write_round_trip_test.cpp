@@ -103,6 +103,33 @@ TEST_P(WrittenFile, KeepsBlocksAsHeapPages) {
   for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(tree.ReadBlock(i), pages[i]);
 }
 
+TEST_P(WrittenFile, RewritesATreeSharingItsUnchangedBlocks) {
+  std::vector<std::vector<std::byte>> pages;
+  for (std::uint32_t i = 0; i < 5; ++i) pages.push_back(testing::Pattern(payload(), i));
+  Nid nid;
+  {
+    auto db = Create();
+    nid = db->AllocateNid(NidType::kContentsTable);
+    db->PutNode({nid, db->WriteBlocks(pages), 0, 0x122});
+    db->Commit();
+    // The table grew: keep three blocks, replace the rest with two new ones.
+    pages.resize(3);
+    pages.push_back(testing::Pattern(700, 8));
+    pages.push_back(testing::Pattern(payload(), 9));
+    DataWriter writer(*db);
+    writer.AddExistingBlocks(db->ReadData(db->GetNode(nid).data_bid), 3);
+    writer.AddBlock(pages[3]);
+    writer.AddBlock(pages[4]);
+    db->PutNode({nid, writer.Finish(), 0, 0x122});
+    db->Commit();
+  }
+  const auto db = Database::Open(path());
+  const DataTree tree = db->ReadData(db->GetNode(nid).data_bid);
+  ASSERT_EQ(tree.block_count(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(tree.ReadBlock(i), pages[i]);
+  EXPECT_EQ(db->Check(true), std::vector<std::string>{});
+}
+
 TEST_P(WrittenFile, ReadsBackSubnodeTrees) {
   // More subnodes than one SLBLOCK holds, so an SIBLOCK is needed.
   constexpr std::size_t kCount = 1500;
