@@ -5,6 +5,7 @@
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/date_time_picker.h"
+#include "platform/dialog_units.h"
 #include "platform/edit.h"
 #include "platform/group_box.h"
 #include "platform/images.h"
