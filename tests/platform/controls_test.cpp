@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -134,9 +138,27 @@ TEST_F(Controls, ProgressClampsToItsRangeAndSteps) {
 
 TEST_F(Controls, PasswordEditMasksUntilToldOtherwise) {
   auto& edit = Get<Edit>(kPassword);
+  edit.SetText(QStringLiteral("quick"));
   EXPECT_TRUE(edit.IsPasswordMasked());
+  EXPECT_EQ(edit.displayText(), QStringLiteral("*****")) << "masked with '*', not a bullet";
   edit.SetPasswordMasked(false);
   EXPECT_EQ(edit.echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(edit.displayText(), QStringLiteral("quick"));
+}
+
+TEST_F(Controls, EditTextWorksFromAWorkerThread) {
+  auto& edit = Get<Edit>(kPassword);
+  QString read;
+  std::atomic<bool> done = false;
+  std::thread worker = StartWorkerThread(&dialog_, [&] {
+    edit.SetText(QStringLiteral("typed on a worker"));
+    read = edit.Text();
+    done = true;
+  });
+  // The worker's calls run on this thread: serve them until it is finished.
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  EXPECT_EQ(read, QStringLiteral("typed on a worker"));
 }
 
 TEST_F(Controls, PickerGivesThePickedDateWithItsTimeOfDay) {
