@@ -81,6 +81,8 @@ TEST_F(Controls, TreeKeepsItemDataBoldAndWalkOrder) {
   EXPECT_EQ(tree.ItemData(first), 42);
   EXPECT_TRUE(tree.IsItemBold(first));
   EXPECT_FALSE(tree.IsItemBold(second));
+  EXPECT_EQ(first->font(0).family(), tree.font().family()) << "bold, in the dialog's font";
+  EXPECT_EQ(first->font(0).pointSizeF(), tree.font().pointSizeF());
   EXPECT_EQ(tree.FirstChild(nullptr), root);
   EXPECT_EQ(tree.FirstChild(root), first);
   EXPECT_EQ(tree.NextSibling(first), second);
@@ -134,6 +136,14 @@ TEST_F(Controls, ProgressClampsToItsRangeAndSteps) {
   EXPECT_EQ(bar.Position(), 5);
   bar.SetRange(0, 0);  // an empty range shows an empty bar, not a busy animation
   EXPECT_LT(bar.minimum(), bar.maximum());
+}
+
+TEST_F(Controls, ListsDrawInTheDialogFontWithOrWithoutGridLines) {
+  auto& list = Get<ListView>(kList);
+  EXPECT_EQ(list.header()->font(), DialogFont());
+  EXPECT_EQ(Get<TreeView>(kTree).header()->font(), DialogFont());
+  list.SetGridLines(true);
+  EXPECT_EQ(list.font(), DialogFont()) << "its own style sheet keeps the dialog font";
 }
 
 TEST_F(Controls, PasswordEditMasksUntilToldOtherwise) {
