@@ -6,6 +6,7 @@
 //
 // Exit code 0 when done; 2 with one line on standard error when it cannot be.
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -14,6 +15,10 @@
 #include "tool_text.h"
 
 namespace {
+
+// Messages copied between commits: enough that a large folder's contents
+// table is rewritten rarely, few enough that a kill loses little work.
+constexpr std::size_t kMessagesPerCommit = 64;
 
 struct Options {
   std::string source;
@@ -78,7 +83,12 @@ std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
 void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst::Nid to,
                 int depth = 0) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
-  for (pst::Nid message : source.Messages(from)) target.CopyMessage(source, message, to);
+  const auto messages = source.Messages(from);
+  for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
+    const auto batch = std::span(messages).subspan(
+        first, std::min(kMessagesPerCommit, messages.size() - first));
+    target.CopyMessages(source, batch, to);
+  }
   for (pst::Nid child : source.Subfolders(from)) {
     const auto info = source.ReadFolder(child);
     const auto existing = FindSubfolder(target, to, info.name);

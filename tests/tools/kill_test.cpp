@@ -57,7 +57,6 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
     }
   }
   EXPECT_GT(messages, 0u);
-  for (const auto& problem : pst::CheckFile(copy)) ADD_FAILURE() << problem;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,12 @@ class Store {
   // folder of this one, applying the edits; returns the new message.
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
+  // Copies several messages into one folder as CopyMessage does, committing
+  // once at the end: a folder's contents table is written once per call, not
+  // once per message, which large folders need. A process killed during the
+  // call leaves the file as it was before the call.
+  virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
+                                        Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
   // A new message holding all of `content` (named properties by their names).

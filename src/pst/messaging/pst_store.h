@@ -38,6 +38,8 @@ class PstStore : public Store {
   void DeleteFolder(Nid folder) override;
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
+  std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
+                               Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
   Nid WriteMessage(Nid target_folder, MessageContent content) override;
 
@@ -47,9 +49,20 @@ class PstStore : public Store {
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
-  Nid WriteEditedMessage(MessageContent content, Nid target_folder,
-                         const MessageEdits& edits);
-  void AddContentsRow(Nid folder, Nid message, const std::vector<ltp::PropertyValue>& cells);
+  // Messages written to a folder since its last commit.
+  struct PendingCounts {
+    std::int32_t items = 0;
+    std::int32_t unread = 0;
+  };
+  // Writes messages with write(index, pending), then commits them together.
+  template <typename Write>
+  std::vector<Nid> WriteMessages(Nid folder, std::size_t count, Write&& write);
+  // Writes a message's node and its contents table row, uncommitted.
+  Nid PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
+                 PendingCounts& pending);
+  // Writes the folder's contents table and counts, then commits.
+  void CommitMessages(Nid folder, const PendingCounts& pending);
+  ltp::TableContextBuilder& ContentsTable(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
   void SaveNames();

@@ -98,63 +98,89 @@ void PstStore::DeleteFolder(Nid folder) {
   database_->Commit();
 }
 
-void PstStore::AddContentsRow(Nid folder, Nid message,
-                              const std::vector<ltp::PropertyValue>& cells) {
-  const Nid contents_nid = WithType(folder, NidType::kContentsTable);
+ltp::TableContextBuilder& PstStore::ContentsTable(Nid folder) {
   auto cached = contents_tables_.find(folder);
-  if (cached == contents_tables_.end()) {
-    auto node = Node(contents_nid);
-    cached = contents_tables_
-                 .emplace(folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node),
-                                                                 ltp_format()))
-                 .first;
-  }
-  auto& table = cached->second;
-  table.AddRow(message, CellsFor(table.columns(), cells));
-  PutNodeContent(*database_, contents_nid, database_->GetNode(contents_nid).parent_nid,
-                 table.Build());
+  if (cached != contents_tables_.end()) return cached->second;
+  auto node = Node(WithType(folder, NidType::kContentsTable));
+  return contents_tables_
+      .emplace(folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format()))
+      .first->second;
 }
 
-Nid PstStore::WriteEditedMessage(MessageContent content, Nid target_folder,
-                                 const MessageEdits& edits) {
-  const FolderInfo folder = ReadFolder(target_folder);
+Nid PstStore::PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
+                         PendingCounts& pending) {
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
   const Nid nid = database_->AllocateNid(NidType::kNormalMessage);
-  PutNodeContent(*database_, nid, target_folder, std::move(built.content));
-  SaveNames();
-  AddContentsRow(target_folder, nid, built.properties);
-
+  PutNodeContent(*database_, nid, folder, std::move(built.content));
+  auto& table = ContentsTable(folder);
+  table.AddRow(nid, CellsFor(table.columns(), built.properties));
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
-  auto folder_node = Node(target_folder);
-  std::int32_t unread = 0;
-  if (auto value = ltp::PropertyContext(*folder_node).Get(id::kContentUnreadCount))
-    unread = value->AsInt32();
-  folder_node.reset();
-  const ltp::PropertyValue counts[] = {
-      Int32Property(id::kContentCount, static_cast<std::int32_t>(folder.item_count + 1)),
-      Int32Property(id::kContentUnreadCount, unread + (read ? 0 : 1)),
-  };
-  SetFolderProperties(target_folder, counts);
-  database_->Commit();
+  ++pending.items;
+  if (!read) ++pending.unread;
   return nid;
+}
+
+void PstStore::CommitMessages(Nid folder, const PendingCounts& pending) {
+  SaveNames();
+  const Nid contents_nid = WithType(folder, NidType::kContentsTable);
+  PutNodeContent(*database_, contents_nid, database_->GetNode(contents_nid).parent_nid,
+                 ContentsTable(folder).Build());
+  auto folder_node = Node(folder);
+  ltp::PropertyContext properties(*folder_node);
+  auto count = [&](std::uint16_t property, std::int32_t added) {
+    auto value = properties.Get(property);
+    return Int32Property(property, (value ? value->AsInt32() : 0) + added);
+  };
+  const ltp::PropertyValue counts[] = {count(id::kContentCount, pending.items),
+                                       count(id::kContentUnreadCount, pending.unread)};
+  folder_node.reset();
+  SetFolderProperties(folder, counts);
+  database_->Commit();
+}
+
+template <typename Write>
+std::vector<Nid> PstStore::WriteMessages(Nid folder, std::size_t count, Write&& write) {
+  ReadFolder(folder);  // throws kNotFound before anything is written
+  PendingCounts pending;
+  std::vector<Nid> written;
+  try {
+    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i, pending));
+    CommitMessages(folder, pending);
+  } catch (...) {
+    // The rows added since the last commit must not reach a later one.
+    contents_tables_.erase(folder);
+    throw;
+  }
+  return written;
 }
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits) {
-  return WriteEditedMessage(source.ReadMessage(message), target_folder, edits);
+  const Nid messages[] = {message};
+  return CopyMessages(source, messages, target_folder, edits).front();
+}
+
+std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
+                                        Nid target_folder, const MessageEdits& edits) {
+  return WriteMessages(target_folder, messages.size(), [&](std::size_t i, PendingCounts& pending) {
+    return PutMessage(source.ReadMessage(messages[i]), target_folder, edits, pending);
+  });
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
-  MessageContent content;
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteEditedMessage(std::move(content), target_folder, complete);
+  return WriteMessages(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
+    return PutMessage(MessageContent{}, target_folder, complete, pending);
+  }).front();
 }
 
 Nid PstStore::WriteMessage(Nid target_folder, MessageContent content) {
-  return WriteEditedMessage(std::move(content), target_folder, {});
+  return WriteMessages(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
+    return PutMessage(std::move(content), target_folder, {}, pending);
+  }).front();
 }
 
 }  // namespace pst::messaging

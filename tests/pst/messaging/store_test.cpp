@@ -106,6 +106,24 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
+TEST_F(NewStoreFixture, CopiesBatchInOrder) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
+  ASSERT_TRUE(inbox);
+  const auto messages = source->Messages(*inbox);
+  auto target = Create();
+  const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
+  const auto copies = target->CopyMessages(*source, messages, folder);
+  EXPECT_EQ(target->Messages(folder), copies);
+  ASSERT_EQ(copies.size(), messages.size());
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    EXPECT_EQ(target->ReadMessageInfo(copies[i]).subject,
+              source->ReadMessageInfo(messages[i]).subject);
+  EXPECT_EQ(target->ReadFolder(folder).item_count, messages.size());
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
 struct PasswordCase {
   const char* name;
   const char16_t* given;
