@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
 constexpr int kFolderCount = 12;
+constexpr int kMessagesPerCommit = 64;
 
 struct Options {
   std::filesystem::path out;
@@ -158,8 +159,10 @@ int main(int argc, char** argv) {
     Generator generator(options.seed);
     int count = 0;
     while (std::filesystem::file_size(options.out) < options.size) {
-      store->WriteMessage(folders[count % kFolderCount], generator.Message(count));
-      ++count;
+      // One batch per folder in turn, committed together as a copy would.
+      std::vector<pst::MessageContent> batch;
+      for (int i = 0; i < kMessagesPerCommit; ++i) batch.push_back(generator.Message(count++));
+      store->WriteMessages(folders[(count / kMessagesPerCommit) % kFolderCount], std::move(batch));
     }
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;

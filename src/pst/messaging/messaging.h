@@ -141,8 +141,10 @@ class Store {
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
-  // A new message holding all of `content` (named properties by their names).
-  virtual Nid WriteMessage(Nid target_folder, MessageContent content) = 0;
+  // New messages holding all of each content (named properties by their names),
+  // committed together as CopyMessages does.
+  virtual std::vector<Nid> WriteMessages(Nid target_folder,
+                                         std::vector<MessageContent> contents) = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

@@ -41,7 +41,8 @@ class PstStore : public Store {
   std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
-  Nid WriteMessage(Nid target_folder, MessageContent content) override;
+  std::vector<Nid> WriteMessages(Nid target_folder,
+                                std::vector<MessageContent> contents) override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -56,7 +57,7 @@ class PstStore : public Store {
   };
   // Writes messages with write(index, pending), then commits them together.
   template <typename Write>
-  std::vector<Nid> WriteMessages(Nid folder, std::size_t count, Write&& write);
+  std::vector<Nid> WriteBatch(Nid folder, std::size_t count, Write&& write);
   // Writes a message's node and its contents table row, uncommitted.
   Nid PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
                  PendingCounts& pending);

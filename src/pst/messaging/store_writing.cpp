@@ -141,7 +141,7 @@ void PstStore::CommitMessages(Nid folder, const PendingCounts& pending) {
 }
 
 template <typename Write>
-std::vector<Nid> PstStore::WriteMessages(Nid folder, std::size_t count, Write&& write) {
+std::vector<Nid> PstStore::WriteBatch(Nid folder, std::size_t count, Write&& write) {
   ReadFolder(folder);  // throws kNotFound before anything is written
   PendingCounts pending;
   std::vector<Nid> written;
@@ -164,7 +164,7 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
-  return WriteMessages(target_folder, messages.size(), [&](std::size_t i, PendingCounts& pending) {
+  return WriteBatch(target_folder, messages.size(), [&](std::size_t i, PendingCounts& pending) {
     return PutMessage(source.ReadMessage(messages[i]), target_folder, edits, pending);
   });
 }
@@ -172,15 +172,16 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteMessages(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
+  return WriteBatch(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
     return PutMessage(MessageContent{}, target_folder, complete, pending);
   }).front();
 }
 
-Nid PstStore::WriteMessage(Nid target_folder, MessageContent content) {
-  return WriteMessages(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
-    return PutMessage(std::move(content), target_folder, {}, pending);
-  }).front();
+std::vector<Nid> PstStore::WriteMessages(Nid target_folder,
+                                         std::vector<MessageContent> contents) {
+  return WriteBatch(target_folder, contents.size(), [&](std::size_t i, PendingCounts& pending) {
+    return PutMessage(std::move(contents[i]), target_folder, {}, pending);
+  });
 }
 
 }  // namespace pst::messaging
