@@ -84,14 +84,8 @@ void CheckItemCount(const ndb::Database& database, Nid folder, std::vector<std::
 }  // namespace
 
 std::vector<std::string> CheckFile(const std::filesystem::path& path) {
-  std::vector<std::string> problems;
-  std::unique_ptr<ndb::Database> database;
-  try {
-    database = ndb::Database::Open(path);
-  } catch (const Error& error) {
-    return {error.what()};
-  }
-  problems = database->Check();
+  const auto database = ndb::Database::Open(path);
+  std::vector<std::string> problems = database->Check();
   for (Nid nid : kRequiredNodes)
     if (!database->FindNode(nid)) problems.push_back("required node " + Hex(nid) + " is missing");
   std::vector<ndb::NodeEntry> heaps;

@@ -150,7 +150,8 @@ class Store {
 // Checks a whole file: the node database and every heap and table (see the NDB
 // and LTP checks), the nodes every store needs, and each folder's item count
 // against its contents table. One line per problem; empty when the file is sound.
-// Needs no password: it reads structure, not content.
+// Needs no password: it reads structure, not content. Throws when the file
+// cannot be opened at all (not a PST, a damaged header).
 std::vector<std::string> CheckFile(const std::filesystem::path& path);
 
 }  // namespace pst
