@@ -28,9 +28,12 @@ struct Options {
 };
 
 bool ParseFormat(const std::string& text, pst::Format& format) {
-  if (text == "unicode") format = pst::Format::kUnicode;
-  else if (text == "ansi") format = pst::Format::kAnsi;
-  else return false;
+  if (text == "unicode")
+    format = pst::Format::kUnicode;
+  else if (text == "ansi")
+    format = pst::Format::kAnsi;
+  else
+    return false;
   return true;
 }
 
@@ -85,8 +88,8 @@ void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
   const auto messages = source.Messages(from);
   for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
-    const auto batch = std::span(messages).subspan(
-        first, std::min(kMessagesPerCommit, messages.size() - first));
+    const auto batch =
+        std::span(messages).subspan(first, std::min(kMessagesPerCommit, messages.size() - first));
     target.CopyMessages(source, batch, to);
   }
   for (pst::Nid child : source.Subfolders(from)) {

@@ -16,11 +16,17 @@ using messaging::DatabaseNode;
 using messaging::NidType;
 
 constexpr Nid kRequiredNodes[] = {
-    messaging::kMessageStoreNid,         messaging::kNameToIdMapNid,
-    messaging::kRootFolderNid,           0x12D, 0x12E, 0x12F,
-    messaging::kHierarchyTableTemplateNid, messaging::kContentsTableTemplateNid,
+    messaging::kMessageStoreNid,
+    messaging::kNameToIdMapNid,
+    messaging::kRootFolderNid,
+    0x12D,
+    0x12E,
+    0x12F,
+    messaging::kHierarchyTableTemplateNid,
+    messaging::kContentsTableTemplateNid,
     messaging::kAssociatedContentsTableTemplateNid,
-    messaging::kSearchManagementQueueNid, messaging::kSearchActivityListNid,
+    messaging::kSearchManagementQueueNid,
+    messaging::kSearchActivityListNid,
 };
 
 std::string Hex(Nid nid) {

@@ -48,7 +48,7 @@ struct MessageInfo {
   std::u16string message_class;  // such as u"IPM.Note"
   std::u16string subject;
   std::u16string sender_name;
-  std::u16string sender_email;      // SMTP address when the message has one
+  std::u16string sender_email;            // SMTP address when the message has one
   std::optional<FileTime> delivery_time;  // PidTagMessageDeliveryTime
   std::optional<FileTime> submit_time;    // PidTagClientSubmitTime
   std::optional<FileTime> creation_time;  // PidTagCreationTime
@@ -116,8 +116,8 @@ class Store {
   virtual Nid root_folder() const = 0;
 
   virtual FolderInfo ReadFolder(Nid folder) const = 0;
-  virtual std::vector<Nid> Subfolders(Nid folder) const = 0;   // hierarchy table order
-  virtual std::vector<Nid> Messages(Nid folder) const = 0;     // contents table order
+  virtual std::vector<Nid> Subfolders(Nid folder) const = 0;  // hierarchy table order
+  virtual std::vector<Nid> Messages(Nid folder) const = 0;    // contents table order
   virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
   virtual MessageContent ReadMessage(Nid message) const = 0;
 

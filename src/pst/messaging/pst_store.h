@@ -33,16 +33,14 @@ class PstStore : public Store {
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
 
-  Nid AddFolder(Nid parent, std::u16string_view name,
-                std::u16string_view container_class) override;
+  Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
   void DeleteFolder(Nid folder) override;
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
   std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
-                               Nid target_folder, const MessageEdits& edits) override;
+                                Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
-  std::vector<Nid> WriteMessages(Nid target_folder,
-                                std::vector<MessageContent> contents) override;
+  std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }

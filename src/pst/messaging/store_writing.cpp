@@ -56,12 +56,10 @@ void PstStore::SaveNames() {
   names_.MarkSaved();
 }
 
-Nid PstStore::AddFolder(Nid parent, std::u16string_view name,
-                        std::u16string_view container_class) {
+Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
-  auto hierarchy =
-      ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
+  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
   const auto properties = NewFolderProperties(name, container_class, ltp_format());
   WriteFolderNodes(*database_, nid, parent, properties, {});
@@ -80,8 +78,8 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   const Nid parent = database_->GetNode(folder).parent_nid;
-  for (NidType type : {NidType::kHierarchyTable, NidType::kContentsTable,
-                       NidType::kAssocContentsTable}) {
+  for (NidType type :
+       {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
     if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));
   }
   database_->DeleteNode(folder);
@@ -172,13 +170,14 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteBatch(target_folder, 1, [&](std::size_t, PendingCounts& pending) {
-    return PutMessage(MessageContent{}, target_folder, complete, pending);
-  }).front();
+  return WriteBatch(target_folder, 1,
+                    [&](std::size_t, PendingCounts& pending) {
+                      return PutMessage(MessageContent{}, target_folder, complete, pending);
+                    })
+      .front();
 }
 
-std::vector<Nid> PstStore::WriteMessages(Nid target_folder,
-                                         std::vector<MessageContent> contents) {
+std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
   return WriteBatch(target_folder, contents.size(), [&](std::size_t i, PendingCounts& pending) {
     return PutMessage(std::move(contents[i]), target_folder, {}, pending);
   });

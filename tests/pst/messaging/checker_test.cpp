@@ -42,7 +42,9 @@ bool Mentions(const std::vector<std::string>& problems, const std::string& text)
   return false;
 }
 
-TEST_F(CheckerFixture, NewStoreIsSound) { EXPECT_EQ(CheckFile(path()), std::vector<std::string>{}); }
+TEST_F(CheckerFixture, NewStoreIsSound) {
+  EXPECT_EQ(CheckFile(path()), std::vector<std::string>{});
+}
 
 TEST_F(CheckerFixture, ReportsItemCountDisagreeingWithContentsTable) {
   Damage([&](ndb::Database& database) {

@@ -1,14 +1,13 @@
 // The Store over files the engine writes and over the samples: creating,
 // folders, messages and the password, checked by reading them back.
 
-#include "pst/messaging/messaging.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
 
+#include "pst/messaging/messaging.h"
 #include "support/test_paths.h"
 
 namespace pst {
