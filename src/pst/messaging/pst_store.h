@@ -4,7 +4,7 @@
 // database; writes rebuild the nodes they touch and commit before returning.
 // Used by one thread at a time.
 
-#include <map>
+#include <optional>
 #include <memory>
 
 #include "pst/ltp/ltp.h"
@@ -62,6 +62,7 @@ class PstStore : public Store {
   // Writes the folder's contents table and counts, then commits.
   void CommitMessages(Nid folder, const PendingCounts& pending);
   ltp::TableContextBuilder& ContentsTable(Nid folder);
+  void DropCachedContents(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
   void SaveNames();
@@ -70,8 +71,14 @@ class PstStore : public Store {
   std::unique_ptr<ndb::Database> database_;
   StoreProperties properties_;
   NameIdMap names_;
-  // Contents tables being filled, kept so each message does not reload its table.
-  std::map<Nid, ltp::TableContextBuilder> contents_tables_;
+  // The contents table being filled, kept so each batch does not reload it.
+  // One folder's only: copies fill one folder at a time, and memory stays
+  // bounded by the largest folder rather than the whole file.
+  struct CachedContents {
+    Nid folder;
+    ltp::TableContextBuilder table;
+  };
+  std::optional<CachedContents> contents_table_;
 };
 
 }  // namespace pst::messaging

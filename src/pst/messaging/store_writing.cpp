@@ -83,7 +83,7 @@ void PstStore::DeleteFolder(Nid folder) {
     if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));
   }
   database_->DeleteNode(folder);
-  contents_tables_.erase(folder);
+  DropCachedContents(folder);
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
@@ -96,13 +96,17 @@ void PstStore::DeleteFolder(Nid folder) {
   database_->Commit();
 }
 
+void PstStore::DropCachedContents(Nid folder) {
+  if (contents_table_ && contents_table_->folder == folder) contents_table_.reset();
+}
+
 ltp::TableContextBuilder& PstStore::ContentsTable(Nid folder) {
-  auto cached = contents_tables_.find(folder);
-  if (cached != contents_tables_.end()) return cached->second;
+  if (contents_table_ && contents_table_->folder == folder) return contents_table_->table;
+  contents_table_.reset();
   auto node = Node(WithType(folder, NidType::kContentsTable));
-  return contents_tables_
-      .emplace(folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format()))
-      .first->second;
+  contents_table_.emplace(CachedContents{
+      folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format())});
+  return contents_table_->table;
 }
 
 Nid PstStore::PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
@@ -148,7 +152,7 @@ std::vector<Nid> PstStore::WriteBatch(Nid folder, std::size_t count, Write&& wri
     CommitMessages(folder, pending);
   } catch (...) {
     // The rows added since the last commit must not reach a later one.
-    contents_tables_.erase(folder);
+    DropCachedContents(folder);
     throw;
   }
   return written;
