@@ -81,16 +81,17 @@ std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
   return std::nullopt;
 }
 
-// Copies a folder's messages, then its subfolders, reusing a folder the new
-// store already has by that name (Deleted Items).
+// Copies a folder's messages and associated messages, then its subfolders,
+// reusing a folder the new store already has by that name (Deleted Items).
 void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst::Nid to,
                 int depth = 0) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
-  const auto messages = source.Messages(from);
-  for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
-    const auto batch =
-        std::span(messages).subspan(first, std::min(kMessagesPerCommit, messages.size() - first));
-    target.CopyMessages(source, batch, to);
+  for (const auto& messages : {source.Messages(from), source.AssociatedMessages(from)}) {
+    for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
+      const auto batch =
+          std::span(messages).subspan(first, std::min(kMessagesPerCommit, messages.size() - first));
+      target.CopyMessages(source, batch, to);
+    }
   }
   for (pst::Nid child : source.Subfolders(from)) {
     const auto info = source.ReadFolder(child);

@@ -115,9 +115,9 @@ void DumpContent(const pst::MessageContent& content, const std::string& indent) 
   }
 }
 
-void DumpMessage(const pst::Store& store, pst::Nid nid, std::size_t index) {
+void DumpMessage(const pst::Store& store, pst::Nid nid, const char* kind, std::size_t index) {
   const auto info = store.ReadMessageInfo(nid);
-  std::cout << "  message " << index << "\n"
+  std::cout << "  " << kind << " " << index << "\n"
             << "    class \"" << ToUtf8(info.message_class) << "\"\n"
             << "    subject \"" << ToUtf8(info.subject) << "\"\n"
             << "    sender \"" << ToUtf8(info.sender_name) << "\" <" << ToUtf8(info.sender_email)
@@ -189,7 +189,10 @@ void Dump(const pst::Store& store) {
                           << folder.subfolder_count << "\n";
                 std::size_t index = 0;
                 for (pst::Nid message : store.Messages(folder.nid))
-                  DumpMessage(store, message, ++index);
+                  DumpMessage(store, message, "message", ++index);
+                index = 0;
+                for (pst::Nid message : store.AssociatedMessages(folder.nid))
+                  DumpMessage(store, message, "associated message", ++index);
               });
 }
 

@@ -118,6 +118,9 @@ class Store {
   virtual FolderInfo ReadFolder(Nid folder) const = 0;
   virtual std::vector<Nid> Subfolders(Nid folder) const = 0;  // hierarchy table order
   virtual std::vector<Nid> Messages(Nid folder) const = 0;    // contents table order
+  // The folder's hidden messages (views, rules, settings), in associated
+  // contents table order; ReadMessage reads them like any message.
+  virtual std::vector<Nid> AssociatedMessages(Nid folder) const = 0;
   virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
   virtual MessageContent ReadMessage(Nid message) const = 0;
 
@@ -130,7 +133,8 @@ class Store {
   virtual void DeleteFolder(Nid folder) = 0;
   // Copies all of a message from another store (properties with named
   // properties remapped, recipients, attachments, embedded messages) into a
-  // folder of this one, applying the edits; returns the new message.
+  // folder of this one, applying the edits; returns the new message. A message
+  // from AssociatedMessages becomes an associated message of the folder.
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
   // Copies several messages into one folder as CopyMessage does, committing

@@ -4,8 +4,8 @@
 // database; writes rebuild the nodes they touch and commit before returning.
 // Used by one thread at a time.
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
@@ -14,6 +14,16 @@
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
+
+// Where messages of one kind live in a folder and which count tracks them.
+struct MessageKind {
+  ndb::NidType message_type;
+  ndb::NidType table_type;
+  std::uint16_t count_id;  // PidTagContentCount or PidTagAssociatedContentCount
+  bool counts_unread;      // PidTagContentUnreadCount counts normal messages only
+};
+extern const MessageKind kNormalMessages;
+extern const MessageKind kAssociatedMessages;
 
 class PstStore : public Store {
  public:
@@ -30,6 +40,7 @@ class PstStore : public Store {
   FolderInfo ReadFolder(Nid folder) const override;
   std::vector<Nid> Subfolders(Nid folder) const override;
   std::vector<Nid> Messages(Nid folder) const override;
+  std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
 
@@ -53,15 +64,20 @@ class PstStore : public Store {
     std::int32_t items = 0;
     std::int32_t unread = 0;
   };
+  // Messages of one kind written to one folder and committed together.
+  struct Batch {
+    Nid folder;
+    const MessageKind* kind;
+  };
   // Writes messages with write(index, pending), then commits them together.
   template <typename Write>
-  std::vector<Nid> WriteBatch(Nid folder, std::size_t count, Write&& write);
-  // Writes a message's node and its contents table row, uncommitted.
-  Nid PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
+  std::vector<Nid> WriteBatch(const Batch& batch, std::size_t count, Write&& write);
+  // Writes a message's node and its table row, uncommitted.
+  Nid PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
                  PendingCounts& pending);
-  // Writes the folder's contents table and counts, then commits.
-  void CommitMessages(Nid folder, const PendingCounts& pending);
-  ltp::TableContextBuilder& ContentsTable(Nid folder);
+  // Writes the batch's table and the folder's counts, then commits.
+  void CommitMessages(const Batch& batch, const PendingCounts& pending);
+  ltp::TableContextBuilder& ContentsTable(Nid table_nid);
   void DropCachedContents(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
@@ -71,11 +87,12 @@ class PstStore : public Store {
   std::unique_ptr<ndb::Database> database_;
   StoreProperties properties_;
   NameIdMap names_;
-  // The contents table being filled, kept so each batch does not reload it.
+  // The contents (or associated contents) table being filled, kept so each
+  // batch does not reload it.
   // One folder's only: copies fill one folder at a time, and memory stays
   // bounded by the largest folder rather than the whole file.
   struct CachedContents {
-    Nid folder;
+    Nid table_nid;
     ltp::TableContextBuilder table;
   };
   std::optional<CachedContents> contents_table_;

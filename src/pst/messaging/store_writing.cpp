@@ -22,11 +22,21 @@ ltp::PropertyValue Int32Property(std::uint16_t property, std::int32_t value) {
   return ltp::PropertyValue::Int32(MakeTag(property, PropType::kInt32), value);
 }
 
+// A message copied from an associated contents table stays associated.
+const MessageKind& KindOf(Nid message) {
+  return ndb::TypeOf(message) == NidType::kAssocMessage ? kAssociatedMessages : kNormalMessages;
+}
+
 ltp::PropertyValue SubfoldersProperty(bool has_subfolders) {
   return ltp::PropertyValue::Bool(MakeTag(id::kSubfolders, PropType::kBoolean), has_subfolders);
 }
 
 }  // namespace
+
+const MessageKind kNormalMessages = {NidType::kNormalMessage, NidType::kContentsTable,
+                                     id::kContentCount, true};
+const MessageKind kAssociatedMessages = {NidType::kAssocMessage, NidType::kAssocContentsTable,
+                                         id::kAssociatedContentCount, false};
 
 ltp::FileFormat PstStore::ltp_format() const { return ToLtpFormat(database_->format()); }
 
@@ -97,24 +107,25 @@ void PstStore::DeleteFolder(Nid folder) {
 }
 
 void PstStore::DropCachedContents(Nid folder) {
-  if (contents_table_ && contents_table_->folder == folder) contents_table_.reset();
+  if (contents_table_ && ndb::IndexOf(contents_table_->table_nid) == ndb::IndexOf(folder))
+    contents_table_.reset();
 }
 
-ltp::TableContextBuilder& PstStore::ContentsTable(Nid folder) {
-  if (contents_table_ && contents_table_->folder == folder) return contents_table_->table;
+ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
+  if (contents_table_ && contents_table_->table_nid == table_nid) return contents_table_->table;
   contents_table_.reset();
-  auto node = Node(WithType(folder, NidType::kContentsTable));
+  auto node = Node(table_nid);
   contents_table_.emplace(CachedContents{
-      folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format())});
+      table_nid, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format())});
   return contents_table_->table;
 }
 
-Nid PstStore::PutMessage(MessageContent content, Nid folder, const MessageEdits& edits,
+Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
                          PendingCounts& pending) {
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
-  const Nid nid = database_->AllocateNid(NidType::kNormalMessage);
-  PutNodeContent(*database_, nid, folder, std::move(built.content));
-  auto& table = ContentsTable(folder);
+  const Nid nid = database_->AllocateNid(batch.kind->message_type);
+  PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
+  auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
   table.AddRow(nid, CellsFor(table.columns(), built.properties));
   bool read = false;
   for (const auto& value : built.properties)
@@ -124,35 +135,35 @@ Nid PstStore::PutMessage(MessageContent content, Nid folder, const MessageEdits&
   return nid;
 }
 
-void PstStore::CommitMessages(Nid folder, const PendingCounts& pending) {
+void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) {
   SaveNames();
-  const Nid contents_nid = WithType(folder, NidType::kContentsTable);
-  PutNodeContent(*database_, contents_nid, database_->GetNode(contents_nid).parent_nid,
-                 ContentsTable(folder).Build());
-  auto folder_node = Node(folder);
+  const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
+  PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
+                 ContentsTable(table_nid).Build());
+  auto folder_node = Node(batch.folder);
   ltp::PropertyContext properties(*folder_node);
   auto count = [&](std::uint16_t property, std::int32_t added) {
     auto value = properties.Get(property);
     return Int32Property(property, (value ? value->AsInt32() : 0) + added);
   };
-  const ltp::PropertyValue counts[] = {count(id::kContentCount, pending.items),
-                                       count(id::kContentUnreadCount, pending.unread)};
+  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, pending.items)};
+  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, pending.unread));
   folder_node.reset();
-  SetFolderProperties(folder, counts);
+  SetFolderProperties(batch.folder, counts);
   database_->Commit();
 }
 
 template <typename Write>
-std::vector<Nid> PstStore::WriteBatch(Nid folder, std::size_t count, Write&& write) {
-  ReadFolder(folder);  // throws kNotFound before anything is written
+std::vector<Nid> PstStore::WriteBatch(const Batch& batch, std::size_t count, Write&& write) {
+  ReadFolder(batch.folder);  // throws kNotFound before anything is written
   PendingCounts pending;
   std::vector<Nid> written;
   try {
     for (std::size_t i = 0; i < count; ++i) written.push_back(write(i, pending));
-    CommitMessages(folder, pending);
+    CommitMessages(batch, pending);
   } catch (...) {
     // The rows added since the last commit must not reach a later one.
-    DropCachedContents(folder);
+    DropCachedContents(batch.folder);
     throw;
   }
   return written;
@@ -166,24 +177,36 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
-  return WriteBatch(target_folder, messages.size(), [&](std::size_t i, PendingCounts& pending) {
-    return PutMessage(source.ReadMessage(messages[i]), target_folder, edits, pending);
-  });
+  // Each run of messages of one kind (normal or associated) is one batch.
+  std::vector<Nid> written;
+  for (std::size_t first = 0; first < messages.size();) {
+    const Batch batch{target_folder, &KindOf(messages[first])};
+    std::size_t end = first;
+    while (end < messages.size() && &KindOf(messages[end]) == batch.kind) ++end;
+    auto copies = WriteBatch(batch, end - first, [&](std::size_t i, PendingCounts& pending) {
+      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits, pending);
+    });
+    written.insert(written.end(), copies.begin(), copies.end());
+    first = end;
+  }
+  return written;
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteBatch(target_folder, 1,
+  const Batch batch{target_folder, &kNormalMessages};
+  return WriteBatch(batch, 1,
                     [&](std::size_t, PendingCounts& pending) {
-                      return PutMessage(MessageContent{}, target_folder, complete, pending);
+                      return PutMessage(MessageContent{}, batch, complete, pending);
                     })
       .front();
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
-  return WriteBatch(target_folder, contents.size(), [&](std::size_t i, PendingCounts& pending) {
-    return PutMessage(std::move(contents[i]), target_folder, {}, pending);
+  const Batch batch{target_folder, &kNormalMessages};
+  return WriteBatch(batch, contents.size(), [&](std::size_t i, PendingCounts& pending) {
+    return PutMessage(std::move(contents[i]), batch, {}, pending);
   });
 }
 

@@ -56,7 +56,7 @@ TEST_F(CheckerFixture, ReportsItemCountDisagreeingWithContentsTable) {
     messaging::PutNodeContent(database, folder_, database.GetNode(folder_).parent_nid,
                               folder.Build());
   });
-  EXPECT_TRUE(Mentions(CheckFile(path()), "counts 5 items but its contents table has 0"));
+  EXPECT_TRUE(Mentions(CheckFile(path()), "counts 5 items but its table 0x"));
 }
 
 TEST_F(CheckerFixture, ReportsMissingRequiredNode) {
