@@ -9,6 +9,7 @@
 #include "pst/ndb/block_signature.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/permute_encoding.h"
 #include "support/test_paths.h"
 
@@ -100,6 +101,18 @@ TEST(PermuteEncoding, MatchesTheTableAndRoundTrips) {
   EXPECT_NE(coded, original);
   PermuteDecode(coded);
   EXPECT_EQ(coded, original);
+}
+
+TEST(PermuteEncoding, SubstitutesEveryByteAtEveryLength) {
+  const auto original = testing::Pattern(64, 13);
+  for (std::size_t length = 0; length <= original.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::vector<std::byte> coded(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
+    PermuteEncode(coded);
+    for (std::size_t i = 0; i < length; ++i) {
+      ASSERT_EQ(coded[i], static_cast<std::byte>(kEncodeTable[std::to_integer<std::uint8_t>(original[i])]));
+    }
+  }
 }
 
 TEST(CyclicEncoding, IsItsOwnInverseForEveryKey) {
