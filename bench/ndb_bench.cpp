@@ -44,7 +44,8 @@ double TimeCp(const std::filesystem::path& from, const std::filesystem::path& to
 std::span<const std::byte> Bytes(std::size_t size, unsigned seed) {
   static const std::vector<std::byte> source = [] {
     std::vector<std::byte> bytes(1 << 20);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::byte>((i * 2654435761u) >> 13);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<std::byte>((i * 2654435761u) >> 13);
     return bytes;
   }();
   return std::span(source).subspan(seed % (source.size() - size), size);
@@ -55,7 +56,8 @@ std::span<const std::byte> Bytes(std::size_t size, unsigned seed) {
 int main(int argc, char** argv) {
   const std::uint64_t megabytes = argc > 1 && argv[1][0] != '-' ? std::stoull(argv[1]) : 1024;
   const bool ansi = argc > 1 && std::strcmp(argv[argc - 1], "--ansi") == 0;
-  const auto dir = std::filesystem::temp_directory_path() / ("ndb_bench_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ndb_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto path = dir / "bench.pst";
 
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; written < megabytes << 20; ++i) {
       const auto body = Bytes(20000 + (i * 7919) % 90000, i);
       const pst::ndb::Nid nid = db->AllocateNid(pst::ndb::NidType::kNormalMessage);
-      const pst::ndb::SubnodeEntry attachment{
-          pst::ndb::MakeNid(pst::ndb::NidType::kAttachment, 1), db->WriteStream(body), 0};
+      const pst::ndb::SubnodeEntry attachment{pst::ndb::MakeNid(pst::ndb::NidType::kAttachment, 1),
+                                              db->WriteStream(body), 0};
       const std::vector<std::vector<std::byte>> pages{heap};
       db->PutNode({nid, db->WriteBlocks(pages), db->WriteSubnodes({&attachment, 1}), 0x122});
       written += body.size() + heap.size();
@@ -96,9 +98,10 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::cout << "file " << std::filesystem::file_size(path) << " bytes, data " << written << " written, "
-            << read << " read\n"
-            << "write " << write_seconds << " s, read " << read_seconds << " s, cp " << cp_seconds << " s\n"
+  std::cout << "file " << std::filesystem::file_size(path) << " bytes, data " << written
+            << " written, " << read << " read\n"
+            << "write " << write_seconds << " s, read " << read_seconds << " s, cp " << cp_seconds
+            << " s\n"
             << "write ratio to cp " << write_seconds / cp_seconds << "\n"
             << "read ratio to cp " << read_seconds / cp_seconds << "\n"
             << "peak memory " << usage.ru_maxrss / 1024 << " MB\n";

@@ -50,11 +50,21 @@ void FuzzPage(std::span<const std::byte> bytes, const Layout& layout, PageType t
 void Fuzz(std::uint8_t selector, std::span<const std::byte> bytes) {
   const Layout& layout = (selector & 1) ? kUnicodeLayout : kAnsiLayout;
   switch ((selector >> 1) % 7) {
-    case 0: FuzzWholeFile(bytes); return;
-    case 1: ParseHeader(bytes); return;
-    case 2: FuzzPage(bytes, layout, (selector & 0x80) ? PageType::kNodeBTree : PageType::kBlockBTree); return;
-    case 3: ParseXBlock(layout, bytes, 2); return;
-    case 4: ParseSubnodeBlock(layout, bytes, 2); return;
+    case 0:
+      FuzzWholeFile(bytes);
+      return;
+    case 1:
+      ParseHeader(bytes);
+      return;
+    case 2:
+      FuzzPage(bytes, layout, (selector & 0x80) ? PageType::kNodeBTree : PageType::kBlockBTree);
+      return;
+    case 3:
+      ParseXBlock(layout, bytes, 2);
+      return;
+    case 4:
+      ParseSubnodeBlock(layout, bytes, 2);
+      return;
     case 5:
       if (bytes.size() >= kPageSize) ParseDensityList(layout, bytes.first(kPageSize));
       return;

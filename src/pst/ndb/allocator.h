@@ -8,8 +8,8 @@
 // which the Database calls once the new header is written.
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -73,7 +73,7 @@ class Allocator {
   const Layout& layout_;
   std::uint64_t region_count_ = 0;
   std::map<std::uint64_t, Region> loaded_;
-  std::vector<std::uint16_t> free_slots_;   // per region
+  std::vector<std::uint16_t> free_slots_;  // per region
   // Per region, never below the true longest free run: allocations leave it
   // high until a search in the region fails and measures it again.
   std::vector<std::uint16_t> longest_run_;

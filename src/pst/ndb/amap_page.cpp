@@ -13,7 +13,8 @@ std::vector<MapPage> MapPagesOf(std::uint64_t region) {
   const std::uint64_t start = RegionStart(region);
   std::vector<MapPage> pages{{PageType::kAllocationMap, start}};
   if (region % 8 == 0) pages.push_back({PageType::kPageMap, start + 0x200});
-  if (region >= 128 && (region - 128) % 496 == 0) pages.push_back({PageType::kFreeMap, start + 0x400});
+  if (region >= 128 && (region - 128) % 496 == 0)
+    pages.push_back({PageType::kFreeMap, start + 0x400});
   if (region >= 8192 && (region - 8192) % 3968 == 0) {
     pages.push_back({PageType::kFreePageMap, start + 0x600});
   }

@@ -37,13 +37,20 @@ std::uint64_t ReadId(const Layout& layout, const ByteReader& reader, std::size_t
 
 const char* PageTypeName(PageType type) {
   switch (type) {
-    case PageType::kBlockBTree: return "BBT page";
-    case PageType::kNodeBTree: return "NBT page";
-    case PageType::kFreeMap: return "FMap page";
-    case PageType::kPageMap: return "PMap page";
-    case PageType::kAllocationMap: return "AMap page";
-    case PageType::kFreePageMap: return "FPMap page";
-    case PageType::kDensityList: return "density list page";
+    case PageType::kBlockBTree:
+      return "BBT page";
+    case PageType::kNodeBTree:
+      return "NBT page";
+    case PageType::kFreeMap:
+      return "FMap page";
+    case PageType::kPageMap:
+      return "PMap page";
+    case PageType::kAllocationMap:
+      return "AMap page";
+    case PageType::kFreePageMap:
+      return "FPMap page";
+    case PageType::kDensityList:
+      return "density list page";
   }
   return "page";
 }

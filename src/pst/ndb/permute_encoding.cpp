@@ -29,10 +29,9 @@ class PairTable {
     for (; left >= 8; left -= 8, p += 8) {
       std::uint64_t in;
       std::memcpy(&in, p, sizeof in);
-      const std::uint64_t out = std::uint64_t{pairs_[in & 0xFFFF]} |
-                                std::uint64_t{pairs_[(in >> 16) & 0xFFFF]} << 16 |
-                                std::uint64_t{pairs_[(in >> 32) & 0xFFFF]} << 32 |
-                                std::uint64_t{pairs_[in >> 48]} << 48;
+      const std::uint64_t out =
+          std::uint64_t{pairs_[in & 0xFFFF]} | std::uint64_t{pairs_[(in >> 16) & 0xFFFF]} << 16 |
+          std::uint64_t{pairs_[(in >> 32) & 0xFFFF]} << 32 | std::uint64_t{pairs_[in >> 48]} << 48;
       std::memcpy(p, &out, sizeof out);
     }
     for (; left > 0; --left, ++p) {

@@ -44,8 +44,7 @@ TEST(Crc, MatchesKnownAnswers) {
 TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
   // outlookpstrs_Empty.pst as Outlook wrote it: dwCRCPartial over 471 bytes
   // from offset 8, dwCRCFull over 516 ([MS-PST] 2.2.2.6).
-  const auto header =
-      testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  const auto header = testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
   const std::span<const std::byte> bytes(header);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 471)), 0x77BBFE83u);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
@@ -107,10 +106,12 @@ TEST(PermuteEncoding, SubstitutesEveryByteAtEveryLength) {
   const auto original = testing::Pattern(64, 13);
   for (std::size_t length = 0; length <= original.size(); ++length) {
     SCOPED_TRACE(length);
-    std::vector<std::byte> coded(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
+    std::vector<std::byte> coded(original.begin(),
+                                 original.begin() + static_cast<std::ptrdiff_t>(length));
     PermuteEncode(coded);
     for (std::size_t i = 0; i < length; ++i) {
-      ASSERT_EQ(coded[i], static_cast<std::byte>(kEncodeTable[std::to_integer<std::uint8_t>(original[i])]));
+      ASSERT_EQ(coded[i],
+                static_cast<std::byte>(kEncodeTable[std::to_integer<std::uint8_t>(original[i])]));
     }
   }
 }
