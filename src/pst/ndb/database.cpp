@@ -276,7 +276,21 @@ std::vector<SubnodeEntry> Database::ReadSubnodes(Bid bid) const {
 }
 
 std::optional<SubnodeEntry> Database::FindSubnode(Bid subnode_bid, Nid nid) const {
-  for (const SubnodeEntry& entry : ReadSubnodes(subnode_bid)) {
+  if (subnode_bid == 0) return std::nullopt;
+  const SubnodeBlock top =
+      ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(subnode_bid), subnode_bid);
+  const std::vector<SubnodeEntry>* entries = &top.entries;
+  SubnodeBlock leaf;
+  if (top.level == 1) {
+    // The last SIENTRY whose lowest NID is not above the one sought.
+    auto child = std::upper_bound(top.children.begin(), top.children.end(), nid,
+                                  [](Nid n, const SubnodeChild& c) { return n < c.nid; });
+    if (child == top.children.begin()) return std::nullopt;
+    --child;
+    leaf = ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(child->bid), child->bid);
+    entries = &leaf.entries;
+  }
+  for (const SubnodeEntry& entry : *entries) {
     if (entry.nid == nid) return entry;
   }
   return std::nullopt;
