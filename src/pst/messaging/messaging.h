@@ -6,6 +6,8 @@
 // A Store is used by one thread at a time; give each thread its own.
 // Every failure is a pst::Error (pst/error.h).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -60,6 +62,37 @@ struct MessageEdits {
   std::optional<bool> sent;  // clears or sets the unsent flag
 };
 
+// A named property's name ([MS-PST] 2.4.7): a property set and a number or a string.
+struct PropertyName {
+  std::array<std::byte, 16> guid{};
+  std::optional<std::uint32_t> number;  // set for a numeric name
+  std::u16string text;                  // a string name when number is unset
+  auto operator<=>(const PropertyName&) const = default;
+};
+
+// One property as stored: its tag (id << 16 | type) and its value's bytes in the
+// stored encoding (pst/ltp/ltp.h, PropertyValue). Named properties carry their
+// name, since their ids differ from file to file.
+struct Property {
+  std::uint32_t tag = 0;
+  std::vector<std::byte> value;
+  std::optional<PropertyName> name;
+};
+
+struct MessageContent;
+
+struct AttachmentContent {
+  std::vector<Property> properties;
+  std::unique_ptr<MessageContent> embedded;  // an attached message, at any depth
+};
+
+// All of a message: its properties, recipient rows and attachments.
+struct MessageContent {
+  std::vector<Property> properties;
+  std::vector<std::vector<Property>> recipients;
+  std::vector<AttachmentContent> attachments;
+};
+
 class Store {
  public:
   // Opens an existing file read-only. A store with a password needs it.
@@ -85,6 +118,7 @@ class Store {
   virtual std::vector<Nid> Subfolders(Nid folder) const = 0;   // hierarchy table order
   virtual std::vector<Nid> Messages(Nid folder) const = 0;     // contents table order
   virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
+  virtual MessageContent ReadMessage(Nid message) const = 0;
 
   // Writing. The first write to a file opened by Open reopens it for writing;
   // a file only read is never written to. Each call leaves the file complete
@@ -100,6 +134,14 @@ class Store {
                           const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
+  // A new message holding all of `content` (named properties by their names).
+  virtual Nid WriteMessage(Nid target_folder, MessageContent content) = 0;
 };
+
+// Checks a whole file: the node database and every heap and table (see the NDB
+// and LTP checks), the nodes every store needs, and each folder's item count
+// against its contents table. One line per problem; empty when the file is sound.
+// Needs no password: it reads structure, not content.
+std::vector<std::string> CheckFile(const std::filesystem::path& path);
 
 }  // namespace pst

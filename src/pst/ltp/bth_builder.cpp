@@ -1,0 +1,66 @@
+#include "pst/ltp/bth_builder.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "pst/ltp/bth.h"
+#include "pst/ltp/le_bytes.h"
+
+namespace pst::ltp {
+namespace {
+
+// Records per item, and the byte size of each item for `count` records.
+std::vector<std::size_t> ItemSizes(std::size_t count, std::size_t record_size) {
+  std::size_t per_item = kMaxHeapItemSize / record_size;
+  std::vector<std::size_t> sizes;
+  for (std::size_t at = 0; at < count; at += per_item) sizes.push_back(std::min(per_item, count - at) * record_size);
+  return sizes;
+}
+
+}  // namespace
+
+BthBuilder::BthBuilder(HeapBuilder& heap, std::size_t key_size, std::size_t entry_size, std::size_t count)
+    : key_size_(key_size), entry_size_(entry_size), count_(count) {
+  header_ = heap.Allocate(std::vector<std::byte>(kBthHeaderSize));
+}
+
+void BthBuilder::ReserveItems(HeapBuilder& heap) {
+  std::size_t items = count_;
+  std::size_t record = key_size_ + entry_size_;
+  while (items > 0) {
+    std::vector<Hid> level;
+    for (std::size_t size : ItemSizes(items, record)) level.push_back(heap.Allocate(std::vector<std::byte>(size)));
+    items = level.size() > 1 ? level.size() : 0;
+    levels_.push_back(std::move(level));
+    record = key_size_ + kBthHidSize;
+  }
+}
+
+void BthBuilder::Fill(HeapBuilder& heap, std::span<const std::byte> records) const {
+  assert(records.size() == count_ * (key_size_ + entry_size_));
+  assert(count_ == 0 || !levels_.empty());
+  std::vector<std::byte> level_records(records.begin(), records.end());
+  std::size_t record = key_size_ + entry_size_;
+  for (const std::vector<Hid>& level : levels_) {
+    std::vector<std::byte> parents;
+    std::size_t per_item = kMaxHeapItemSize / record;
+    for (std::size_t i = 0; i < level.size(); ++i) {
+      std::size_t at = i * per_item * record;
+      std::size_t size = std::min(per_item * record, level_records.size() - at);
+      heap.Overwrite(level[i], std::span(level_records).subspan(at, size));
+      parents.insert(parents.end(), level_records.begin() + at, level_records.begin() + at + key_size_);
+      AppendU32(parents, level[i]);
+    }
+    level_records = std::move(parents);
+    record = key_size_ + kBthHidSize;
+  }
+  std::vector<std::byte> header;
+  AppendU8(header, kBthType);
+  AppendU8(header, static_cast<std::uint8_t>(key_size_));
+  AppendU8(header, static_cast<std::uint8_t>(entry_size_));
+  AppendU8(header, static_cast<std::uint8_t>(levels_.empty() ? 0 : levels_.size() - 1));
+  AppendU32(header, levels_.empty() ? 0 : levels_.back().front());
+  heap.Overwrite(header_, header);
+}
+
+}  // namespace pst::ltp

@@ -1,0 +1,36 @@
+#pragma once
+
+// Writes a BTH (layout in bth.h) into a heap being built. The header and the
+// items are placed first, before the values the records point to, as Outlook
+// lays out its heaps; Fill writes them once the records are known.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "pst/ltp/heap_builder.h"
+
+namespace pst::ltp {
+
+class BthBuilder {
+ public:
+  // Reserves room for the header of a BTH of `count` records.
+  BthBuilder(HeapBuilder& heap, std::size_t key_size, std::size_t entry_size, std::size_t count);
+  // Reserves room for the items (Outlook puts a TCINFO between the two).
+  void ReserveItems(HeapBuilder& heap);
+
+  Hid header() const { return header_; }
+
+  // Requires: ReserveItems was called; count records of key_size + entry_size bytes, sorted by key,
+  // keys unique.
+  void Fill(HeapBuilder& heap, std::span<const std::byte> records) const;
+
+ private:
+  std::size_t key_size_;
+  std::size_t entry_size_;
+  std::size_t count_;
+  Hid header_ = 0;
+  std::vector<std::vector<Hid>> levels_;  // items of each level, leaves first
+};
+
+}  // namespace pst::ltp

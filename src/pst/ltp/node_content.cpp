@@ -1,0 +1,118 @@
+// NodeContent, MemoryNode and streams over a node's data blocks.
+
+#include <algorithm>
+#include <cstring>
+
+#include "pst/ltp/bytes_stream.h"
+#include "pst/ltp/corrupt.h"
+#include "pst/ltp/ltp.h"
+
+namespace pst::ltp {
+namespace {
+
+// Reads a node's blocks in order, one block held at a time.
+class NodeStream : public ValueStream {
+ public:
+  explicit NodeStream(std::unique_ptr<NodeSource> node) : node_(std::move(node)), size_(node_->DataSize()) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t Read(std::span<std::byte> out) override {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      if (offset_ == block_.size()) {
+        if (next_block_ == node_->BlockCount()) break;
+        block_ = node_->ReadBlock(next_block_++);
+        offset_ = 0;
+        continue;
+      }
+      std::size_t count = std::min(out.size() - done, block_.size() - offset_);
+      std::memcpy(out.data() + done, block_.data() + offset_, count);
+      offset_ += count;
+      done += count;
+    }
+    return done;
+  }
+
+ private:
+  std::unique_ptr<NodeSource> node_;
+  std::uint64_t size_;
+  std::vector<std::byte> block_;
+  std::size_t offset_ = 0;
+  std::size_t next_block_ = 0;
+};
+
+// A NodeSource that shares a MemoryNode with its parent.
+class SharedNode : public NodeSource {
+ public:
+  explicit SharedNode(std::shared_ptr<const NodeSource> node) : node_(std::move(node)) {}
+  FileFormat format() const override { return node_->format(); }
+  std::uint32_t nid() const override { return node_->nid(); }
+  std::size_t BlockCount() const override { return node_->BlockCount(); }
+  std::uint64_t DataSize() const override { return node_->DataSize(); }
+  std::vector<std::byte> ReadBlock(std::size_t index) const override { return node_->ReadBlock(index); }
+  std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override {
+    return node_->OpenSubnode(nid);
+  }
+
+ private:
+  std::shared_ptr<const NodeSource> node_;
+};
+
+}  // namespace
+
+std::uint64_t NodeContent::DataSize() const {
+  if (stream) return stream->size();
+  std::uint64_t size = 0;
+  for (const std::vector<std::byte>& block : blocks) size += block.size();
+  return size;
+}
+
+void ForEachBlock(NodeContent& content, FileFormat format,
+                  const std::function<void(std::span<const std::byte>)>& write) {
+  if (!content.stream) {
+    for (const std::vector<std::byte>& block : content.blocks) write(block);
+    return;
+  }
+  std::vector<std::byte> block(MaxBlockData(format));
+  std::uint64_t left = content.stream->size();
+  while (left > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left));
+    std::size_t have = 0;
+    while (have < want) {
+      std::size_t got = content.stream->Read(std::span(block).subspan(have, want - have));
+      if (got == 0) throw Error(ErrorKind::kCorrupt, "value ended before its recorded size");
+      have += got;
+    }
+    write(std::span(block).first(have));
+    left -= have;
+  }
+}
+
+MemoryNode::MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid)
+    : format_(format), nid_(nid) {
+  ForEachBlock(content, format, [&](std::span<const std::byte> block) {
+    blocks_.emplace_back(block.begin(), block.end());
+  });
+  for (SubnodeContent& subnode : content.subnodes)
+    subnodes_.emplace_back(subnode.nid,
+                           std::make_shared<const MemoryNode>(std::move(subnode.content), format, subnode.nid));
+}
+
+std::uint64_t MemoryNode::DataSize() const {
+  std::uint64_t size = 0;
+  for (const std::vector<std::byte>& block : blocks_) size += block.size();
+  return size;
+}
+
+std::vector<std::byte> MemoryNode::ReadBlock(std::size_t index) const { return blocks_.at(index); }
+
+std::unique_ptr<NodeSource> MemoryNode::OpenSubnode(std::uint32_t nid) const {
+  for (const auto& [subnode_nid, node] : subnodes_)
+    if (subnode_nid == nid) return std::make_unique<SharedNode>(node);
+  throw Error(ErrorKind::kNotFound, "subnode not found", AtNode(nid, "subnode"));
+}
+
+std::unique_ptr<ValueStream> OpenNodeStream(std::unique_ptr<NodeSource> node) {
+  return std::make_unique<NodeStream>(std::move(node));
+}
+
+}  // namespace pst::ltp

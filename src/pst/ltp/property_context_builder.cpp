@@ -1,0 +1,81 @@
+// PropertyContextBuilder: writes a PC (see pc_format.h).
+
+#include <map>
+
+#include "pst/ltp/bth_builder.h"
+#include "pst/ltp/bytes_stream.h"
+#include "pst/ltp/heap_builder.h"
+#include "pst/ltp/le_bytes.h"
+#include "pst/ltp/pc_format.h"
+
+namespace pst::ltp {
+
+struct PropertyContextBuilder::Impl {
+  struct Entry {
+    std::uint32_t tag = 0;
+    std::vector<std::byte> bytes;
+    std::unique_ptr<ValueStream> stream;  // set for a large value copied as it is written
+  };
+
+  // dwValueHnid for an entry; values too large for the heap become subnodes.
+  std::uint32_t Place(Entry& entry, HeapBuilder& heap, NodeContent& content) {
+    PropType type = TagType(entry.tag);
+    if (!entry.stream && IsStoredInline(type)) return InlineRaw(entry.bytes);
+    if (!entry.stream && entry.bytes.empty()) return 0;  // as Outlook writes empty values
+    if (!entry.stream && entry.bytes.size() <= kMaxHeapItemSize) return heap.Allocate(entry.bytes);
+    std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
+    SubnodeContent subnode{nid, {}};
+    if (entry.stream) subnode.content.stream = std::move(entry.stream);
+    else subnode.content.blocks = CutIntoBlocks(entry.bytes, format);
+    content.subnodes.push_back(std::move(subnode));
+    return nid;
+  }
+
+  FileFormat format;
+  std::map<std::uint16_t, Entry> entries;
+  std::uint32_t subnode_count = 0;
+};
+
+PropertyContextBuilder::PropertyContextBuilder(FileFormat format) : impl_(std::make_unique<Impl>()) {
+  impl_->format = format;
+}
+PropertyContextBuilder::~PropertyContextBuilder() = default;
+PropertyContextBuilder::PropertyContextBuilder(PropertyContextBuilder&&) noexcept = default;
+PropertyContextBuilder& PropertyContextBuilder::operator=(PropertyContextBuilder&&) noexcept = default;
+
+void PropertyContextBuilder::Set(PropertyValue value) {
+  std::uint32_t tag = value.tag();
+  impl_->entries[TagId(tag)] = Impl::Entry{tag, std::move(value).TakeBytes(), nullptr};
+}
+
+void PropertyContextBuilder::SetStream(std::uint32_t tag, std::unique_ptr<ValueStream> stream) {
+  if (stream->size() <= kMaxHeapItemSize) {
+    Set(PropertyValue(tag, ReadAll(*stream)));
+    return;
+  }
+  impl_->entries[TagId(tag)] = Impl::Entry{tag, {}, std::move(stream)};
+}
+
+void PropertyContextBuilder::Remove(std::uint16_t id) { impl_->entries.erase(id); }
+
+bool PropertyContextBuilder::Has(std::uint16_t id) const { return impl_->entries.contains(id); }
+
+NodeContent PropertyContextBuilder::Build() {
+  NodeContent content;
+  HeapBuilder heap(impl_->format, HeapClient::kPropertyContext);
+  BthBuilder bth(heap, kPcKeySize, kPcEntrySize, impl_->entries.size());
+  bth.ReserveItems(heap);
+  heap.set_user_root(bth.header());
+  std::vector<std::byte> records;
+  for (auto& [id, entry] : impl_->entries) {
+    std::uint32_t raw = impl_->Place(entry, heap, content);
+    AppendU16(records, id);
+    AppendU16(records, static_cast<std::uint16_t>(TagType(entry.tag)));
+    AppendU32(records, raw);
+  }
+  bth.Fill(heap, records);
+  content.blocks = heap.Finish();
+  return content;
+}
+
+}  // namespace pst::ltp

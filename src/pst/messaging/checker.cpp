@@ -1,0 +1,115 @@
+// The structural checker: the NDB and LTP checks over every node, then what the
+// messaging layer needs: the nodes every store holds ([MS-PST] 2.7.1) and each
+// folder's item count against the rows of its contents table.
+
+#include <sstream>
+
+#include "pst/messaging/messaging.h"
+#include "pst/messaging/node_ids.h"
+#include "pst/messaging/node_io.h"
+#include "pst/messaging/property_tags.h"
+
+namespace pst {
+namespace {
+
+using messaging::DatabaseNode;
+using messaging::NidType;
+
+constexpr Nid kRequiredNodes[] = {
+    messaging::kMessageStoreNid,         messaging::kNameToIdMapNid,
+    messaging::kRootFolderNid,           0x12D, 0x12E, 0x12F,
+    messaging::kHierarchyTableTemplateNid, messaging::kContentsTableTemplateNid,
+    messaging::kAssociatedContentsTableTemplateNid,
+    messaging::kSearchManagementQueueNid, messaging::kSearchActivityListNid,
+};
+
+std::string Hex(Nid nid) {
+  std::ostringstream text;
+  text << "0x" << std::hex << nid;
+  return text.str();
+}
+
+bool HoldsHeap(const ndb::NodeEntry& entry) {
+  switch (ndb::TypeOf(entry.nid)) {
+    case NidType::kNormalFolder:
+    case NidType::kSearchFolder:
+    case NidType::kNormalMessage:
+    case NidType::kAssocMessage:
+    case NidType::kHierarchyTable:
+    case NidType::kContentsTable:
+    case NidType::kAssocContentsTable:
+      return true;
+    default:
+      return entry.nid == messaging::kMessageStoreNid || entry.nid == messaging::kNameToIdMapNid;
+  }
+}
+
+void Report(std::vector<std::string>& problems, Nid nid, const std::vector<std::string>& found) {
+  for (const auto& problem : found) problems.push_back("node " + Hex(nid) + ": " + problem);
+}
+
+// A message's tables and attachments, and attached messages inside those.
+void CheckSubnodes(const ndb::Database& database, ndb::Bid subnode_bid, Nid owner, int depth,
+                   std::vector<std::string>& problems) {
+  if (depth > 32) {
+    problems.push_back("node " + Hex(owner) + ": subnodes nest too deep");
+    return;
+  }
+  for (const auto& subnode : database.ReadSubnodes(subnode_bid)) {
+    const auto type = ndb::TypeOf(subnode.nid);
+    if (type == NidType::kLtp) continue;  // a large value, not a heap
+    DatabaseNode node(database, subnode.nid, subnode.data_bid, subnode.subnode_bid);
+    Report(problems, owner, ltp::CheckNode(node));
+    CheckSubnodes(database, subnode.subnode_bid, owner, depth + 1, problems);
+  }
+}
+
+void CheckItemCount(const ndb::Database& database, Nid folder, std::vector<std::string>& problems) {
+  const Nid contents = messaging::WithType(folder, NidType::kContentsTable);
+  if (!database.FindNode(contents)) {
+    problems.push_back("folder " + Hex(folder) + " has no contents table");
+    return;
+  }
+  auto folder_node = DatabaseNode::Open(database, folder);
+  auto table_node = DatabaseNode::Open(database, contents);
+  std::int64_t count = 0;
+  if (auto value = ltp::PropertyContext(*folder_node).Get(messaging::id::kContentCount))
+    count = value->AsInt32();
+  const auto rows = ltp::TableContext(*table_node).RowCount();
+  if (static_cast<std::uint64_t>(count) != rows)
+    problems.push_back("folder " + Hex(folder) + " counts " + std::to_string(count) +
+                       " items but its contents table has " + std::to_string(rows));
+}
+
+}  // namespace
+
+std::vector<std::string> CheckFile(const std::filesystem::path& path) {
+  std::vector<std::string> problems;
+  std::unique_ptr<ndb::Database> database;
+  try {
+    database = ndb::Database::Open(path);
+  } catch (const Error& error) {
+    return {error.what()};
+  }
+  problems = database->Check();
+  for (Nid nid : kRequiredNodes)
+    if (!database->FindNode(nid)) problems.push_back("required node " + Hex(nid) + " is missing");
+  std::vector<ndb::NodeEntry> heaps;
+  database->ForEachNode([&](const ndb::NodeEntry& entry) {
+    if (HoldsHeap(entry)) heaps.push_back(entry);
+  });
+  for (const auto& entry : heaps) {
+    try {
+      DatabaseNode node(*database, entry.nid, entry.data_bid, entry.subnode_bid);
+      Report(problems, entry.nid, ltp::CheckNode(node));
+      CheckSubnodes(*database, entry.subnode_bid, entry.nid, 0, problems);
+      if (ndb::TypeOf(entry.nid) == NidType::kNormalFolder)
+        CheckItemCount(*database, entry.nid, problems);
+    } catch (const Error& error) {
+      problems.push_back("node " + Hex(entry.nid) + ": " + error.what());
+    }
+  }
+  return problems;
+}
+
+}  // namespace pst

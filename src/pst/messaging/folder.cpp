@@ -1,0 +1,27 @@
+#include "pst/messaging/folder.h"
+
+#include "pst/messaging/property_tags.h"
+
+namespace pst::messaging {
+
+FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableContext& hierarchy,
+                          Nid nid) {
+  FolderInfo info;
+  info.nid = nid;
+  if (auto name = folder.Get(id::kDisplayName)) info.name = name->AsString();
+  if (auto container_class = folder.Get(id::kContainerClass))
+    info.container_class = container_class->AsString();
+  if (auto count = folder.Get(id::kContentCount))
+    info.item_count = static_cast<std::uint32_t>(count->AsInt32());
+  info.subfolder_count = static_cast<std::uint32_t>(hierarchy.RowCount());
+  return info;
+}
+
+std::vector<Nid> RowIds(const ltp::TableContext& table) {
+  std::vector<Nid> ids;
+  ids.reserve(table.RowCount());
+  for (std::size_t row = 0; row < table.RowCount(); ++row) ids.push_back(table.RowId(row));
+  return ids;
+}
+
+}  // namespace pst::messaging

@@ -1,0 +1,21 @@
+#pragma once
+
+// A folder object, [MS-PST] 2.4.4: a property context node (NID type normal or
+// search folder) and three table contexts sharing its NID index: the hierarchy
+// table (its subfolders), the contents table (its messages) and the associated
+// contents table (its hidden FAI messages). Row ids are the NIDs of the rows.
+
+#include <vector>
+
+#include "pst/ltp/ltp.h"
+#include "pst/messaging/messaging.h"
+
+namespace pst::messaging {
+
+// Requires: hierarchy is the folder's hierarchy table.
+FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableContext& hierarchy,
+                          Nid nid);
+
+std::vector<Nid> RowIds(const ltp::TableContext& table);
+
+}  // namespace pst::messaging

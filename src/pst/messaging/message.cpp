@@ -1,0 +1,125 @@
+#include "pst/messaging/message.h"
+
+#include "pst/messaging/property_tags.h"
+
+namespace pst::messaging {
+namespace {
+
+constexpr int kMaxEmbeddingDepth = 32;
+
+std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id) {
+  auto value = context.Get(id);
+  if (!value || (value->type() != ltp::PropType::kString &&
+                 value->type() != ltp::PropType::kString8))
+    return std::nullopt;
+  return value->AsString();
+}
+
+std::optional<std::int64_t> GetTime(const ltp::PropertyContext& context, std::uint16_t id) {
+  auto value = context.Get(id);
+  if (!value || value->type() != ltp::PropType::kTime) return std::nullopt;
+  return value->AsTime();
+}
+
+std::uint32_t GetUnsigned(const ltp::PropertyContext& context, std::uint16_t id) {
+  auto value = context.Get(id);
+  if (!value || value->type() != ltp::PropType::kInt32) return 0;
+  return static_cast<std::uint32_t>(value->AsInt32());
+}
+
+std::u16string SenderSmtpAddress(const ltp::PropertyContext& context) {
+  if (auto smtp = GetString(context, id::kSenderSmtpAddress)) return *smtp;
+  if (GetString(context, id::kSenderAddressType).value_or(u"") == u"SMTP")
+    return GetString(context, id::kSenderEmailAddress).value_or(u"");
+  return {};
+}
+
+Property ToProperty(ltp::PropertyValue value, const NameIdMap& names) {
+  Property property{value.tag(), {}, names.Find(value.id())};
+  property.value = std::move(value).TakeBytes();
+  return property;
+}
+
+std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values,
+                                   const NameIdMap& names) {
+  std::vector<Property> properties;
+  properties.reserve(values.size());
+  for (auto& value : values) properties.push_back(ToProperty(std::move(value), names));
+  return properties;
+}
+
+MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth);
+
+AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names,
+                                 int depth) {
+  ltp::PropertyContext context(node);
+  AttachmentContent attachment;
+  attachment.properties = ToProperties(context.ReadAll(), names);
+  auto data = context.Get(id::kAttachDataObject);
+  auto method = context.Get(id::kAttachMethod);
+  if (data && data->type() == ltp::PropType::kObject && method &&
+      method->AsInt32() == kAttachEmbeddedMessage) {
+    if (depth >= kMaxEmbeddingDepth)
+      throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
+                  At{.nid = node.nid(), .structure = "attachment"});
+    auto embedded = node.OpenSubnode(data->ObjectNid());
+    attachment.embedded =
+        std::make_unique<MessageContent>(ReadContent(*embedded, names, depth + 1));
+  }
+  return attachment;
+}
+
+MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
+  MessageContent content;
+  content.properties = ToProperties(ltp::PropertyContext(node).ReadAll(), names);
+  if (auto recipients = OpenOptionalSubnode(node, kRecipientTableSubnode)) {
+    ltp::TableContext table(*recipients);
+    for (std::size_t row = 0; row < table.RowCount(); ++row)
+      content.recipients.push_back(ToProperties(table.Row(row), names));
+  }
+  if (auto attachments = OpenOptionalSubnode(node, kAttachmentTableSubnode)) {
+    ltp::TableContext table(*attachments);
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+      auto attachment = node.OpenSubnode(table.RowId(row));
+      content.attachments.push_back(ReadAttachment(*attachment, names, depth));
+    }
+  }
+  return content;
+}
+
+}  // namespace
+
+std::unique_ptr<ltp::NodeSource> OpenOptionalSubnode(const ltp::NodeSource& node, Nid nid) {
+  try {
+    return node.OpenSubnode(nid);
+  } catch (const Error& error) {
+    if (error.kind() != ErrorKind::kNotFound) throw;
+    return nullptr;  // a message without recipients or attachments has no such table
+  }
+}
+
+std::u16string DisplayedSubject(std::u16string subject) {
+  if (subject.size() >= 2 && subject[0] == u'\x01') subject.erase(0, 2);
+  return subject;
+}
+
+MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid) {
+  MessageInfo info;
+  info.nid = nid;
+  info.message_class = GetString(message, id::kMessageClass).value_or(u"");
+  info.subject = DisplayedSubject(GetString(message, id::kSubject).value_or(u""));
+  info.sender_name = GetString(message, id::kSenderName).value_or(u"");
+  info.sender_email = SenderSmtpAddress(message);
+  info.delivery_time = GetTime(message, id::kMessageDeliveryTime);
+  info.submit_time = GetTime(message, id::kClientSubmitTime);
+  info.creation_time = GetTime(message, id::kCreationTime);
+  info.size = GetUnsigned(message, id::kMessageSize);
+  info.flags = GetUnsigned(message, id::kMessageFlags);
+  return info;
+}
+
+MessageContent ReadMessageContent(const ltp::NodeSource& node, const NameIdMap& names) {
+  return ReadContent(node, names, 0);
+}
+
+}  // namespace pst::messaging

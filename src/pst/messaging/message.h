@@ -1,0 +1,32 @@
+#pragma once
+
+// A message object, [MS-PST] 2.4.5: a property context node whose subnodes hold
+// the recipient table (NID 0x692), the attachment table (NID 0x671) and one
+// property context per attachment (NID type attachment). An attached message
+// is a subnode of its attachment, named by PidTagAttachDataObject.
+
+#include <memory>
+
+#include "pst/ltp/ltp.h"
+#include "pst/messaging/messaging.h"
+#include "pst/messaging/name_id_map.h"
+
+namespace pst::messaging {
+
+constexpr Nid kRecipientTableSubnode = 0x692;
+constexpr Nid kAttachmentTableSubnode = 0x671;
+
+MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid);
+
+// Reads all of a message, attached messages to any depth (a damaged file's
+// attachment loop ends in kCorrupt).
+MessageContent ReadMessageContent(const ltp::NodeSource& node, const NameIdMap& names);
+
+// Opens a subnode, or nothing when the node has none of this NID.
+std::unique_ptr<ltp::NodeSource> OpenOptionalSubnode(const ltp::NodeSource& node, Nid nid);
+
+// A subject as shown: without the prefix marker Outlook may store before it
+// (U+0001 and a character giving the prefix length).
+std::u16string DisplayedSubject(std::u16string subject);
+
+}  // namespace pst::messaging

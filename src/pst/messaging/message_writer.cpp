@@ -1,0 +1,183 @@
+#include "pst/messaging/message_writer.h"
+
+#include <map>
+
+#include "pst/messaging/message.h"
+#include "pst/messaging/node_ids.h"
+#include "pst/messaging/property_tags.h"
+#include "pst/messaging/table_templates.h"
+
+namespace pst::messaging {
+namespace {
+
+using ltp::MakeTag;
+using ltp::PropType;
+
+// Read 0x1 and unsent 0x8 of PidTagMessageFlags, [MS-OXCMSG] 2.2.1.6.
+constexpr std::int32_t kFlagRead = 0x1;
+constexpr std::int32_t kFlagUnsent = 0x8;
+// The embedded message's subnode NID within its attachment; a type the LTP
+// layer's own value subnodes (NID type LTP) never take.
+// Values larger than this never fill a contents table column.
+constexpr std::size_t kLargestRowValue = 4096;
+constexpr Nid kEmbeddedMessageSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
+
+std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::size_t index) {
+  std::optional<std::uint32_t> row_id;
+  for (const auto& value : row) {
+    if (value.tag() == ltp::kTagLtpRowId) return static_cast<std::uint32_t>(value.AsInt32());
+    if (value.id() == id::kRowId) row_id = static_cast<std::uint32_t>(value.AsInt32());
+  }
+  return row_id.value_or(static_cast<std::uint32_t>(index));
+}
+
+ltp::PropertyValue MessageSize(std::uint64_t size) {
+  return ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
+                                   static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
+}
+
+class Builder {
+ public:
+  Builder(NameIdMap& names, ltp::FileFormat format) : names_(names), format_(format) {}
+
+  std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties) {
+    std::vector<ltp::PropertyValue> values;
+    values.reserve(properties.size());
+    for (auto& property : properties) {
+      std::uint32_t tag = property.tag;
+      if (property.name) tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
+      else if (ltp::TagId(tag) >= kFirstNamedId) continue;
+      values.emplace_back(tag, std::move(property.value));
+    }
+    return values;
+  }
+
+  // Returns the node content and adds the bytes it holds to *size.
+  // Takes the message's values over rather than copying them.
+  ltp::NodeContent Message(MessageContent&& message, std::vector<ltp::PropertyValue> properties,
+                           std::uint64_t* size) {
+    ltp::NodeContent recipients = Recipients(std::move(message.recipients), size);
+    std::vector<ltp::SubnodeContent> attachment_nodes;
+    ltp::TableContextBuilder table(format_, TemplateColumns(TableTemplate::kAttachment, format_));
+    for (std::size_t i = 0; i < message.attachments.size(); ++i) {
+      const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
+      auto values = Remap(std::move(message.attachments[i].properties));
+      table.AddRow(nid, CellsFor(table.columns(), values));
+      attachment_nodes.push_back(
+          {nid, Attachment(std::move(message.attachments[i]), std::move(values), size)});
+    }
+    for (const auto& value : properties) *size += value.bytes().size();
+    SetProperty(properties, MessageSize(*size));
+    ltp::PropertyContextBuilder context(format_);
+    for (auto& value : properties) context.Set(std::move(value));
+    ltp::NodeContent content = context.Build();
+    content.subnodes.push_back({kRecipientTableSubnode, std::move(recipients)});
+    if (!attachment_nodes.empty()) {
+      content.subnodes.push_back({kAttachmentTableSubnode, table.Build()});
+      for (auto& node : attachment_nodes) content.subnodes.push_back(std::move(node));
+    }
+    return content;
+  }
+
+  static void SetProperty(std::vector<ltp::PropertyValue>& properties, ltp::PropertyValue value) {
+    for (auto& existing : properties) {
+      if (existing.id() == value.id()) {
+        existing = std::move(value);
+        return;
+      }
+    }
+    properties.push_back(std::move(value));
+  }
+
+ private:
+  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows, std::uint64_t* size) {
+    // Recipients live only in this table, so every property they have is a
+    // column, in its own type; the template adds the columns none of them has.
+    std::vector<std::vector<ltp::PropertyValue>> remapped;
+    std::map<std::uint16_t, std::uint32_t> tag_by_id;
+    for (auto& row : rows) {
+      remapped.push_back(Remap(std::move(row)));
+      for (const auto& value : remapped.back()) {
+        *size += value.bytes().size();
+        tag_by_id.emplace(value.id(), value.tag());
+      }
+    }
+    for (std::uint32_t tag : TemplateTags(TableTemplate::kRecipient, format_))
+      tag_by_id.emplace(ltp::TagId(tag), tag);
+    std::vector<std::uint32_t> tags;
+    for (const auto& [id, tag] : tag_by_id)
+      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
+    ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
+    for (std::size_t i = 0; i < remapped.size(); ++i) {
+      const auto cells = CellsFor(table.columns(), remapped[i]);
+      // Keep the row's own id; a damaged source's duplicate gets a fresh one.
+      if (!table.AddRow(RecipientRowId(remapped[i], i), cells))
+        table.AddRow(static_cast<std::uint32_t>(0x10000 + i), cells);
+    }
+    return table.Build();
+  }
+
+  ltp::NodeContent Attachment(AttachmentContent&& attachment,
+                              std::vector<ltp::PropertyValue> values, std::uint64_t* size) {
+    std::optional<ltp::NodeContent> embedded;
+    if (attachment.embedded) {
+      std::uint64_t embedded_size = 0;
+      auto properties = Remap(std::move(attachment.embedded->properties));
+      embedded = Message(std::move(*attachment.embedded), std::move(properties), &embedded_size);
+      *size += embedded_size;
+      SetProperty(values, ltp::PropertyValue::Object(MakeTag(id::kAttachDataObject, PropType::kObject),
+                                                     kEmbeddedMessageSubnode,
+                                                     static_cast<std::uint32_t>(embedded_size)));
+    }
+    ltp::PropertyContextBuilder context(format_);
+    for (auto& value : values) {
+      *size += value.bytes().size();
+      if (value.type() != PropType::kObject || embedded) context.Set(std::move(value));
+    }
+    ltp::NodeContent content = context.Build();
+    if (embedded) content.subnodes.push_back({kEmbeddedMessageSubnode, std::move(*embedded)});
+    return content;
+  }
+
+  NameIdMap& names_;
+  ltp::FileFormat format_;
+};
+
+void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits& edits,
+                ltp::FileFormat format) {
+  if (edits.message_class) {
+    auto value = ltp::PropertyValue::String(MakeTag(id::kMessageClass, PropType::kString),
+                                            *edits.message_class);
+    Builder::SetProperty(properties, format == ltp::FileFormat::kUnicode
+                                         ? value
+                                         : ToColumnType(value, MakeTag(id::kMessageClass,
+                                                                       PropType::kString8)));
+  }
+  std::int32_t flags = 0;
+  for (const auto& value : properties)
+    if (value.id() == id::kMessageFlags) flags = value.AsInt32();
+  if (edits.read) flags = *edits.read ? (flags | kFlagRead) : (flags & ~kFlagRead);
+  if (edits.sent) flags = *edits.sent ? (flags & ~kFlagUnsent) : (flags | kFlagUnsent);
+  if (edits.read || edits.sent)
+    Builder::SetProperty(properties,
+                         ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
+}
+
+}  // namespace
+
+BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
+                          ltp::FileFormat format) {
+  Builder builder(names, format);
+  auto properties = builder.Remap(std::move(message.properties));
+  ApplyEdits(properties, edits, format);
+  // The contents table row needs the small values only; the large ones are handed over.
+  BuiltMessage built;
+  for (const auto& value : properties)
+    if (value.bytes().size() <= kLargestRowValue) built.properties.push_back(value);
+  std::uint64_t size = 0;
+  built.content = builder.Message(std::move(message), std::move(properties), &size);
+  Builder::SetProperty(built.properties, MessageSize(size));
+  return built;
+}
+
+}  // namespace pst::messaging

@@ -1,0 +1,26 @@
+#pragma once
+
+// Builds a message object ([MS-PST] 2.4.5) for writing: its property context
+// with the recipient table, attachment table and attachment objects as
+// subnodes, attached messages nested inside their attachments.
+
+#include <vector>
+
+#include "pst/ltp/ltp.h"
+#include "pst/messaging/messaging.h"
+#include "pst/messaging/name_id_map.h"
+
+namespace pst::messaging {
+
+struct BuiltMessage {
+  ltp::NodeContent content;
+  std::vector<ltp::PropertyValue> properties;  // the message's own, for its contents table row
+};
+
+// Named properties are remapped through `names` (adding the names it lacks);
+// a named id without a name means nothing in another file and is left out.
+// PidTagMessageSize is set to what the message holds.
+BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
+                          ltp::FileFormat format);
+
+}  // namespace pst::messaging

@@ -1,0 +1,58 @@
+#include "pst/messaging/node_io.h"
+
+namespace pst::messaging {
+
+ltp::FileFormat ToLtpFormat(Format format) {
+  return format == Format::kUnicode ? ltp::FileFormat::kUnicode : ltp::FileFormat::kAnsi;
+}
+
+DatabaseNode::DatabaseNode(const ndb::Database& database, ndb::Nid nid, ndb::Bid data_bid,
+                           ndb::Bid subnode_bid)
+    : database_(&database),
+      nid_(nid),
+      data_(database.ReadData(data_bid)),
+      subnode_bid_(subnode_bid) {}
+
+std::unique_ptr<DatabaseNode> DatabaseNode::Open(const ndb::Database& database, ndb::Nid nid) {
+  const ndb::NodeEntry entry = database.GetNode(nid);
+  return std::make_unique<DatabaseNode>(database, nid, entry.data_bid, entry.subnode_bid);
+}
+
+ltp::FileFormat DatabaseNode::format() const { return ToLtpFormat(database_->format()); }
+
+std::vector<std::byte> DatabaseNode::ReadBlock(std::size_t index) const {
+  return data_.ReadBlock(index);
+}
+
+std::unique_ptr<ltp::NodeSource> DatabaseNode::OpenSubnode(std::uint32_t nid) const {
+  auto entry = database_->FindSubnode(subnode_bid_, nid);
+  if (!entry)
+    throw Error(ErrorKind::kNotFound, "subnode missing", At{.nid = nid, .structure = "SLENTRY"});
+  return std::make_unique<DatabaseNode>(*database_, nid, entry->data_bid, entry->subnode_bid);
+}
+
+WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content) {
+  WrittenContent written;
+  {
+    ndb::DataWriter writer(database);
+    ltp::ForEachBlock(content, ToLtpFormat(database.format()),
+                      [&](std::span<const std::byte> block) { writer.AddBlock(block); });
+    written.data_bid = writer.Finish();
+  }
+  std::vector<ndb::SubnodeEntry> subnodes;
+  subnodes.reserve(content.subnodes.size());
+  for (auto& subnode : content.subnodes) {
+    WrittenContent child = WriteContent(database, subnode.content);
+    subnodes.push_back({subnode.nid, child.data_bid, child.subnode_bid});
+  }
+  written.subnode_bid = database.WriteSubnodes(subnodes);
+  return written;
+}
+
+void PutNodeContent(ndb::Database& database, ndb::Nid nid, ndb::Nid parent,
+                    ltp::NodeContent content) {
+  WrittenContent written = WriteContent(database, content);
+  database.PutNode({nid, written.data_bid, written.subnode_bid, parent});
+}
+
+}  // namespace pst::messaging

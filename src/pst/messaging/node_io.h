@@ -1,0 +1,54 @@
+#pragma once
+
+// Glue between the two lower layers: the LTP layer reads nodes through an
+// ltp::NodeSource and builds ltp::NodeContent; the NDB layer stores them.
+
+#include <memory>
+
+#include "pst/ltp/ltp.h"
+#include "pst/ndb/ndb.h"
+
+namespace pst::messaging {
+
+ltp::FileFormat ToLtpFormat(Format format);
+
+// A node or subnode of a Database seen as the LTP layer reads it.
+// Borrows the Database, which must outlive it.
+class DatabaseNode : public ltp::NodeSource {
+ public:
+  DatabaseNode(const ndb::Database& database, ndb::Nid nid, ndb::Bid data_bid,
+               ndb::Bid subnode_bid);
+  // Throws kNotFound when the node is not in the node B-tree.
+  static std::unique_ptr<DatabaseNode> Open(const ndb::Database& database, ndb::Nid nid);
+
+  ltp::FileFormat format() const override;
+  std::uint32_t nid() const override { return nid_; }
+  std::size_t BlockCount() const override { return data_.block_count(); }
+  std::uint64_t DataSize() const override { return data_.size(); }
+  std::vector<std::byte> ReadBlock(std::size_t index) const override;
+  std::unique_ptr<ltp::NodeSource> OpenSubnode(std::uint32_t nid) const override;
+
+  ndb::Bid subnode_bid() const { return subnode_bid_; }
+  const ndb::Database& database() const { return *database_; }
+
+ private:
+  const ndb::Database* database_;
+  ndb::Nid nid_;
+  ndb::DataTree data_;
+  ndb::Bid subnode_bid_;
+};
+
+struct WrittenContent {
+  ndb::Bid data_bid = 0;
+  ndb::Bid subnode_bid = 0;
+};
+
+// Writes content's blocks and its subnodes (recursively); the caller owns the
+// references of the returned bids.
+WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content);
+
+// Writes content as node `nid` under `parent`, replacing any node of that nid.
+void PutNodeContent(ndb::Database& database, ndb::Nid nid, ndb::Nid parent,
+                    ltp::NodeContent content);
+
+}  // namespace pst::messaging

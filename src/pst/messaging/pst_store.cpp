@@ -1,0 +1,67 @@
+#include "pst/messaging/pst_store.h"
+
+#include "pst/messaging/folder.h"
+#include "pst/messaging/message.h"
+#include "pst/messaging/node_ids.h"
+#include "pst/messaging/node_io.h"
+
+namespace pst {
+
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& path,
+                                   std::u16string_view password) {
+  auto store = std::make_unique<messaging::PstStore>(ndb::Database::Open(path));
+  if (store->has_password() && messaging::PasswordCrc(password) != store->password_crc())
+    throw Error(ErrorKind::kWrongPassword,
+                password.empty() ? "the store has a password: give it to open the file"
+                                 : "wrong password for this store",
+                At{.structure = path.string()});
+  return store;
+}
+
+}  // namespace pst
+
+namespace pst::messaging {
+
+PstStore::PstStore(std::unique_ptr<ndb::Database> database) : database_(std::move(database)) {
+  auto store_node = Node(kMessageStoreNid);
+  properties_ = ReadStoreProperties(ltp::PropertyContext(*store_node));
+  auto map_node = Node(kNameToIdMapNid);
+  names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
+}
+
+std::unique_ptr<ltp::NodeSource> PstStore::Node(Nid nid) const {
+  return DatabaseNode::Open(*database_, nid);
+}
+
+FolderInfo PstStore::ReadFolder(Nid folder) const {
+  auto node = Node(folder);
+  auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
+  return ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder);
+}
+
+std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
+  auto node = Node(WithType(folder, table));
+  return RowIds(ltp::TableContext(*node));
+}
+
+std::vector<Nid> PstStore::Subfolders(Nid folder) const {
+  return TableRows(folder, NidType::kHierarchyTable);
+}
+
+std::vector<Nid> PstStore::Messages(Nid folder) const {
+  return TableRows(folder, NidType::kContentsTable);
+}
+
+MessageInfo PstStore::ReadMessageInfo(Nid message) const {
+  auto node = Node(message);
+  return messaging::ReadMessageInfo(ltp::PropertyContext(*node), message);
+}
+
+MessageContent PstStore::ReadMessage(Nid message) const {
+  auto node = Node(message);
+  return ReadMessageContent(*node, names_);
+}
+
+}  // namespace pst::messaging

@@ -1,0 +1,184 @@
+// The Store over files the engine writes and over the samples: creating,
+// folders, messages and the password, checked by reading them back.
+
+#include "pst/messaging/messaging.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "support/test_paths.h"
+
+namespace pst {
+namespace {
+
+using testing_support::SamplePath;
+
+class NewStoreFixture : public testing::Test {
+ protected:
+  std::unique_ptr<Store> Create(const CreateOptions& options = {Format::kUnicode,
+                                                                Encryption::kCompressible,
+                                                                u"Test store", u""}) {
+    return Store::Create(path(), options);
+  }
+  std::filesystem::path path() const { return work_.path() / "store.pst"; }
+
+  std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_view name) {
+    for (Nid child : store.Subfolders(parent))
+      if (store.ReadFolder(child).name == name) return child;
+    return std::nullopt;
+  }
+
+ private:
+  testing_support::TempDir work_;
+};
+
+TEST_F(NewStoreFixture, HoldsTopFolderWithDeletedItems) {
+  { Create(); }
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->display_name(), u"Test store");
+  EXPECT_FALSE(store->has_password());
+  EXPECT_EQ(store->ReadFolder(store->root_folder()).name, u"Top of Personal Folders");
+  EXPECT_TRUE(FindSubfolder(*store, store->root_folder(), u"Deleted Items"));
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
+TEST_F(NewStoreFixture, AddsAndDeletesFolders) {
+  auto store = Create();
+  const Nid inbox = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  const Nid sub = store->AddFolder(inbox, u"Project", u"IPF.Note");
+  store.reset();
+
+  store = Store::Open(path());
+  ASSERT_EQ(FindSubfolder(*store, store->root_folder(), u"Inbox"), inbox);
+  const auto info = store->ReadFolder(inbox);
+  EXPECT_EQ(info.container_class, u"IPF.Note");
+  EXPECT_EQ(info.subfolder_count, 1u);
+  EXPECT_THROW(store->DeleteFolder(inbox), Error);  // not empty
+  store->DeleteFolder(sub);
+  EXPECT_EQ(store->ReadFolder(inbox).subfolder_count, 0u);
+  store->DeleteFolder(inbox);
+  EXPECT_FALSE(FindSubfolder(*store, store->root_folder(), u"Inbox"));
+  store.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
+  auto store = Create();
+  const Nid folder = store->AddFolder(store->root_folder(), u"Notes", u"IPF.Note");
+  const Nid message =
+      store->AddMessage(folder, {.message_class = u"IPM.Note.Custom", .read = true, .sent = false});
+  const auto info = store->ReadMessageInfo(message);
+  EXPECT_EQ(info.message_class, u"IPM.Note.Custom");
+  EXPECT_EQ(info.flags & 0x1, 0x1u);
+  EXPECT_EQ(info.flags & 0x8, 0x8u);
+  EXPECT_EQ(store->ReadFolder(folder).item_count, 1u);
+  EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
+}
+
+std::set<PropertyName> NamesOf(const MessageContent& content) {
+  std::set<PropertyName> names;
+  for (const auto& property : content.properties)
+    if (property.name) names.insert(*property.name);
+  return names;
+}
+
+TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMessage) {
+  const auto source = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
+  const auto messages = source->Messages(source->root_folder());
+  ASSERT_FALSE(messages.empty());
+  const auto original = source->ReadMessage(messages.front());
+
+  auto target = Create({Format::kAnsi, Encryption::kHigh, u"Copy", u""});
+  const Nid copy_nid = target->CopyMessage(*source, messages.front(), target->root_folder());
+  const auto copy = target->ReadMessage(copy_nid);
+
+  EXPECT_EQ(NamesOf(copy), NamesOf(original));
+  ASSERT_EQ(copy.attachments.size(), original.attachments.size());
+  for (std::size_t i = 0; i < copy.attachments.size(); ++i)
+    EXPECT_EQ(copy.attachments[i].embedded != nullptr, original.attachments[i].embedded != nullptr);
+  EXPECT_EQ(copy.recipients.size(), original.recipients.size());
+  EXPECT_EQ(target->ReadMessageInfo(copy_nid).subject,
+            source->ReadMessageInfo(messages.front()).subject);
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+struct PasswordCase {
+  const char* name;
+  const char16_t* given;
+  bool opens;
+};
+
+constexpr PasswordCase kPasswordCases[] = {
+    {"Right", u"secret", true},
+    {"Missing", u"", false},
+    {"Wrong", u"Secret", false},
+};
+
+TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
+  { Create({Format::kUnicode, Encryption::kNone, u"Locked", u"secret"}); }
+  for (const auto& row : kPasswordCases) {
+    SCOPED_TRACE(row.name);
+    if (row.opens) {
+      EXPECT_TRUE(Store::Open(path(), row.given)->has_password());
+      continue;
+    }
+    try {
+      Store::Open(path(), row.given);
+      ADD_FAILURE() << "opened";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kWrongPassword);
+    }
+  }
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SampleStore, ReadingLeavesFileUntouched) {
+  const auto sample = SamplePath("asposepy_Outlook.pst");
+  const std::string before = Bytes(sample);
+  {
+    const auto store = Store::Open(sample);
+    for (Nid folder : store->Subfolders(store->root_folder()))
+      for (Nid message : store->Messages(folder)) store->ReadMessage(message);
+  }
+  EXPECT_EQ(Bytes(sample), before);
+}
+
+TEST(SampleStore, WritesIntoFileOpenedForReading) {
+  testing_support::TempDir work;
+  const auto file = work.path() / "copy.pst";
+  std::filesystem::copy_file(SamplePath("pstsdk_sample1.pst"), file);
+  Nid added = 0;
+  {
+    auto store = Store::Open(file);
+    added = store->AddFolder(store->root_folder(), u"Added", u"IPF.Note");
+    const auto source = Store::Open(SamplePath("rubymsg_attachAndInline.pst"));
+    for (Nid message : source->Messages(source->root_folder()))
+      store->CopyMessage(*source, message, added);
+  }
+  const auto store = Store::Open(file);
+  const auto subfolders = store->Subfolders(store->root_folder());
+  ASSERT_NE(std::find(subfolders.begin(), subfolders.end(), added), subfolders.end());
+  EXPECT_EQ(store->ReadFolder(added).name, u"Added");
+  EXPECT_EQ(store->Messages(added).size(), 1u);
+  for (const auto& problem : CheckFile(file)) ADD_FAILURE() << problem;
+}
+
+TEST(SampleStore, ReadsEmbeddedMessageAtDepth) {
+  const auto store = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
+  int embedded = 0;
+  for (Nid message : store->Messages(store->root_folder()))
+    for (const auto& attachment : store->ReadMessage(message).attachments)
+      embedded += attachment.embedded != nullptr;
+  EXPECT_GE(embedded, 1);
+}
+
+}  // namespace
+}  // namespace pst

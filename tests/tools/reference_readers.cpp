@@ -1,0 +1,190 @@
+#include "reference_readers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "run_program.h"
+#include "support/test_paths.h"
+
+namespace tools_test {
+namespace fs = std::filesystem;
+namespace {
+
+bool HoldsFile(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) return true;
+  return false;
+}
+
+// pffexport names items after their kind and a 5-digit number; a folder
+// directory holds only directories.
+bool IsItemDirectory(const fs::directory_entry& entry) {
+  static const std::regex kItemName("[A-Za-z]+[0-9]{5}");
+  return entry.is_directory() &&
+         std::regex_match(entry.path().filename().string(), kItemName) &&
+         HoldsFile(entry.path());
+}
+
+int CountAttachments(const fs::path& item) {
+  const auto attachments = item / "Attachments";
+  if (!fs::is_directory(attachments)) return 0;
+  return static_cast<int>(std::distance(fs::directory_iterator(attachments), {}));
+}
+
+void CollectExportedFolders(const fs::path& dir, const std::string& path,
+                            std::map<std::string, ExportedFolder>& folders) {
+  ExportedFolder& folder = folders[path];
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (IsItemDirectory(entry)) {
+      ++folder.item_count;
+      folder.attachment_counts.insert(CountAttachments(entry.path()));
+    } else if (entry.is_directory()) {
+      CollectExportedFolders(entry.path(), path + "\\" + entry.path().filename().string(),
+                             folders);
+    }
+  }
+}
+
+std::string DecodeBase64(const std::string& text) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0, count = 0;
+  for (char c : text) {
+    auto at = kAlphabet.find(c);
+    if (at == std::string::npos) continue;
+    bits = (bits << 6) | static_cast<unsigned>(at);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<char>((bits >> count) & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::string DecodeQuotedPrintableWord(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_') {
+      out.push_back(' ');
+    } else if (text[i] == '=' && i + 2 < text.size()) {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// RFC 2047 encoded words in UTF-8, as readpst writes non-ASCII headers.
+std::string DecodeHeader(const std::string& value) {
+  static const std::regex kEncodedWord(R"(=\?[Uu][Tt][Ff]-8\?([BbQq])\?([^?]*)\?=\s*)");
+  std::string out;
+  auto begin = value.cbegin();
+  for (std::smatch match; std::regex_search(begin, value.cend(), match, kEncodedWord);) {
+    out.append(begin, match[0].first);
+    const std::string payload = match[2];
+    out += (match[1] == "B" || match[1] == "b") ? DecodeBase64(payload)
+                                                : DecodeQuotedPrintableWord(payload);
+    begin = match[0].second;
+  }
+  out.append(begin, value.cend());
+  return out;
+}
+
+// The header block of one written message, folded lines joined.
+std::map<std::string, std::string> ReadHeaders(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::map<std::string, std::string> headers;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) break;
+    if ((line[0] == ' ' || line[0] == '\t') && !name.empty()) {
+      headers[name] += line.substr(line.find_first_not_of(" \t"));
+      continue;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (headers.count(name)) {
+      name.clear();  // the first occurrence is the message's own
+      continue;
+    }
+    headers[name] = line.substr(std::min(line.size(), colon + 2));
+  }
+  return headers;
+}
+
+std::string SenderName(const std::string& from) {
+  auto angle = from.find('<');
+  if (angle == std::string::npos) return from;
+  std::string name = from.substr(0, angle);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+    name = name.substr(1, name.size() - 2);
+  return name;
+}
+
+bool IsMailFile(const fs::directory_entry& entry) {
+  static const std::regex kMessageName("[0-9]+");
+  if (!entry.is_regular_file() ||
+      !std::regex_match(entry.path().filename().string(), kMessageName))
+    return false;
+  std::ifstream in(entry.path(), std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  return first.rfind("BEGIN:", 0) != 0;
+}
+
+}  // namespace
+
+std::map<std::string, ExportedFolder> ReadWithPffExport(const fs::path& pst,
+                                                         const std::string& top_folder_name,
+                                                         const std::string& store_name) {
+  testing_support::TempDir work;
+  const auto base = work.path() / "x";
+  RunProgram({"pffexport", "-q", "-m", "items", "-t", base.string(), pst.string()});
+  std::map<std::string, ExportedFolder> folders;
+  const auto top = fs::path(base.string() + ".export") / top_folder_name;
+  if (fs::is_directory(top)) CollectExportedFolders(top, "\\\\" + store_name, folders);
+  return folders;
+}
+
+std::map<std::string, std::multiset<ExportedMail>> ReadWithReadpst(const fs::path& pst) {
+  testing_support::TempDir work;
+  RunProgram({"readpst", "-S", "-D", "-q", "-o", work.path().string(), pst.string()});
+  std::map<std::string, std::multiset<ExportedMail>> mail;
+  for (const auto& entry : fs::recursive_directory_iterator(work.path())) {
+    if (!IsMailFile(entry)) continue;
+    std::string folder = "\\\\" + fs::relative(entry.path().parent_path(), work.path()).string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    auto headers = ReadHeaders(entry.path());
+    mail[folder].insert({DecodeHeader(headers["subject"]),
+                         DecodeHeader(SenderName(headers["from"]))});
+  }
+  return mail;
+}
+
+bool BothReadersAccept(const fs::path& pst, std::string* complaint) {
+  testing_support::TempDir work;
+  auto pff = RunProgram({"pffexport", "-q", "-m", "items", "-t",
+                         (work.path() / "x").string(), pst.string()});
+  if (pff.exit_code != 0) {
+    *complaint = "pffexport failed: " + pff.err;
+    return false;
+  }
+  auto readpst = RunProgram({"readpst", "-D", "-q", "-o", work.path().string(), pst.string()});
+  if (readpst.exit_code != 0 || !readpst.err.empty()) {
+    *complaint = "readpst failed: " + readpst.err;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tools_test

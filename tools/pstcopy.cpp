@@ -1,0 +1,111 @@
+// pstcopy: writes a new PST file holding the source's whole visible folder
+// tree and every message in it, through the engine.
+//
+//   pstcopy SRC DST --format unicode|ansi --encryption none|compressible|high
+//           [--password P] [--source-password P]
+//
+// Exit code 0 when done; 2 with one line on standard error when it cannot be.
+
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "pst/messaging/messaging.h"
+#include "tool_text.h"
+
+namespace {
+
+struct Options {
+  std::string source;
+  std::string target;
+  pst::CreateOptions create;
+  std::u16string source_password;
+};
+
+bool ParseFormat(const std::string& text, pst::Format& format) {
+  if (text == "unicode") format = pst::Format::kUnicode;
+  else if (text == "ansi") format = pst::Format::kAnsi;
+  else return false;
+  return true;
+}
+
+bool ParseEncryption(const std::string& text, pst::Encryption& encryption) {
+  static const std::map<std::string, pst::Encryption> kNames = {
+      {"none", pst::Encryption::kNone},
+      {"compressible", pst::Encryption::kCompressible},
+      {"high", pst::Encryption::kHigh}};
+  auto found = kNames.find(text);
+  if (found == kNames.end()) return false;
+  encryption = found->second;
+  return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  bool has_format = false, has_encryption = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (argument == "--format" && has_value) {
+      has_format = ParseFormat(argv[++i], options.create.format);
+    } else if (argument == "--encryption" && has_value) {
+      has_encryption = ParseEncryption(argv[++i], options.create.encryption);
+    } else if (argument == "--password" && has_value) {
+      options.create.password = tool_text::FromUtf8(argv[++i]);
+    } else if (argument == "--source-password" && has_value) {
+      options.source_password = tool_text::FromUtf8(argv[++i]);
+    } else if (argument.rfind("--", 0) == 0) {
+      return false;
+    } else if (options.source.empty()) {
+      options.source = argument;
+    } else if (options.target.empty()) {
+      options.target = argument;
+    } else {
+      return false;
+    }
+  }
+  return has_format && has_encryption && !options.target.empty();
+}
+
+std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
+                                      const std::u16string& name) {
+  for (pst::Nid child : store.Subfolders(parent))
+    if (store.ReadFolder(child).name == name) return child;
+  return std::nullopt;
+}
+
+// Copies a folder's messages, then its subfolders, reusing a folder the new
+// store already has by that name (Deleted Items).
+void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst::Nid to,
+                int depth = 0) {
+  if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
+  for (pst::Nid message : source.Messages(from)) target.CopyMessage(source, message, to);
+  for (pst::Nid child : source.Subfolders(from)) {
+    const auto info = source.ReadFolder(child);
+    const auto existing = FindSubfolder(target, to, info.name);
+    const pst::Nid copy =
+        existing ? *existing : target.AddFolder(to, info.name, info.container_class);
+    CopyFolder(source, child, target, copy, depth + 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    std::cerr << "usage: pstcopy SRC DST --format unicode|ansi --encryption "
+                 "none|compressible|high [--password P] [--source-password P]\n";
+    return 2;
+  }
+  try {
+    const auto source = pst::Store::Open(options.source, options.source_password);
+    options.create.display_name = source->display_name();
+    const auto target = pst::Store::Create(options.target, options.create);
+    CopyFolder(*source, source->root_folder(), *target, target->root_folder());
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "pstcopy: cannot copy " << options.source << " to " << options.target << ": "
+              << error.what() << "\n";
+    return 2;
+  }
+}
