@@ -1,0 +1,17 @@
+#include "app/wizard_values.h"
+
+QString PstTypeText(int pst_type) {
+  switch (pst_type) {
+    case PstType::Ansi: return QStringLiteral("ANSI PST");
+    case PstType::Unicode: return QStringLiteral("UNICODE PST");
+    default: return QString();
+  }
+}
+
+int PstEncryptionFromRow(int row) {
+  switch (row) {
+    case 0: return 1;
+    case 1: return 2;
+    default: return 0;
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The value sets the wizard's pages and engines hand each other as plain ints.
+
+// The split the user chose on the split-option page (theApp.m_nSplitMode; 0: none yet).
+namespace SplitMode {
+inline constexpr int BySize = 1;
+inline constexpr int ByDateRange = 2;
+inline constexpr int BySender = 3;
+inline constexpr int SinglePst = 4;
+inline constexpr int SeparateFolders = 5;
+}  // namespace SplitMode
+
+// Output of the date-range split (theApp.m_nDateOutputMode; 0: none yet).
+namespace DateOutputMode {
+inline constexpr int SeparatePsts = 1;
+inline constexpr int SinglePst = 2;
+}  // namespace DateOutputMode
+
+// Kind of an existing store as the store component reports it.
+namespace PstType {
+inline constexpr int Ansi = 1;
+inline constexpr int Unicode = 2;
+}  // namespace PstType
+
+// "ANSI PST", "UNICODE PST", or "" for any other value.
+QString PstTypeText(int pst_type);
+
+// Format number handed to the store component when a store is opened or made.
+namespace PstStoreFormat {
+inline constexpr int KeepSource = 1;
+inline constexpr int Unicode = 2;
+inline constexpr int Ansi = 3;
+}  // namespace PstStoreFormat
+
+// Encryption number (0, 1 or 2) of the selected row of an encryption list, the same way on
+// both pages that offer one: row 0 gives 1, row 1 gives 2, row 2 gives 0, no row (-1) 0.
+int PstEncryptionFromRow(int row);

@@ -1,0 +1,28 @@
+#include "component/folder_listing.h"
+
+#include <string>
+
+#include "com/text.h"
+#include "component/component_errors.h"
+
+namespace component {
+
+const std::vector<pst::Nid>& FolderListing::Get(const OpenStore& store, pst::Nid folder) {
+  if (!read_ || generation_ != store.generation) {
+    entries_ = (store.store.get()->*reader_)(folder);
+    generation_ = store.generation;
+    read_ = true;
+  }
+  return entries_;
+}
+
+pst::Nid FolderListing::At(const OpenStore& store, pst::Nid folder, std::int64_t position) {
+  const std::vector<pst::Nid>& entries = Get(store, folder);
+  if (position < 1 || position > static_cast<std::int64_t>(entries.size()))
+    throw Refusal(kStatusNotFound, u"There is nothing at position " +
+                                       com::FromUtf8(std::to_string(position)) + u" of " +
+                                       com::FromUtf8(std::to_string(entries.size())) + u".");
+  return entries[static_cast<std::size_t>(position - 1)];
+}
+
+}  // namespace component

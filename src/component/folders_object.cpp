@@ -1,0 +1,86 @@
+#include "component/folders_object.h"
+
+#include <vector>
+
+#include "component/component_errors.h"
+#include "component/component_object.h"
+#include "component/folder_listing.h"
+#include "component/folder_object.h"
+#include "component/text_compare.h"
+
+namespace component {
+namespace {
+
+using com::CallKind;
+using com::Variant;
+
+constexpr com::DispId kItem = 0x0;
+constexpr com::DispId kCount = 0x1;
+constexpr com::DispId kAdd = 0x4;
+
+constexpr std::u16string_view kMailFolderClass = u"IPF.Note";
+
+class FoldersObject : public ComponentObject {
+ public:
+  FoldersObject(StorePtr store, pst::Nid parent, std::u16string parent_path)
+      : store_(std::move(store)), parent_(parent), parent_path_(std::move(parent_path)) {}
+
+ protected:
+  Variant Answer(com::DispId id, CallKind kind, const Arguments& args) override {
+    if (kind == CallKind::kGet && id == kItem) {
+      args.Expect(1);
+      return Variant::Object(Item(args));
+    }
+    if (kind == CallKind::kGet && id == kCount) {
+      args.Expect(0);
+      return Variant::I4(static_cast<std::int32_t>(Subfolders().size()));
+    }
+    if (kind == CallKind::kMethod && id == kAdd) {
+      args.Expect(2);
+      return Variant::Object(Add(args.Text(0), args.OptionalText(1)));
+    }
+    NoSuchMember(id, kind);
+  }
+
+  std::filesystem::path file() const override { return store_->path; }
+
+ private:
+  const std::vector<pst::Nid>& Subfolders() { return subfolders_.Get(*store_, parent_); }
+
+  com::DispatchPtr Item(const Arguments& args) {
+    if (args.at(0).type() == com::VarType::kBstr) return ItemByName(args.Text(0));
+    return Folder(subfolders_.At(*store_, parent_, args.Integer(0)));
+  }
+
+  com::DispatchPtr ItemByName(const std::u16string& name) {
+    for (const pst::Nid subfolder : Subfolders())
+      if (EqualIgnoringCase(store_->store->ReadFolder(subfolder).name, name))
+        return Folder(subfolder);
+    throw Refusal(kStatusNotFound, u"There is no subfolder named \"" + name + u"\".");
+  }
+
+  com::DispatchPtr Add(const std::u16string& name, const std::optional<std::u16string>& type) {
+    const pst::Nid folder = store_->Change([&](pst::Store& store) {
+      return store.AddFolder(parent_, name, type.value_or(std::u16string(kMailFolderClass)));
+    });
+    return MakeFolderObject(store_, folder, SubfolderPath(parent_path_, name));
+  }
+
+  com::DispatchPtr Folder(pst::Nid folder) {
+    return MakeFolderObject(store_, folder,
+                            SubfolderPath(parent_path_, store_->store->ReadFolder(folder).name));
+  }
+
+  StorePtr store_;
+  pst::Nid parent_;
+  std::u16string parent_path_;
+  FolderListing subfolders_{&pst::Store::Subfolders};
+};
+
+}  // namespace
+
+com::DispatchPtr MakeFoldersObject(StorePtr store, pst::Nid parent, std::u16string parent_path) {
+  return com::MakeDispatch<FoldersObject>(std::move(store), parent, std::move(parent_path));
+}
+
+}  // namespace component

@@ -1,0 +1,83 @@
+#include "component/open_store.h"
+
+#include <system_error>
+
+namespace component {
+namespace {
+
+constexpr std::int64_t kKeepFormat = 1;
+
+pst::CreateOptions NewFileOptions(const OpenRequest& request) {
+  pst::CreateOptions options;
+  options.format = request.format == 3 ? pst::Format::kAnsi : pst::Format::kUnicode;
+  switch (request.encryption.value_or(1)) {
+    case 0:
+      options.encryption = pst::Encryption::kNone;
+      break;
+    case 1:
+      options.encryption = pst::Encryption::kCompressible;
+      break;
+    case 2:
+      options.encryption = pst::Encryption::kHigh;
+      break;
+    default:
+      throw Refusal(kStatusInvalidArgument,
+                    u"The encryption number must be 0 (none), 1 (compressible) or 2 (high).");
+  }
+  options.display_name = request.display_name.value_or(request.path.stem().u16string());
+  options.password = request.password.value_or(u"");
+  return options;
+}
+
+StorePtr Opened(std::unique_ptr<pst::Store> store, const OpenRequest& request, bool writable) {
+  auto opened = std::make_shared<OpenStore>();
+  opened->display_name = store->display_name();
+  if (opened->display_name.empty()) opened->display_name = request.path.stem().u16string();
+  opened->store = std::move(store);
+  opened->path = request.path;
+  opened->writable = writable;
+  return opened;
+}
+
+StorePtr OpenExisting(const OpenRequest& request, bool writable) {
+  try {
+    return Opened(pst::Store::Open(request.path, request.password.value_or(u"")), request,
+                  writable);
+  } catch (const pst::Error& error) {
+    throw FileError(error, request.path, FileAction::kOpen);
+  }
+}
+
+StorePtr CreateNew(const OpenRequest& request) {
+  const pst::CreateOptions options = NewFileOptions(request);
+  try {
+    return Opened(pst::Store::Create(request.path, options), request, true);
+  } catch (const pst::Error& error) {
+    throw FileError(error, request.path, FileAction::kCreate);
+  }
+}
+
+}  // namespace
+
+StorePtr OpenOrCreateStore(const OpenRequest& request) {
+  const std::int64_t format = request.format.value_or(kKeepFormat);
+  if (format < 1 || format > 3)
+    throw Refusal(kStatusInvalidArgument,
+                  u"The format number must be 1 (keep), 2 (Unicode) or 3 (ANSI).");
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(request.path, error);
+  if (error && error != std::errc::no_such_file_or_directory)
+    throw Refusal(kStatusUnreadable,
+                  u"The file " + Quoted(request.path) +
+                      u" cannot be reached. Check that you may read its folder.");
+  if (std::filesystem::is_directory(status))
+    throw Refusal(kStatusUnreadable, u"The path " + Quoted(request.path) +
+                                         u" is a folder, not a PST file. Choose a PST file.");
+  if (std::filesystem::exists(status)) return OpenExisting(request, format != kKeepFormat);
+  if (format == kKeepFormat)
+    throw Refusal(kStatusFileMissing, u"The file " + Quoted(request.path) +
+                                          u" does not exist. Check the path and try again.");
+  return CreateNew(request);
+}
+
+}  // namespace component

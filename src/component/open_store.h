@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "com/dispatch_error.h"
+#include "component/component_errors.h"
+#include "pst/messaging/messaging.h"
+
+namespace component {
+
+// One PST file a session has open, shared by the objects reached through it
+// (they keep it open while they live).
+struct OpenStore {
+  std::unique_ptr<pst::Store> store;
+  std::filesystem::path path;
+  std::u16string display_name;
+  bool writable = false;         // false for a file opened to be read (format 1)
+  std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
+
+  // Runs one write on the engine. Refused on a file opened for reading only;
+  // an engine failure becomes the dispatch error naming the file.
+  template <typename Write>
+  pst::Nid Change(Write write) {
+    if (!writable)
+      throw Refusal(kStatusAccessDenied, u"The file " + Quoted(path) +
+                                             u" was opened for reading only and is not changed.");
+    try {
+      const pst::Nid result = write(*store);
+      ++generation;
+      return result;
+    } catch (const pst::Error& error) {
+      ++generation;
+      throw FileError(error, path, FileAction::kWrite);
+    }
+  }
+};
+
+using StorePtr = std::shared_ptr<OpenStore>;
+
+// What OpenPstStore and AddPstStore ask for, as the caller gave it.
+struct OpenRequest {
+  std::filesystem::path path;
+  std::optional<std::int64_t> format;  // 1 keep, 2 Unicode, 3 ANSI; missing = 1
+  std::optional<std::u16string> display_name;
+  std::optional<std::u16string> password;
+  std::optional<std::int64_t> encryption;  // 0 none, 1 compressible, 2 high; missing = 1
+};
+
+// Opens the existing file at the path (as it is, whatever the format asks), or
+// creates it with format 2 or 3. Raises the dispatch error of the failure.
+StorePtr OpenOrCreateStore(const OpenRequest& request);
+
+}  // namespace component

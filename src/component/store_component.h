@@ -1,0 +1,46 @@
+#pragma once
+
+// The store component: session, stores, store, profiles, folder, folders, items
+// and message objects, answering the store contract's dispatch identifiers,
+// call kinds and argument lists on top of the PST engine (pst/messaging).
+//
+// What the component decides:
+// - Format numbers: 1 keeps the existing file (it must exist), 2 makes a new
+//   Unicode file, 3 a new ANSI file. An existing file is always opened as it is.
+//   Encryption numbers: 0 none, 1 compressible, 2 high.
+// - Status 0x8004011D: the file has a password and none or a wrong one was
+//   given. Every other failure has a status of its own (component_errors.h) and
+//   a description a person understands, naming the file: missing, unreadable,
+//   damaged or not a PST file, cannot be created.
+// - The root folder is the top of the store's visible folder tree. Its path is
+//   two backslashes and the store's display name; each level below adds a
+//   backslash and the folder's name. Looking a folder up by name ignores letter
+//   case, as the mail client does.
+// - A message's primary date is its delivery (received) time, its fallback
+//   date its submit time or else its creation time, both as local-time OLE
+//   dates (0 when the message has none). Copied flag 1 is the sent state,
+//   copied flag 2 the read state. The size is the message size property.
+// - A folder's default message class is its folder class with "IPF." read as
+//   "IPM." ("IPM.Note" when it has none); a folder added without a class is a
+//   mail folder ("IPF.Note").
+// - Mail profiles live in a small text file (profile_file.h) under the user's
+//   XDG config folder; PSTSPLIT_PROFILES_FILE overrides its path. Adding a PST
+//   file to a profile records its path and display name, never a password (the
+//   "remember password" argument is accepted and ignored).
+// - The version text is the component's own version (kComponentVersion).
+// - A file opened with format 1 is only ever read: the engine opens it
+//   read-only and every writing call on it is refused. A session that opened
+//   or created a file with format 2 or 3 may write it until Logoff.
+
+#include <string_view>
+
+namespace component {
+
+inline constexpr std::u16string_view kSessionProgId = u"Redemption.RDOSession";
+inline constexpr std::u16string_view kComponentVersion = u"1.0";
+
+// Registers the session class under kSessionProgId. main() and tests call it
+// once before any thread creates a session.
+void RegisterStoreComponent();
+
+}  // namespace component

@@ -1,0 +1,94 @@
+#include "component/stores_object.h"
+
+#include "component/component_errors.h"
+#include "component/component_object.h"
+#include "component/profile_file.h"
+#include "component/store_object.h"
+
+namespace component {
+namespace {
+
+using com::CallKind;
+using com::Variant;
+
+constexpr com::DispId kDefaultStore = 0x4;
+constexpr com::DispId kAddPstStore = 0x5;
+constexpr com::DispId kAddPstStoreWithPassword = 0x6002000E;
+
+class StoresObject : public ComponentObject {
+ public:
+  explicit StoresObject(std::shared_ptr<SessionState> session) : session_(std::move(session)) {}
+
+ protected:
+  Variant Answer(com::DispId id, CallKind kind, const Arguments& args) override {
+    if (kind == CallKind::kGet && id == kDefaultStore) {
+      args.Expect(0);
+      if (!session_->store) throw Refusal(kStatusNotFound, u"The session has no PST file open.");
+      return Variant::Object(MakeStoreObject(session_->store));
+    }
+    if (kind == CallKind::kMethod && id == kAddPstStore) {
+      args.Expect(3);
+      return Variant::Object(AddPstStore(Request(args), std::nullopt));
+    }
+    if (kind == CallKind::kMethod && id == kAddPstStoreWithPassword) {
+      // The fifth argument asks to remember the password; none is ever kept.
+      args.Expect(6);
+      return Variant::Object(AddPstStore(Request(args), args.OptionalText(3)));
+    }
+    NoSuchMember(id, kind);
+  }
+
+  std::filesystem::path file() const override {
+    return session_->store ? session_->store->path : std::filesystem::path();
+  }
+
+ private:
+  static OpenRequest Request(const Arguments& args) {
+    return OpenRequest{.path = args.Text(0),
+                       .format = args.OptionalInteger(1),
+                       .display_name = args.OptionalText(2),
+                       .password = std::nullopt,
+                       .encryption = std::nullopt};
+  }
+
+  // Checks that the file opens (with its password) and records it in the
+  // profile: path and display name, once per path.
+  com::DispatchPtr AddPstStore(OpenRequest request, const std::optional<std::u16string>& password) {
+    if (!session_->profile)
+      throw Refusal(kStatusNotLoggedOn, u"The session is not logged on to a mail profile.");
+    request.password = password;
+    request.format = 1;  // the profile gets existing files only
+    const StorePtr store = OpenOrCreateStore(request);
+    const std::u16string display_name = request.display_name.value_or(store->display_name);
+
+    const std::filesystem::path profiles_file = ProfilesFilePath();
+    Profiles profiles = ReadProfiles(profiles_file);
+    Profile* profile = profiles.Find(*session_->profile);
+    if (profile == nullptr)
+      throw Refusal(kStatusNotFound,
+                    u"The mail profile \"" + *session_->profile + u"\" no longer exists.");
+    RecordStore(*profile, {std::filesystem::absolute(store->path).u16string(), display_name});
+    WriteProfiles(profiles_file, profiles);
+    return MakeStoreObject(store);
+  }
+
+  static void RecordStore(Profile& profile, ProfileStore added) {
+    for (ProfileStore& store : profile.stores) {
+      if (store.path == added.path) {
+        store = std::move(added);
+        return;
+      }
+    }
+    profile.stores.push_back(std::move(added));
+  }
+
+  std::shared_ptr<SessionState> session_;
+};
+
+}  // namespace
+
+com::DispatchPtr MakeStoresObject(std::shared_ptr<SessionState> session) {
+  return com::MakeDispatch<StoresObject>(std::move(session));
+}
+
+}  // namespace component

@@ -1,0 +1,23 @@
+#include "engines/output_options.h"
+
+#include <cstdint>
+
+#include "app/wizard_values.h"
+
+namespace engines {
+
+int StoreFormatFor(bool ansi_chosen, const QString& source_size_text) {
+  constexpr std::int64_t kLargeSource = std::int64_t{3} << 30;
+  if (!ansi_chosen) return PstStoreFormat::Unicode;
+  const std::int64_t size = source_size_text.toLongLong();  // empty or bad text gives 0
+  return size >= kLargeSource ? PstStoreFormat::Unicode : PstStoreFormat::Ansi;
+}
+
+int EncryptionForRowText(const QString& row_text) {
+  if (row_text == u"Compressed Encryption" || row_text == u"Compressible Encryption")
+    return kEncryptionCompressible;
+  if (row_text == u"Best Encryption") return kEncryptionHigh;
+  return kEncryptionNone;
+}
+
+}  // namespace engines

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "platform/control_base.h"
+
+namespace platform {
+
+// A list in report view: columns with headings, rows of texts, single selection, and
+// optionally a check box at the start of every row.
+class ListView : public ControlBase<QTreeWidget> {
+  Q_OBJECT
+ public:
+  ListView(int id, unsigned style, QWidget* parent);
+
+  int InsertColumn(int column, const QString& heading, int width_pixels,
+                   Qt::Alignment alignment = Qt::AlignLeft);
+  void SetCheckBoxes(bool on);
+  void SetGridLines(bool on);
+  void SetFullRowSelect(bool on);
+  void SetHeaderImage(int column, const QPixmap& image);
+
+  // Inserts a row at index (past the end appends) and returns the index it got.
+  int InsertItem(int row, const QString& text);
+  void SetItemText(int row, int column, const QString& text);
+  QString ItemText(int row, int column) const;
+  int ItemCount() const;
+  void DeleteItem(int row);
+  void DeleteAllItems();
+
+  bool IsChecked(int row) const;
+  void SetChecked(int row, bool checked);
+  // The selected row, -1 for none.
+  int SelectedRow() const;
+
+ signals:
+  void headerClicked(int column);
+  // A row's check box was ticked or cleared, by the user or by SetChecked.
+  void checkChanged(int row);
+
+ private:
+  bool check_boxes_ = false;
+};
+
+}  // namespace platform

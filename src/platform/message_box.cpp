@@ -1,0 +1,88 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+#include "platform/dialog.h"
+#include "platform/dialog_result.h"
+#include "platform/ui_thread.h"
+
+namespace platform {
+namespace {
+
+MessageResponder* g_responder = nullptr;
+
+int RunMessageBox(const Dialog* owner, const MessageRequest& request) {
+  QMessageBox box(request.icon == MessageIcon::kQuestion ? QMessageBox::Question
+                                                         : QMessageBox::Information,
+                  request.caption, request.text,
+                  request.buttons == MessageButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No
+                                                            : QMessageBox::Ok,
+                  owner != nullptr ? owner->window() : nullptr);
+  box.setTextFormat(Qt::PlainText);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    case QMessageBox::Ok: return kIdOk;
+    default: return request.buttons == MessageButtons::kYesNo ? kIdNo : kIdOk;
+  }
+}
+
+}  // namespace
+
+int ShowMessageBox(const Dialog* owner, const QString& text, const QString& caption,
+                   MessageButtons buttons, MessageIcon icon) {
+  return OnUiThread([&] {
+    const MessageRequest request{text, caption, buttons, icon, owner != nullptr};
+    if (g_responder != nullptr) return g_responder->Answer(request);
+    return RunMessageBox(owner, request);
+  });
+}
+
+MessageResponder::MessageResponder(int yes_no_answer)
+    : yes_no_answer_(yes_no_answer), previous_(g_responder) {
+  g_responder = this;
+}
+
+MessageResponder::~MessageResponder() { g_responder = previous_; }
+
+void MessageResponder::QueueAnswer(int answer) {
+  std::lock_guard lock(mutex_);
+  queued_answers_.push_back(answer);
+}
+
+void MessageResponder::SetObserver(std::function<void(const MessageRequest&)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
+}
+
+std::vector<MessageRequest> MessageResponder::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<QString> MessageResponder::texts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<QString> texts;
+  for (const MessageRequest& request : requests_) texts.push_back(request.text);
+  return texts;
+}
+
+int MessageResponder::Answer(const MessageRequest& request) {
+  std::function<void(const MessageRequest&)> observer;
+  int answer = kIdOk;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    observer = observer_;
+    if (!queued_answers_.empty()) {
+      answer = queued_answers_.front();
+      queued_answers_.erase(queued_answers_.begin());
+    } else if (request.buttons == MessageButtons::kYesNo) {
+      answer = yes_no_answer_;
+    }
+  }
+  if (observer) observer(request);
+  return answer;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#include "store/rdo_items.h"
+
+namespace {
+
+using com::CallKind;
+using com::ParamType;
+using com::VarType;
+
+constexpr com::DispId kItem = 0x0;
+constexpr com::DispId kCount = 0x1;
+constexpr com::DispId kAdd = 0x4;
+
+}  // namespace
+
+std::int32_t RdoItems::GetCount() const { return GetLong(kCount); }
+
+com::DispatchPtr RdoItems::GetItem(const com::Variant& index) const {
+  return GetObjectAt(kItem, index);
+}
+
+com::DispatchPtr RdoItems::Add(const com::Variant& message_class) const {
+  return ObjectOf(InvokeRetried(kAdd, CallKind::kMethod, VarType::kDispatch, {ParamType::kVariant},
+                                {message_class}));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "com/variant.h"
+#include "store/rdo_wrapper.h"
+
+// One item: mail, contact, appointment, task, note or journal entry. Dates are
+// OLE automation dates (days since 30 December 1899, local time).
+class RdoMessage : public RdoWrapper {
+ public:
+  using RdoWrapper::RdoWrapper;
+
+  QString GetSubject() const;
+  double GetFallbackDate() const;
+  QString GetMessageClass() const;
+  double GetPrimaryDate() const;
+  QString GetSenderEmailAddress() const;
+  QString GetSenderName() const;
+  bool GetCopiedFlag1() const;
+  void SetCopiedFlag1(bool value) const;
+  // In bytes; read it as unsigned when adding it up.
+  std::int32_t GetSize() const;
+  bool GetCopiedFlag2() const;
+  void SetCopiedFlag2(bool value) const;
+  // Copies this item's content onto a new item (a VT_DISPATCH variant).
+  void CopyTo(const com::Variant& target) const;
+  void Save() const;
+
+ private:
+  void SetBool(com::DispId id, bool value) const;
+};

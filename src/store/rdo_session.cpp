@@ -1,0 +1,78 @@
+#include "store/rdo_session.h"
+
+#include <exception>
+#include <new>
+
+#include "com/dispatch_error.h"
+#include "store/rdo_dispatch_exception.h"
+
+namespace {
+
+using com::CallKind;
+using com::ParamType;
+using com::VarType;
+
+constexpr com::DispId kOpenPstStore = 0x6002001F;
+constexpr com::DispId kOutlookVersion = 0x6002001D;
+constexpr com::DispId kStores = 0x6;
+constexpr com::DispId kProfiles = 0x60020018;
+constexpr com::DispId kLogoff = 0x12;
+constexpr com::DispId kFolderByPath = 0x60020016;
+constexpr com::DispId kLogonToProfile = 0x4;
+constexpr com::DispId kLoggedOn = 0x2;
+
+}  // namespace
+
+com::DispatchPtr RdoSession::OpenPstStore(const QString& path, const com::Variant& format,
+                                          const com::Variant& display_name,
+                                          const com::Variant& password,
+                                          const com::Variant& encryption) const {
+  if (empty()) return nullptr;
+  const std::vector<com::Variant> args{Bstr(path), format, display_name, password, encryption};
+  const auto call = [&] {
+    return ObjectOf(InvokeHelper(kOpenPstStore, CallKind::kMethod, VarType::kDispatch,
+                                 {ParamType::kBstr, ParamType::kVariant, ParamType::kVariant,
+                                  ParamType::kVariant, ParamType::kVariant},
+                                 args));
+  };
+  try {
+    return call();
+  } catch (const std::exception&) {
+    // The first failure is dropped; only the second reaches the caller.
+  }
+  // Whatever kind of failure the second try raised, the caller sees one type.
+  try {
+    return call();
+  } catch (const com::DispatchError& error) {
+    throw RdoDispatchException(error.status(), QString::fromStdU16String(error.description()));
+  } catch (const com::CallError& error) {
+    throw RdoDispatchException(error.status(), QString());
+  } catch (const std::bad_alloc&) {
+    throw RdoDispatchException(com::kOutOfMemory, QString());
+  }
+}
+
+QString RdoSession::GetOutlookVersion() const { return GetText(kOutlookVersion); }
+
+com::DispatchPtr RdoSession::GetStores() const { return GetObject(kStores); }
+
+com::DispatchPtr RdoSession::GetProfiles() const { return GetObject(kProfiles); }
+
+void RdoSession::Logoff() const { InvokeRetried(kLogoff, CallKind::kMethod, VarType::kEmpty); }
+
+com::DispatchPtr RdoSession::GetFolderByPath(const QString& folder_path) const {
+  return ObjectOf(InvokeRetried(kFolderByPath, CallKind::kMethod, VarType::kDispatch,
+                                {ParamType::kBstr}, {Bstr(folder_path)}));
+}
+
+void RdoSession::LogonToProfile(const com::Variant& profile_name, const com::Variant& password,
+                                const com::Variant& show_dialog, const com::Variant& new_session,
+                                const com::Variant& parent_window,
+                                const com::Variant& no_mail) const {
+  InvokeRetried(kLogonToProfile, CallKind::kMethod, VarType::kEmpty,
+                {ParamType::kVariant, ParamType::kVariant, ParamType::kVariant, ParamType::kVariant,
+                 ParamType::kVariant, ParamType::kVariant},
+                {profile_name, password, show_dialog, new_session, parent_window, no_mail});
+}
+
+bool RdoSession::IsLoggedOn() const { return GetBool(kLoggedOn); }

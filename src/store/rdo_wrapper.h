@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "com/dispatch_driver.h"
+
+// The common base of the typed wrappers over the store component's objects.
+// Each wrapper holds one object (or none) with a reference of its own: a copy or
+// an assignment adds a reference, ReleaseDispatch() and the destructor give it
+// up. Every operation is one late-bound call, made a second time when the first
+// fails; after two failures it gives its empty result and raises nothing. A
+// wrapper that holds nothing reaches nothing and gives empty results.
+// Used only on the thread that made it.
+class RdoWrapper : public com::DispatchDriver {
+ public:
+  RdoWrapper() = default;
+  // Takes over the reference an object result carries; a null one gives an empty wrapper.
+  explicit RdoWrapper(com::DispatchPtr object) : com::DispatchDriver(std::move(object)) {}
+
+ protected:
+  // The retry-once rule. The empty value on an empty wrapper or after two failures.
+  com::Variant InvokeRetried(com::DispId id, com::CallKind kind, com::VarType result,
+                             const std::vector<com::ParamType>& params = {},
+                             const std::vector<com::Variant>& args = {}) const;
+
+  // Property gets by result type, each following the retry-once rule.
+  com::DispatchPtr GetObject(com::DispId id) const;
+  QString GetText(com::DispId id) const;
+  std::int32_t GetLong(com::DispId id) const;
+  bool GetBool(com::DispId id) const;
+  double GetDate(com::DispId id) const;
+  // A collection's member by position or name (one VTS_VARIANT parameter).
+  com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index) const;
+
+  static com::DispatchPtr ObjectOf(const com::Variant& value);
+  static QString TextOf(const com::Variant& value);
+  static com::Variant Bstr(const QString& text);
+};

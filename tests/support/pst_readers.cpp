@@ -1,0 +1,114 @@
+#include "support/pst_readers.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "support/test_paths.h"
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a reader without a shell; its output goes to a file so that nothing blocks.
+std::string RunReader(std::vector<std::string> argv, const fs::path& work_dir) {
+  const fs::path log = work_dir / "reader.log";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&actions, work_dir.c_str());
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(log);
+  std::stringstream out;
+  out << in.rdbuf();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[0] + " rejected the file:\n" + out.str());
+  return out.str();
+}
+
+bool IsItemEntry(const fs::path& entry, const std::regex& item_name) {
+  return std::regex_match(entry.filename().string(), item_name);
+}
+
+// Walks an export tree: every directory that is not an item is a folder.
+void CountFolders(const fs::path& dir, const std::string& key, const std::regex& item_name,
+                  bool items_are_dirs, FolderItemCounts& counts) {
+  int items = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    if (IsItemEntry(entry.path(), item_name) && entry.is_directory() == items_are_dirs) {
+      ++items;
+    } else if (entry.is_directory()) {
+      const std::string name = entry.path().filename().string();
+      CountFolders(entry.path(), key.empty() ? name : key + "/" + name, item_name,
+                   items_are_dirs, counts);
+    }
+  }
+  if (!key.empty()) counts[key] = items;
+}
+
+}  // namespace
+
+FolderItemCounts ItemsPerFolderByPffExport(const fs::path& pst) {
+  TempDir work;
+  RunReader({"pffexport", "-q", "-t", "export", pst.string()}, work.path());
+  // pffexport names the top of the visible tree "Top of ..." after the store.
+  for (const fs::directory_entry& top : fs::directory_iterator(work.path() / "export.export")) {
+    if (top.path().filename().string().rfind("Top of ", 0) != 0) continue;
+    FolderItemCounts counts;
+    CountFolders(top.path(), "", std::regex("[A-Za-z]+[0-9]{5}"), true, counts);
+    return counts;
+  }
+  throw std::runtime_error("pffexport found no top of the visible folder tree");
+}
+
+FolderItemCounts ItemsPerFolderByReadpst(const fs::path& pst) {
+  TempDir work;
+  fs::create_directory(work.path() / "out");
+  RunReader({"readpst", "-q", "-r", "-S", "-D", "-o", "out", pst.string()}, work.path());
+  // readpst writes one folder named after the store, with the folder tree below it.
+  FolderItemCounts counts;
+  for (const fs::directory_entry& top : fs::directory_iterator(work.path() / "out"))
+    if (top.is_directory()) CountFolders(top.path(), "", std::regex("[0-9]+"), false, counts);
+  return counts;
+}
+
+PffInfo ReadPffInfo(const fs::path& pst) {
+  TempDir work;
+  const std::string out = RunReader({"pffinfo", pst.string()}, work.path());
+  const auto field = [&](const char* label) {
+    std::smatch match;
+    const std::regex line(std::string(label) + ":\\s*([^\\n]*)");
+    return std::regex_search(out, match, line) ? match[1].str() : std::string();
+  };
+  std::string checksum = field("Password checksum");
+  if (checksum == "N/A") checksum.clear();
+  return {field("File type"), field("Encryption type"), checksum};
+}
+
+FolderItemCounts WithoutEmptyFolders(const FolderItemCounts& counts) {
+  FolderItemCounts kept;
+  for (const auto& [folder, items] : counts)
+    if (items > 0) kept[folder] = items;
+  return kept;
+}
+
+}  // namespace testing_support

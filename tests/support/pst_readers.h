@@ -1,0 +1,31 @@
+#pragma once
+
+// What the independent readers (libpff's pffinfo and pffexport, libpst's
+// readpst) see in a PST file: the tests' view of a file the engines wrote.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace testing_support {
+
+// Items per folder, keyed by the folder's path below the top of the visible
+// folder tree, levels joined by '/' ("Inbox/SubInbox"). Folders without items
+// are listed with 0 (pffexport only; readpst leaves empty folders out).
+using FolderItemCounts = std::map<std::string, int>;
+
+// Throw std::runtime_error, with the reader's own output, when it rejects the file.
+FolderItemCounts ItemsPerFolderByPffExport(const std::filesystem::path& pst);
+FolderItemCounts ItemsPerFolderByReadpst(const std::filesystem::path& pst);
+
+struct PffInfo {
+  std::string file_type;          // "32-bit" (ANSI) or "64-bit" (Unicode)
+  std::string encryption;         // "none", "compressible" or "high"
+  std::string password_checksum;  // such as "0xf93ba110"; empty when the store has none
+};
+PffInfo ReadPffInfo(const std::filesystem::path& pst);
+
+// The folders with items only.
+FolderItemCounts WithoutEmptyFolders(const FolderItemCounts& counts);
+
+}  // namespace testing_support
