@@ -85,6 +85,8 @@ struct MessageContent;
 struct AttachmentContent {
   std::vector<Property> properties;
   std::unique_ptr<MessageContent> embedded;  // an attached message, at any depth
+  // Any other attached object (an OLE object's storage), its bytes as stored.
+  std::vector<std::byte> object_bytes;
 };
 
 // All of a message: its properties, recipient rows and attachments.

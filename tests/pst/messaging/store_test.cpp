@@ -154,6 +154,32 @@ TEST_F(NewStoreFixture, CopiesBatchInOrder) {
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
+TEST_F(NewStoreFixture, KeepsAttachedObjectBytesThroughWriteAndCopy) {
+  constexpr std::uint32_t kAttachMethodTag = 0x37050003;
+  constexpr std::uint32_t kAttachDataObjectTag = 0x3701000D;
+  constexpr std::byte kOleMethod[] = {std::byte{6}, std::byte{0}, std::byte{0}, std::byte{0}};
+  AttachmentContent attachment;
+  attachment.properties = {{kAttachMethodTag, {std::begin(kOleMethod), std::end(kOleMethod)}, {}},
+                           {kAttachDataObjectTag, std::vector<std::byte>(8), {}}};
+  for (int i = 0; i < 20000; ++i) attachment.object_bytes.push_back(std::byte(i * 7 % 251));
+  const auto expected = attachment.object_bytes;
+  MessageContent message;
+  message.attachments.push_back(std::move(attachment));
+  std::vector<MessageContent> messages;
+  messages.push_back(std::move(message));
+
+  auto store = Create();
+  const Nid written = store->WriteMessages(store->root_folder(), std::move(messages)).front();
+  ASSERT_EQ(store->ReadMessage(written).attachments.size(), 1u);
+  EXPECT_EQ(store->ReadMessage(written).attachments[0].object_bytes, expected);
+
+  testing_support::TempDir other;
+  auto copy_store =
+      Store::Create(other.path() / "copy.pst", {Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  const Nid copy = copy_store->CopyMessage(*store, written, copy_store->root_folder());
+  EXPECT_EQ(copy_store->ReadMessage(copy).attachments[0].object_bytes, expected);
+}
+
 struct PasswordCase {
   const char* name;
   const char16_t* given;
