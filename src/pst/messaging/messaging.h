@@ -140,9 +140,10 @@ class Store {
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
   // Copies several messages into one folder as CopyMessage does, committing
-  // once at the end: a folder's contents table is written once per call, not
-  // once per message, which large folders need. A process killed during the
-  // call leaves the file as it was before the call.
+  // once at the end (once per run when normal and associated messages are
+  // mixed): a folder's contents table is written once per call, not once per
+  // message, which large folders need. A process killed during the call leaves
+  // the file as its last commit left it.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
