@@ -1,14 +1,13 @@
 // The Store over files the engine writes and over the samples: creating,
 // folders, messages and the password, checked by reading them back.
 
-#include "pst/messaging/messaging.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
 
+#include "pst/messaging/messaging.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -78,6 +77,37 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
 }
 
+struct EditCase {
+  const char* name;
+  MessageEdits edits;
+  const char16_t* expected_class;
+  std::uint32_t expected_flags;  // read 0x1, unsent 0x8, the others kept
+};
+
+// The source message is read (0x1) and sent: flags 0x31, as pstdump of
+// pstsdk_sample1.pst shows.
+const EditCase kEditCases[] = {
+    {"None", {}, u"IPM.Note", 0x31},
+    {"Unread", {.read = false}, u"IPM.Note", 0x30},
+    {"Unsent", {.sent = false}, u"IPM.Note", 0x39},
+    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x31},
+};
+
+TEST_F(NewStoreFixture, CopyAppliesEdits) {
+  const auto source = Store::Open(SamplePath("pstsdk_sample1.pst"));
+  const auto folder = FindSubfolder(*source, source->root_folder(), u"Sample1");
+  ASSERT_TRUE(folder);
+  const Nid message = source->Messages(*folder).front();
+  auto target = Create();
+  for (const auto& row : kEditCases) {
+    SCOPED_TRACE(row.name);
+    const auto copy = target->ReadMessageInfo(
+        target->CopyMessage(*source, message, target->root_folder(), row.edits));
+    EXPECT_EQ(copy.message_class, row.expected_class);
+    EXPECT_EQ(copy.flags, row.expected_flags);
+  }
+}
+
 std::set<PropertyName> NamesOf(const MessageContent& content) {
   std::set<PropertyName> names;
   for (const auto& property : content.properties)
@@ -102,6 +132,24 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   EXPECT_EQ(copy.recipients.size(), original.recipients.size());
   EXPECT_EQ(target->ReadMessageInfo(copy_nid).subject,
             source->ReadMessageInfo(messages.front()).subject);
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+TEST_F(NewStoreFixture, CopiesBatchInOrder) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
+  ASSERT_TRUE(inbox);
+  const auto messages = source->Messages(*inbox);
+  auto target = Create();
+  const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
+  const auto copies = target->CopyMessages(*source, messages, folder);
+  EXPECT_EQ(target->Messages(folder), copies);
+  ASSERT_EQ(copies.size(), messages.size());
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    EXPECT_EQ(target->ReadMessageInfo(copies[i]).subject,
+              source->ReadMessageInfo(messages[i]).subject);
+  EXPECT_EQ(target->ReadFolder(folder).item_count, messages.size());
   target.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
