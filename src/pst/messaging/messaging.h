@@ -132,6 +132,7 @@ class Store {
   virtual Nid AddFolder(Nid parent, std::u16string_view name,
                         std::u16string_view container_class) = 0;
   // Requires: the folder has no messages and no subfolders; throws otherwise.
+  // Its tables and associated messages go with it.
   virtual void DeleteFolder(Nid folder) = 0;
   // Copies all of a message from another store (properties with named
   // properties remapped, recipients, attachments, embedded messages) into a

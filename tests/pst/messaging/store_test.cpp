@@ -8,6 +8,7 @@
 #include <set>
 
 #include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -75,6 +76,24 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(info.flags & 0x8, 0x8u);
   EXPECT_EQ(store->ReadFolder(folder).item_count, 1u);
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
+}
+
+TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  std::vector<Nid> hidden;
+  for (Nid folder : source->Subfolders(source->root_folder()))
+    for (Nid message : source->AssociatedMessages(folder)) hidden.push_back(message);
+  ASSERT_FALSE(hidden.empty());
+  auto store = Create();
+  const Nid folder = store->AddFolder(store->root_folder(), u"Views", u"IPF.Note");
+  const auto copies = store->CopyMessages(*source, hidden, folder);
+  EXPECT_EQ(store->AssociatedMessages(folder), copies);
+  EXPECT_TRUE(store->Messages(folder).empty());
+  store->DeleteFolder(folder);
+  store.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+  auto database = ndb::Database::Open(path());
+  for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
 }
 
 struct EditCase {
