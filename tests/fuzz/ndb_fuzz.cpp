@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,16 +23,21 @@
 namespace pst::ndb {
 namespace {
 
-// A whole file: open, walk every node, read all data and subnodes, check.
-void FuzzWholeFile(std::span<const std::byte> bytes) {
+// The input as a file of its own, for the cases that open one.
+std::filesystem::path SaveInput(std::span<const std::byte> bytes) {
   static const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("ndb_fuzz_" + std::to_string(getpid()) + ".pst");
-  {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file != nullptr) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
+  return path;
+}
+
+// A whole file: open, walk every node, read all data and subnodes, check.
+void FuzzWholeFile(std::span<const std::byte> bytes) {
+  const auto path = SaveInput(bytes);
   const auto db = Database::Open(path);
   db->ForEachNode([&](const NodeEntry& node) {
     db->ReadData(node.data_bid).ReadAll();
@@ -42,6 +48,21 @@ void FuzzWholeFile(std::span<const std::byte> bytes) {
   db->Check(true);
 }
 
+// A whole file written into: a node added, the first one deleted, committed.
+void FuzzWriting(std::span<const std::byte> bytes) {
+  const auto path = SaveInput(bytes);
+  const auto db = Database::Open(path);
+  std::optional<Nid> first;
+  db->ForEachNode([&](const NodeEntry& node) {
+    if (!first) first = node.nid;
+  });
+  const std::byte data[100] = {};
+  db->PutNode({MakeNid(NidType::kNormalMessage, 0x7FFFFFF), db->WriteStream(data), 0, 0});
+  if (first) db->DeleteNode(*first);
+  db->Commit();
+  db->Check(true);
+}
+
 void FuzzPage(std::span<const std::byte> bytes, const Layout& layout, PageType type) {
   if (bytes.size() < kPageSize) return;
   ParseBTreePage(layout, bytes.first(kPageSize), type, BlockRef{0, kFirstAMapOffset});
@@ -49,12 +70,22 @@ void FuzzPage(std::span<const std::byte> bytes, const Layout& layout, PageType t
 
 void Fuzz(std::uint8_t selector, std::span<const std::byte> bytes) {
   const Layout& layout = (selector & 1) ? kUnicodeLayout : kAnsiLayout;
-  switch ((selector >> 1) % 7) {
-    case 0: FuzzWholeFile(bytes); return;
-    case 1: ParseHeader(bytes); return;
-    case 2: FuzzPage(bytes, layout, (selector & 0x80) ? PageType::kNodeBTree : PageType::kBlockBTree); return;
-    case 3: ParseXBlock(layout, bytes, 2); return;
-    case 4: ParseSubnodeBlock(layout, bytes, 2); return;
+  switch ((selector >> 1) % 8) {
+    case 0:
+      FuzzWholeFile(bytes);
+      return;
+    case 1:
+      ParseHeader(bytes);
+      return;
+    case 2:
+      FuzzPage(bytes, layout, (selector & 0x80) ? PageType::kNodeBTree : PageType::kBlockBTree);
+      return;
+    case 3:
+      ParseXBlock(layout, bytes, 2);
+      return;
+    case 4:
+      ParseSubnodeBlock(layout, bytes, 2);
+      return;
     case 5:
       if (bytes.size() >= kPageSize) ParseDensityList(layout, bytes.first(kPageSize));
       return;
@@ -65,6 +96,7 @@ void Fuzz(std::uint8_t selector, std::span<const std::byte> bytes) {
         CheckBlock(layout, bytes.subspan(2), 4, kFirstAMapOffset, size);
       }
       return;
+    case 7: FuzzWriting(bytes); return;
   }
 }
 

@@ -8,8 +8,8 @@
 // which the Database calls once the new header is written.
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -60,6 +60,8 @@ class Allocator {
   };
 
   void Reset(const Root& root);
+  // Throws kCorrupt unless [ib, ib + size) lies inside one region of the file.
+  void RequireWithinRegion(std::uint64_t ib, std::size_t size) const;
   Region& Load(std::uint64_t region);
   std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                           std::size_t from);
@@ -73,7 +75,7 @@ class Allocator {
   const Layout& layout_;
   std::uint64_t region_count_ = 0;
   std::map<std::uint64_t, Region> loaded_;
-  std::vector<std::uint16_t> free_slots_;   // per region
+  std::vector<std::uint16_t> free_slots_;  // per region
   // Per region, never below the true longest free run: allocations leave it
   // high until a search in the region fails and measures it again.
   std::vector<std::uint16_t> longest_run_;

@@ -70,7 +70,7 @@ BTree<Entry>::~BTree() = default;
 
 template <class Entry>
 std::unique_ptr<typename BTree<Entry>::Node> BTree<Entry>::Load(const BlockRef& ref,
-                                                               int expected_level) const {
+                                                                int expected_level) const {
   auto node = std::make_unique<Node>();
   node->page = *store_.ReadPage(Traits<Entry>::kType, ref);
   if (expected_level >= 0 && node->page.level != expected_level) {
@@ -207,8 +207,9 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
       node = &parent;
       continue;
     }
-    children[i].key = node->page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(node->page).front())
-                                            : node->page.children.front().key;
+    children[i].key = node->page.level == 0
+                          ? Traits<Entry>::Key(Traits<Entry>::Leaves(node->page).front())
+                          : node->page.children.front().key;
     const std::size_t count = node->page.level == 0 ? Traits<Entry>::Leaves(node->page).size()
                                                     : node->page.children.size();
     if (count > MaxEntries(layout_, Traits<Entry>::kType, node->page.level)) {
@@ -219,7 +220,8 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
       right->page.level = node->page.level;
       if (node->page.level == 0) {
         auto& from = Traits<Entry>::Leaves(node->page);
-        Traits<Entry>::Leaves(right->page).assign(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end());
+        Traits<Entry>::Leaves(right->page)
+            .assign(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end());
         from.resize(keep);
       } else {
         auto& from = node->page.children;
@@ -230,18 +232,20 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
         }
         node->loaded.resize(keep);
       }
-      const std::uint64_t right_key = right->page.level == 0
-                                          ? Traits<Entry>::Key(Traits<Entry>::Leaves(right->page).front())
-                                          : right->page.children.front().key;
-      children.insert(children.begin() + static_cast<std::ptrdiff_t>(i) + 1, BTreeChild{right_key, {}});
-      parent.loaded.insert(parent.loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(right));
+      const std::uint64_t right_key =
+          right->page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(right->page).front())
+                                 : right->page.children.front().key;
+      children.insert(children.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      BTreeChild{right_key, {}});
+      parent.loaded.insert(parent.loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           std::move(right));
     }
     node = &parent;
   }
   // The root itself.
   Node& root = *root_;
-  const std::size_t count = root.page.level == 0 ? Traits<Entry>::Leaves(root.page).size()
-                                                 : root.page.children.size();
+  const std::size_t count =
+      root.page.level == 0 ? Traits<Entry>::Leaves(root.page).size() : root.page.children.size();
   if (root.page.level > 0 && count == 0) {
     root.page = BTreePage{};
     root.loaded.clear();
@@ -249,8 +253,9 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
     auto top = std::make_unique<Node>();
     top->dirty = true;
     top->page.level = static_cast<std::uint8_t>(root.page.level + 1);
-    const std::uint64_t key = root.page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(root.page).front())
-                                                   : root.page.children.front().key;
+    const std::uint64_t key = root.page.level == 0
+                                  ? Traits<Entry>::Key(Traits<Entry>::Leaves(root.page).front())
+                                  : root.page.children.front().key;
     top->page.children.push_back({key, root_->ref});
     top->loaded.push_back(std::move(root_));
     root_ = std::move(top);
@@ -269,7 +274,8 @@ bool BTree<Entry>::dirty() const {
 template <class Entry>
 BlockRef BTree<Entry>::WriteNode(Node& node) {
   for (std::size_t i = 0; i < node.loaded.size(); ++i) {
-    if (node.loaded[i] && node.loaded[i]->dirty) node.page.children[i].ref = WriteNode(*node.loaded[i]);
+    if (node.loaded[i] && node.loaded[i]->dirty)
+      node.page.children[i].ref = WriteNode(*node.loaded[i]);
   }
   node.ref = store_.WritePage(Traits<Entry>::kType, node.page);
   node.dirty = false;

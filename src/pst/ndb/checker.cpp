@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/density_list.h"
@@ -13,13 +12,10 @@
 namespace pst::ndb {
 namespace {
 
-std::string Hex(std::uint64_t value) {
-  return "0x" + (std::ostringstream() << std::hex << value).str();
-}
-
 // A file may end inside its last region (files of other writers do).
 std::uint64_t RegionCount(std::uint64_t file_eof) {
-  return file_eof > kFirstAMapOffset ? (file_eof - kFirstAMapOffset + kRegionSize - 1) / kRegionSize : 0;
+  return file_eof > kFirstAMapOffset ? (file_eof - kFirstAMapOffset + kRegionSize - 1) / kRegionSize
+                                     : 0;
 }
 
 struct Extent {
@@ -57,8 +53,8 @@ class Checker {
     }
     // A longer file is sound: a writer stopped mid-commit leaves blocks past the end.
     if (impl_.header.root.file_eof > impl_.file->size()) {
-      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) + " is past the end of the file " +
-              Hex(impl_.file->size()));
+      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) +
+              " is past the end of the file " + Hex(impl_.file->size()));
     }
   }
 
@@ -66,8 +62,8 @@ class Checker {
   void WalkTree(PageType type, const BlockRef& root) {
     struct Pending {
       BlockRef ref;
-      int level;                 // expected, -1 for the root
-      std::uint64_t low, high;   // keys allowed below: [low, high)
+      int level;                // expected, -1 for the root
+      std::uint64_t low, high;  // keys allowed below: [low, high)
     };
     std::vector<Pending> stack{{root, -1, 0, ~std::uint64_t{0}}};
     while (!stack.empty()) {
@@ -103,7 +99,8 @@ class Checker {
       }
       for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i > 0 && keys[i] <= keys[i - 1]) Problem(where + " has keys out of order");
-        if (keys[i] < at.low || keys[i] >= at.high) Problem(where + " has a key outside its parent's range");
+        if (keys[i] < at.low || keys[i] >= at.high)
+          Problem(where + " has a key outside its parent's range");
       }
       if (page->level == 0) continue;
       for (std::size_t i = 0; i < page->children.size(); ++i) {
@@ -120,7 +117,8 @@ class Checker {
     WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
     AddBlockExtents();
     if (!problems_.empty()) {
-      throw Error(ErrorKind::kCorrupt, "the allocation maps cannot be rebuilt: " + problems_.front());
+      throw Error(ErrorKind::kCorrupt,
+                  "the allocation maps cannot be rebuilt: " + problems_.front());
     }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> used;
     used.reserve(extents_.size());
@@ -242,8 +240,8 @@ class Checker {
     }
     for (; extent != extents_.end(); ++extent) Problem(extent->what + " lies past ROOT ibFileEof");
     if (maps_valid && impl_.header.root.amap_free != free_slots * kBlockAlignment) {
-      Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) + " does not match the AMap pages (" +
-              Hex(free_slots * kBlockAlignment) + ")");
+      Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) +
+              " does not match the AMap pages (" + Hex(free_slots * kBlockAlignment) + ")");
     }
   }
 
@@ -257,7 +255,8 @@ class Checker {
     }
     const std::string where = "AMap page at " + Hex(RegionStart(region));
     if (unmarked > 0) Problem(where + " marks " + std::to_string(unmarked) + " used slots as free");
-    if (leaked > 0 && report_waste_) Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
+    if (leaked > 0 && report_waste_)
+      Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
   }
 
   void CheckDensityList() {
@@ -266,7 +265,8 @@ class Checker {
     try {
       const auto page = impl_.file->Read(kDensityListOffset, kPageSize);
       // Files of Outlook before 2007 have no density list: the page is all zeros.
-      if (std::all_of(page.begin(), page.end(), [](std::byte b) { return b == std::byte{0}; })) return;
+      if (std::all_of(page.begin(), page.end(), [](std::byte b) { return b == std::byte{0}; }))
+        return;
       list = ParseDensityList(layout_, page);
     } catch (const Error& error) {
       Problem(error.what());
@@ -277,7 +277,8 @@ class Checker {
     for (const auto& [region, free] : list.entries) {
       if (region >= regions) Problem("density list names a region past the end of the file");
       if (!seen.insert(region).second) Problem("density list names a region twice");
-      if (free > kSlotsPerRegion) Problem("density list gives a region more free slots than it has");
+      if (free > kSlotsPerRegion)
+        Problem("density list gives a region more free slots than it has");
     }
   }
 

@@ -79,9 +79,7 @@ PST_FOLDING inline __m128i Fold(__m128i x, __m128i next, __m128i k) {
 }
 
 // Requires: count >= 64 and a multiple of 16.
-PST_FOLDING std::uint32_t FoldingCrc(const std::byte* p,
-                                                                  std::size_t count,
-                                                                  std::uint32_t crc) {
+PST_FOLDING std::uint32_t FoldingCrc(const std::byte* p, std::size_t count, std::uint32_t crc) {
   const __m128i k1k2 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
   const __m128i k3k4 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
   const __m128i k5 = _mm_set_epi64x(0, 0x163cd6124);
@@ -102,7 +100,8 @@ PST_FOLDING std::uint32_t FoldingCrc(const std::byte* p,
   // 128 bits to 64.
   x0 = _mm_xor_si128(_mm_srli_si128(x0, 8), _mm_clmulepi64_si128(x0, k3k4, 0x10));
   // 64 bits to 32.
-  x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), _mm_clmulepi64_si128(_mm_and_si128(x0, low32), k5, 0x00));
+  x0 = _mm_xor_si128(_mm_srli_si128(x0, 4),
+                     _mm_clmulepi64_si128(_mm_and_si128(x0, low32), k5, 0x00));
   // Barrett reduction.
   __m128i t = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x0, low32), poly, 0x10), low32);
   t = _mm_clmulepi64_si128(t, poly, 0x00);

@@ -38,11 +38,13 @@ DataTree Database::ReadData(Bid bid) const {
       continue;
     }
     if (!IsInternal(child)) {
-      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK",
+                  At{.bid = child, .structure = "XXBLOCK"});
     }
     const XBlock middle = ParseXBlock(impl.layout, *impl.ReadDataBlock(child), child);
     if (middle.level != 1) {
-      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK",
+                  At{.bid = child, .structure = "XXBLOCK"});
     }
     for (Bid leaf : middle.children) add_data_block(leaf);
   }

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <sstream>
 #include <utility>
 
 #include "pst/ndb/block_trailer.h"
@@ -18,10 +17,6 @@ namespace {
 // Subnode trees are at most an SIBLOCK over SLBLOCKs, but a subnode's own
 // subnodes nest again; a damaged file must not recurse without end.
 constexpr int kMaxReleaseDepth = 64;
-
-std::string Hex(std::uint64_t value) {
-  return "0x" + (std::ostringstream() << std::hex << value).str();
-}
 
 // rgnid of a new file as Outlook writes it: the last index used per NID type.
 void SetNewNidCounters(Header& header) {
@@ -49,7 +44,8 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
                 At{.offset = ref.ib, .bid = ref.bid});
   }
   const auto bytes = file->Read(ref.ib, kPageSize, PageTypeName(type));
-  auto cached = std::make_shared<CachedPage>(CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
+  auto cached = std::make_shared<CachedPage>(
+      CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
   pages.Put(ref.ib, cached);
   return std::shared_ptr<const BTreePage>(cached, &cached->page);
 }
@@ -98,17 +94,27 @@ std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid 
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
-    case Encryption::kNone: return;
-    case Encryption::kCompressible: PermuteDecode(bytes); return;
-    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+    case Encryption::kNone:
+      return;
+    case Encryption::kCompressible:
+      PermuteDecode(bytes);
+      return;
+    case Encryption::kHigh:
+      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
+      return;
   }
 }
 
 void Database::Impl::Encode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
-    case Encryption::kNone: return;
-    case Encryption::kCompressible: PermuteEncode(bytes); return;
-    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+    case Encryption::kNone:
+      return;
+    case Encryption::kCompressible:
+      PermuteEncode(bytes);
+      return;
+    case Encryption::kHigh:
+      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
+      return;
   }
 }
 
@@ -138,7 +144,8 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   EnsureWritable();
   changed = true;
   const Bid bid = NextBlockBid(internal);
-  const std::uint64_t ib = allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
+  const std::uint64_t ib =
+      allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
   std::vector<std::byte>& stored = scratch;
   stored.resize(BlockDiskSize(layout, payload.size()));
   std::copy(payload.begin(), payload.end(), stored.begin());
@@ -186,8 +193,8 @@ Database::~Database() = default;
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
   auto file = File::OpenForReading(path);
-  const std::size_t available = static_cast<std::size_t>(
-      std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
+  const std::size_t available =
+      static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
   Header header = ParseHeader(file->Read(0, available));
   if (header.root.file_eof > file->size()) {
     throw Error(ErrorKind::kCorrupt,
@@ -264,7 +271,21 @@ std::vector<SubnodeEntry> Database::ReadSubnodes(Bid bid) const {
 }
 
 std::optional<SubnodeEntry> Database::FindSubnode(Bid subnode_bid, Nid nid) const {
-  for (const SubnodeEntry& entry : ReadSubnodes(subnode_bid)) {
+  if (subnode_bid == 0) return std::nullopt;
+  const SubnodeBlock top =
+      ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(subnode_bid), subnode_bid);
+  const std::vector<SubnodeEntry>* entries = &top.entries;
+  SubnodeBlock leaf;
+  if (top.level == 1) {
+    // The last SIENTRY whose lowest NID is not above the one sought.
+    auto child = std::upper_bound(top.children.begin(), top.children.end(), nid,
+                                  [](Nid n, const SubnodeChild& c) { return n < c.nid; });
+    if (child == top.children.begin()) return std::nullopt;
+    --child;
+    leaf = ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(child->bid), child->bid);
+    entries = &leaf.entries;
+  }
+  for (const SubnodeEntry& entry : *entries) {
     if (entry.nid == nid) return entry;
   }
   return std::nullopt;
@@ -295,8 +316,8 @@ Bid Database::WriteSubnodes(std::span<const SubnodeEntry> entries) {
     SubnodeBlock leaf{.level = 0};
     leaf.entries.assign(sorted.begin() + static_cast<std::ptrdiff_t>(first),
                         sorted.begin() + static_cast<std::ptrdiff_t>(first + count));
-    index.children.push_back({leaf.entries.front().nid,
-                              impl_->WriteBlock(SerializeSubnodeBlock(layout, leaf), true)});
+    index.children.push_back(
+        {leaf.entries.front().nid, impl_->WriteBlock(SerializeSubnodeBlock(layout, leaf), true)});
   }
   if (index.children.size() == 1) return index.children.front().bid;
   if (index.children.size() > MaxSubnodeEntries(layout, 1)) {
@@ -308,7 +329,8 @@ Bid Database::WriteSubnodes(std::span<const SubnodeEntry> entries) {
 void Database::AddReference(Bid bid) {
   impl_->EnsureWritable();
   BlockEntry entry = impl_->FindBlock(bid);
-  if (entry.ref_count == 0xFFFF) throw Error(ErrorKind::kLimit, "BBTENTRY cRef is at its maximum", At{.bid = bid});
+  if (entry.ref_count == 0xFFFF)
+    throw Error(ErrorKind::kLimit, "BBTENTRY cRef is at its maximum", At{.bid = bid});
   ++entry.ref_count;
   impl_->bbt.Put(entry);
   impl_->changed = true;
@@ -342,7 +364,8 @@ Nid Database::AllocateNid(NidType type) {
   auto& counter = impl_->header.nid_counters[static_cast<std::size_t>(type)];
   for (;;) {
     // rgnid holds the last index handed out, as in Outlook's files.
-    if (counter + 1 >= (1u << 27)) throw Error(ErrorKind::kLimit, "no node ids are left for this type");
+    if (counter + 1 >= (1u << 27))
+      throw Error(ErrorKind::kLimit, "no node ids are left for this type");
     const Nid nid = MakeNid(type, ++counter);
     impl_->changed = true;
     if (!FindNode(nid)) return nid;
@@ -380,7 +403,8 @@ void Database::Commit() {
   density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
   for (const auto& [region, free] :
        impl.allocator->RegionsByFreeSpace(MaxDensityListEntries(impl.layout))) {
-    density.entries.emplace_back(static_cast<std::uint32_t>(region), static_cast<std::uint32_t>(free));
+    density.entries.emplace_back(static_cast<std::uint32_t>(region),
+                                 static_cast<std::uint32_t>(free));
   }
   impl.file->Write(kDensityListOffset,
                    SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));

@@ -1,9 +1,10 @@
 // The bit arithmetic of AMap pages and the fixed map pages of each region.
 
+#include "pst/ndb/amap_page.h"
+
 #include <gtest/gtest.h>
 
 #include "pst/error.h"
-#include "pst/ndb/amap_page.h"
 #include "pst/ndb/density_list.h"
 
 namespace pst::ndb {
@@ -11,7 +12,7 @@ namespace {
 
 TEST(AMapBits, CountsAndFindsFreeRuns) {
   AMapBits bits{};
-  MarkSlots(bits, 0, 8, true);      // the AMap page itself
+  MarkSlots(bits, 0, 8, true);  // the AMap page itself
   MarkSlots(bits, 20, 3, true);
   MarkSlots(bits, 100, kSlotsPerRegion - 100, true);
   EXPECT_EQ(FreeSlots(bits), 100u - 8 - 3);

@@ -9,6 +9,7 @@
 #include "pst/ndb/block_signature.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/permute_encoding.h"
 #include "support/test_paths.h"
 
@@ -43,8 +44,7 @@ TEST(Crc, MatchesKnownAnswers) {
 TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
   // outlookpstrs_Empty.pst as Outlook wrote it: dwCRCPartial over 471 bytes
   // from offset 8, dwCRCFull over 516 ([MS-PST] 2.2.2.6).
-  const auto header =
-      testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  const auto header = testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
   const std::span<const std::byte> bytes(header);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 471)), 0x77BBFE83u);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
@@ -100,6 +100,20 @@ TEST(PermuteEncoding, MatchesTheTableAndRoundTrips) {
   EXPECT_NE(coded, original);
   PermuteDecode(coded);
   EXPECT_EQ(coded, original);
+}
+
+TEST(PermuteEncoding, SubstitutesEveryByteAtEveryLength) {
+  const auto original = testing::Pattern(64, 13);
+  for (std::size_t length = 0; length <= original.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::vector<std::byte> coded(original.begin(),
+                                 original.begin() + static_cast<std::ptrdiff_t>(length));
+    PermuteEncode(coded);
+    for (std::size_t i = 0; i < length; ++i) {
+      ASSERT_EQ(coded[i],
+                static_cast<std::byte>(kEncodeTable[std::to_integer<std::uint8_t>(original[i])]));
+    }
+  }
 }
 
 TEST(CyclicEncoding, IsItsOwnInverseForEveryKey) {

@@ -61,7 +61,8 @@ TEST(MapRebuild, WritesIntoACopyOfAnOldOutlookFile) {
   const auto nids = WriteNodes(*db, 20);
   const auto reopened = Database::Open(path);
   for (Nid nid : nids) {
-    EXPECT_EQ(reopened->ReadData(reopened->GetNode(nid).data_bid).ReadAll(), testing::Pattern(9000, nid));
+    EXPECT_EQ(reopened->ReadData(reopened->GetNode(nid).data_bid).ReadAll(),
+              testing::Pattern(9000, nid));
   }
   EXPECT_EQ(reopened->Check(), std::vector<std::string>{});
 }

@@ -74,8 +74,8 @@ TEST_P(WrittenFile, ReadsBackStreamsOfEverySize) {
     auto db = Create();
     // One byte, one block exactly, a block and a byte, an XBLOCK, and (one
     // case only, it is 8 MB) an XXBLOCK.
-    for (std::size_t size : {std::size_t{1}, payload(), payload() + 1, 5 * payload() + 17,
-                             1030 * payload() + 5}) {
+    for (std::size_t size :
+         {std::size_t{1}, payload(), payload() + 1, 5 * payload() + 17, 1030 * payload() + 5}) {
       PutStreamNode(*db, size);
     }
     db->Commit();
@@ -86,10 +86,29 @@ TEST_P(WrittenFile, ReadsBackStreamsOfEverySize) {
   EXPECT_EQ(db->Check(true), std::vector<std::string>{});
 }
 
+TEST_P(WrittenFile, StreamsInPiecesOfAnySize) {
+  const auto bytes = testing::Pattern(3 * payload() + 77, 5);
+  Nid nid;
+  {
+    auto db = Create();
+    DataWriter writer(*db);
+    const std::span<const std::byte> all(bytes);
+    for (std::size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 3 % 9001 + 1) {
+      writer.Append(all.subspan(at, std::min(piece, all.size() - at)));
+    }
+    nid = db->AllocateNid(NidType::kAttachment);
+    db->PutNode({nid, writer.Finish(), 0, 0});
+    db->Commit();
+  }
+  const auto db = Database::Open(path());
+  const DataTree tree = db->ReadData(db->GetNode(nid).data_bid);
+  EXPECT_EQ(tree.block_count(), 4u) << "full blocks but the last";
+  EXPECT_EQ(tree.ReadAll(), bytes);
+}
+
 TEST_P(WrittenFile, KeepsBlocksAsHeapPages) {
-  const std::vector<std::vector<std::byte>> pages{testing::Pattern(100, 1),
-                                                  testing::Pattern(payload(), 2),
-                                                  testing::Pattern(3000, 3)};
+  const std::vector<std::vector<std::byte>> pages{
+      testing::Pattern(100, 1), testing::Pattern(payload(), 2), testing::Pattern(3000, 3)};
   Nid nid;
   {
     auto db = Create();
@@ -150,7 +169,8 @@ TEST_P(WrittenFile, ReadsBackSubnodeTrees) {
   ASSERT_EQ(subnodes.size(), kCount);
   EXPECT_TRUE(std::is_sorted(subnodes.begin(), subnodes.end(),
                              [](const auto& a, const auto& b) { return a.nid < b.nid; }));
-  const auto some = db->FindSubnode(db->GetNode(nid).subnode_bid, MakeNid(NidType::kAttachment, 777));
+  const auto some =
+      db->FindSubnode(db->GetNode(nid).subnode_bid, MakeNid(NidType::kAttachment, 777));
   ASSERT_TRUE(some.has_value());
   EXPECT_EQ(db->ReadData(some->data_bid).ReadAll(), testing::Pattern(787, some->nid));
   EXPECT_EQ(db->Check(true), std::vector<std::string>{});
@@ -243,8 +263,10 @@ TEST_P(WrittenFile, AllocatesFreshNids) {
   const Nid b = db->AllocateNid(NidType::kNormalFolder);
   EXPECT_EQ(TypeOf(a), NidType::kNormalFolder);
   EXPECT_NE(a, b);
-  db->PutNode({MakeNid(NidType::kNormalFolder, IndexOf(b) + 1), db->WriteStream(testing::Pattern(5, 1)), 0, 0});
-  EXPECT_NE(db->AllocateNid(NidType::kNormalFolder), MakeNid(NidType::kNormalFolder, IndexOf(b) + 1))
+  db->PutNode({MakeNid(NidType::kNormalFolder, IndexOf(b) + 1),
+               db->WriteStream(testing::Pattern(5, 1)), 0, 0});
+  EXPECT_NE(db->AllocateNid(NidType::kNormalFolder),
+            MakeNid(NidType::kNormalFolder, IndexOf(b) + 1))
       << "a NID already in the node B-tree is skipped";
 }
 
