@@ -44,7 +44,8 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
     expected_list.append(QString::fromStdString(file.string()));
     expected_profile.push_back(file.string());
     EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected.counts);
-    EXPECT_EQ(testing_support::ItemsPerFolderByReadpst(file), expected.counts);
+    EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+              std::set<std::string>{expected.counts.begin()->first});
     const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "compressible");

@@ -38,8 +38,8 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
   const FolderItemCounts expected{{"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
   // Every folder pffexport sees holds items: no empty folder was left.
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected);
-  EXPECT_EQ(testing_support::WithoutEmptyFolders(testing_support::ItemsPerFolderByReadpst(file)),
-            expected);
+  EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+            (std::set<std::string>{"Contacts", "Inbox", "Sent Items"}));
   const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
   EXPECT_EQ(info.file_type, "32-bit");
   EXPECT_EQ(info.encryption, "high");

@@ -104,11 +104,11 @@ PffInfo ReadPffInfo(const fs::path& pst) {
   return {field("File type"), field("Encryption type"), checksum};
 }
 
-FolderItemCounts WithoutEmptyFolders(const FolderItemCounts& counts) {
-  FolderItemCounts kept;
-  for (const auto& [folder, items] : counts)
-    if (items > 0) kept[folder] = items;
-  return kept;
+std::set<std::string> FoldersWithItemsByReadpst(const fs::path& pst) {
+  std::set<std::string> folders;
+  for (const auto& [folder, items] : ItemsPerFolderByReadpst(pst))
+    if (items > 0) folders.insert(folder);
+  return folders;
 }
 
 }  // namespace testing_support

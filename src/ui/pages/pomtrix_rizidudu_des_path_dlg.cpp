@@ -1,5 +1,6 @@
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -72,10 +73,14 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   });
 }
 
-CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
-  // The job has ended (the page refuses to go away while it runs); its thread may
-  // still be on its way out.
-  if (m_worker.joinable()) m_worker.join();
+CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { WaitForWorker(); }
+
+void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
+  if (!m_worker.joinable()) return;
+  // The worker's last steps may still wait for this (the UI) thread, so it is
+  // served until the worker has returned.
+  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  m_worker.join();
 }
 
 bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
@@ -233,8 +238,15 @@ void CPomtrixRIZIduduDesPathDlg::OnSplitClicked() {
   // Split stays disabled from the click on, so a second click cannot start a
   // second job before the first one has switched the page to its running state.
   m_btnSplit->Enable(false);
-  if (m_worker.joinable()) m_worker.join();  // the last job has ended
-  m_worker = platform::StartWorkerThread(this, [this, proc] { proc(this); });
+  WaitForWorker();  // the last job has ended; its thread may be on its way out
+  m_bWorkerDone = false;
+  m_worker = platform::StartWorkerThread(this, [this, proc] {
+    struct MarkDone {
+      std::atomic<bool>& done;
+      ~MarkDone() { done = true; }
+    } mark_done{m_bWorkerDone};
+    proc(this);
+  });
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnStopClicked() {

@@ -155,7 +155,10 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   void AddPstToProfile(RdoSession* pProfileSession, QString strPath, QString strDisplayName,
                        QString strPassword, QString strProfileName, int nStoreFormat);
 
+  void WaitForWorker();
+
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
+  std::atomic<bool> m_bWorkerDone{true};
 
   CLabel m_labelPath;                             // 1111
   platform::Edit* m_editDestination = nullptr;    // 1081
