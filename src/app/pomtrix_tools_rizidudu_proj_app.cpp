@@ -25,6 +25,8 @@ int CPomtrixToolsRIZIduduProjApp::Run(const CSingleInstanceGuard& guard) {
 
 bool CPomtrixToolsRIZIduduProjApp::InitInstance() {
   res::InitResources();
+  // The registry key's name; settings, were any kept, would live under it.
+  QCoreApplication::setOrganizationName(QStringLiteral("TarvixRIZIdudux86v4"));
   auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (application != nullptr) {
     platform::ApplyVisualStyle(*application);

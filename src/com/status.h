@@ -12,13 +12,10 @@ inline constexpr Status kAlreadyInitialized = 0x00000001;  // S_FALSE from a nes
 inline constexpr Status kMemberNotFound = 0x80020003;      // DISP_E_MEMBERNOTFOUND
 inline constexpr Status kParamNotFound = 0x80020004;       // DISP_E_PARAMNOTFOUND
 inline constexpr Status kTypeMismatch = 0x80020005;        // DISP_E_TYPEMISMATCH
-inline constexpr Status kException = 0x80020009;           // DISP_E_EXCEPTION
 inline constexpr Status kBadParamCount = 0x8002000E;       // DISP_E_BADPARAMCOUNT
 inline constexpr Status kClassNotRegistered = 0x80040154;  // REGDB_E_CLASSNOTREG
 inline constexpr Status kNotInitialized = 0x800401F0;      // CO_E_NOTINITIALIZED
 inline constexpr Status kOutOfMemory = 0x8007000E;         // E_OUTOFMEMORY
 inline constexpr Status kInvalidArgument = 0x80070057;     // E_INVALIDARG
-
-constexpr bool Failed(Status status) { return (status & 0x80000000u) != 0; }
 
 }  // namespace com

@@ -22,6 +22,7 @@ inline constexpr com::Status kStatusNotFound = 0x8004010F;         // MAPI_E_NOT
 inline constexpr com::Status kStatusDamaged = 0x8004011B;          // MAPI_E_CORRUPT_DATA
 inline constexpr com::Status kStatusNotLoggedOn = 0x80040111;      // MAPI_E_LOGON_FAILED
 inline constexpr com::Status kStatusInvalidArgument = 0x80070057;  // E_INVALIDARG
+inline constexpr com::Status kStatusFailed = 0x80004005;           // E_FAIL
 
 // What the component was doing with the file when the engine failed; it
 // decides how an input/output failure is told.

@@ -1,8 +1,10 @@
 #include "component/component_object.h"
 
+#include <new>
 #include <string>
 
 #include "com/dispatch_error.h"
+#include "com/text.h"
 #include "component/component_errors.h"
 
 namespace component {
@@ -13,6 +15,17 @@ com::Variant ComponentObject::Invoke(com::DispId id, com::CallKind kind,
     return Answer(id, kind, Arguments(args));
   } catch (const pst::Error& error) {
     throw FileError(error, file(), FileAction::kRead);
+  } catch (const com::DispatchError&) {
+    throw;
+  } catch (const com::CallError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Anything else (a file system failure, say) still reaches the caller as
+    // one of the three kinds a client knows, with the file named.
+    throw Refusal(kStatusFailed, u"Working with " + Quoted(file()) + u" failed (" +
+                                     com::FromUtf8(error.what()) + u").");
   }
 }
 

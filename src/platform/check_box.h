@@ -10,6 +10,10 @@ namespace platform {
 class CheckBox : public ControlBase<QCheckBox> {
  public:
   using ControlBase::ControlBase;
+
+ protected:
+  // The whole control answers a click, not only its box and text.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace platform

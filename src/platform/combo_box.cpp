@@ -16,10 +16,6 @@ int ComboBox::InsertString(int index, const QString& text) {
   });
 }
 
-void ComboBox::ResetContent() {
-  OnUiThread([&] { clear(); });
-}
-
 int ComboBox::Count() const {
   return OnUiThread([&] { return count(); });
 }

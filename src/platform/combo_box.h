@@ -16,7 +16,6 @@ class ComboBox : public ControlBase<QComboBox> {
   int AddString(const QString& text);
   // Inserts a row at index (-1 appends) and returns the index it got.
   int InsertString(int index, const QString& text);
-  void ResetContent();
   int Count() const;
   QString RowText(int index) const;
   // The selected row, -1 for none.

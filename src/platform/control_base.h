@@ -35,9 +35,6 @@ class ControlBase : public Widget {
   bool IsEnabled() const {
     return OnUiThread([&] { return this->isEnabled(); });
   }
-  void SetFocus() {
-    OnUiThread([&] { this->setFocus(Qt::OtherFocusReason); });
-  }
   void SetToolTip(const QString& text) {
     OnUiThread([&] { this->setToolTip(text); });
   }

@@ -25,9 +25,9 @@ bool AskFileManagerToShow(const QString& path) {
 
 }  // namespace
 
-DesktopRecorder::DesktopRecorder() { g_recorder = this; }
+DesktopRecorder::DesktopRecorder() : previous_(g_recorder) { g_recorder = this; }
 
-DesktopRecorder::~DesktopRecorder() { g_recorder = nullptr; }
+DesktopRecorder::~DesktopRecorder() { g_recorder = previous_; }
 
 void OpenAddress(const QString& address) {
   OnUiThread([&] {

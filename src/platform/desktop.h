@@ -31,6 +31,7 @@ class DesktopRecorder {
 
   QStringList opened_addresses_;
   QStringList shown_files_;
+  DesktopRecorder* previous_;  // back in charge when this one goes
 };
 
 }  // namespace platform

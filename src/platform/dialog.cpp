@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
@@ -113,7 +114,16 @@ int Dialog::DoModal() {
       auto drive = g_modal_responder->drive_;
       QTimer::singleShot(0, window, [this, drive] { drive(*this); });
     }
-    if (window && modal_running_) window->exec();
+    // Our own loop, not QDialog::exec: exec ends when its dialog hides, while the main page
+    // hides behind later pages and its loop must go on.
+    QEventLoop loop;
+    modal_loop_ = &loop;
+    if (window && modal_running_) {
+      window->setWindowModality(Qt::ApplicationModal);
+      window->show();
+      loop.exec(QEventLoop::DialogExec);
+    }
+    modal_loop_ = nullptr;
     g_running_modals.erase(std::find(g_running_modals.begin(), g_running_modals.end(), this));
     modal_running_ = false;
     DestroyWindow();
@@ -137,7 +147,8 @@ void Dialog::EndDialog(int result) {
     if (window_ == nullptr) return;
     if (modal_running_) {
       modal_running_ = false;
-      window_->done(result);
+      window_->hide();
+      if (modal_loop_ != nullptr) modal_loop_->exit();
     } else {
       window_->hide();
     }
@@ -214,10 +225,11 @@ void PostQuit() {
   });
 }
 
-ModalResponder::ModalResponder(std::function<void(Dialog&)> drive) : drive_(std::move(drive)) {
+ModalResponder::ModalResponder(std::function<void(Dialog&)> drive)
+    : drive_(std::move(drive)), previous_(g_modal_responder) {
   g_modal_responder = this;
 }
 
-ModalResponder::~ModalResponder() { g_modal_responder = nullptr; }
+ModalResponder::~ModalResponder() { g_modal_responder = previous_; }
 
 }  // namespace platform

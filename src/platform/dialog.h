@@ -12,6 +12,7 @@
 #include "platform/dialog_template.h"
 #include "platform/ui_thread.h"
 
+class QEventLoop;
 class QWidget;
 
 namespace platform {
@@ -103,6 +104,7 @@ class Dialog {
   std::vector<std::pair<int, std::function<void()>>> handlers_;
   bool draggable_ = true;
   bool modal_running_ = false;
+  QEventLoop* modal_loop_ = nullptr;  // the running modal loop, if any
   int result_ = 0;
 };
 
@@ -122,6 +124,7 @@ class ModalResponder {
  private:
   friend class Dialog;
   std::function<void(Dialog&)> drive_;
+  ModalResponder* previous_;  // back in charge when this one goes
 };
 
 }  // namespace platform

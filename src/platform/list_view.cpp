@@ -120,10 +120,4 @@ int ListView::SelectedRow() const {
   });
 }
 
-void ListView::SelectRow(int row) {
-  OnUiThread([&] {
-    if (QTreeWidgetItem* item = topLevelItem(row)) setCurrentItem(item);
-  });
-}
-
 }  // namespace platform

@@ -33,7 +33,6 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetChecked(int row, bool checked);
   // The selected row, -1 for none.
   int SelectedRow() const;
-  void SelectRow(int row);
 
  signals:
   void headerClicked(int column);

@@ -38,11 +38,12 @@ int ShowMessageBox(const Dialog* owner, const QString& text, const QString& capt
   });
 }
 
-MessageResponder::MessageResponder(int yes_no_answer) : yes_no_answer_(yes_no_answer) {
+MessageResponder::MessageResponder(int yes_no_answer)
+    : yes_no_answer_(yes_no_answer), previous_(g_responder) {
   g_responder = this;
 }
 
-MessageResponder::~MessageResponder() { g_responder = nullptr; }
+MessageResponder::~MessageResponder() { g_responder = previous_; }
 
 void MessageResponder::QueueAnswer(int answer) {
   std::lock_guard lock(mutex_);

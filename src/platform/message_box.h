@@ -54,6 +54,7 @@ class MessageResponder {
   std::vector<int> queued_answers_;
   std::vector<MessageRequest> requests_;
   std::function<void(const MessageRequest&)> observer_;
+  MessageResponder* previous_;  // back in charge when this one goes
 };
 
 }  // namespace platform

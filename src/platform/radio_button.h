@@ -16,6 +16,8 @@ class RadioButton : public ControlBase<QRadioButton> {
 
  protected:
   void nextCheckState() override;
+  // The whole control answers a click, not only its circle and text.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace platform

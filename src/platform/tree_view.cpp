@@ -53,10 +53,6 @@ TreeItem TreeView::InsertItem(const QString& text, int image, int selected_image
   });
 }
 
-void TreeView::DeleteAllItems() {
-  OnUiThread([&] { clear(); });
-}
-
 int TreeView::Count() const {
   return OnUiThread([&] {
     int count = 0;
@@ -112,10 +108,6 @@ void TreeView::Expand(TreeItem item) {
 
 bool TreeView::IsExpanded(TreeItem item) const {
   return OnUiThread([&] { return item->isExpanded(); });
-}
-
-TreeItem TreeView::ParentItem(TreeItem item) const {
-  return OnUiThread([&] { return item->parent(); });
 }
 
 TreeItem TreeView::FirstChild(TreeItem parent) const {

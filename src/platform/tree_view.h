@@ -26,7 +26,6 @@ class TreeView : public ControlBase<QTreeWidget> {
 
   // Appends an unticked item as the last child of parent (null: a top-level item).
   TreeItem InsertItem(const QString& text, int image, int selected_image, TreeItem parent);
-  void DeleteAllItems();
   int Count() const;
 
   QString ItemText(TreeItem item) const;
@@ -45,7 +44,6 @@ class TreeView : public ControlBase<QTreeWidget> {
   void Expand(TreeItem item);
   bool IsExpanded(TreeItem item) const;
 
-  TreeItem ParentItem(TreeItem item) const;
   TreeItem FirstChild(TreeItem parent) const;
   TreeItem NextSibling(TreeItem item) const;
   // The items that count as ticked, in tree order (an item, the items below it, its next

@@ -189,4 +189,35 @@ const FailureCase kOpenFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Samples, OpenFailure, testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file damaged anywhere opens with a refusal or walks with what it can
+// read; it never crashes or hangs. Each run damages one 8 KiB stretch's byte.
+TEST(DamagedStore, NeitherOpeningNorWalkingCrashes) {
+  store_test::ComponentThread thread;
+  testing_support::TempDir dir;
+  const auto source = testing_support::SamplePath("asposepy_Outlook.pst");
+  const auto size = std::filesystem::file_size(source);
+  for (std::uintmax_t offset = 512; offset < size; offset += 8192 + 77) {
+    SCOPED_TRACE(offset);
+    const auto damaged = dir.path() / ("damaged" + std::to_string(offset) + ".pst");
+    std::filesystem::copy_file(source, damaged);
+    {
+      std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekg(static_cast<std::streamoff>(offset));
+      const char byte = static_cast<char>(file.get() ^ 0x5A);
+      file.seekp(static_cast<std::streamoff>(offset));
+      file.put(byte);
+    }
+    auto session = store_test::NewSession();
+    try {
+      store_test::OpenSource(*session, QString::fromStdString(damaged.string()));
+      WalkFolders(store_test::RootFolder(*session));
+    } catch (const RdoDispatchException& error) {
+      EXPECT_FALSE(error.m_strDescription.isEmpty());
+    }
+    session->Logoff();
+    ReleaseDispatchObject(std::move(session));
+    std::filesystem::remove(damaged);
+  }
+}
+
 }  // namespace

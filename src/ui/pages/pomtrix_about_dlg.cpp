@@ -1,5 +1,7 @@
 #include "ui/pages/pomtrix_about_dlg.h"
 
+#include <QUrl>
+
 #include "app/application_title.h"
 #include "app/help_addresses.h"
 #include "platform/platform.h"
@@ -13,12 +15,17 @@ namespace {
 // help page, and the mail links name the local support and sales mailboxes.
 constexpr char kSupportMailAddress[] = "support@localhost";
 constexpr char kSalesMailAddress[] = "sales@localhost";
-constexpr char kNoticeLine[] = "Free software: use, copy and share it as you like.";
+constexpr char kNoticeLine[] = "Splits PST files without Outlook.";
+
+// A local page's address is a long file path; the link names the page instead.
+QString LinkText(const QString& address) {
+  return QUrl(address).isLocalFile() ? QStringLiteral("Tarvix PST Split help page") : address;
+}
 
 void SetUpLink(platform::LinkButton& link, const QString& prefix, const QString& address,
                const QString& tooltip) {
   link.SetAddress(prefix, address);
-  link.SetText(address);
+  link.SetText(LinkText(address));
   link.SizeToContent();
   link.SetToolTip(tooltip);
 }

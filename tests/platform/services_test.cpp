@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QGuiApplication>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+std::u16string UniqueMarkerName() {
+  return u"Global\\{pstsplit-test-" + QString::number(getpid()).toStdU16String() + u"}";
+}
+
+TEST(SingleInstanceMarker, SecondMarkerOfTheSameNameSeesTheFirstUntilItGoes) {
+  const std::u16string name = UniqueMarkerName();
+  {
+    SingleInstanceMarker first(name);
+    ASSERT_TRUE(first.holds_mark());
+    SingleInstanceMarker second(name);
+    EXPECT_TRUE(second.already_exists());
+    EXPECT_FALSE(second.holds_mark());
+  }
+  {
+    SingleInstanceMarker after(name);
+    EXPECT_FALSE(after.already_exists());
+    EXPECT_TRUE(after.holds_mark());
+  }
+  std::remove(SingleInstanceLockPath(name).c_str());
+}
+
+TEST(SingleInstanceMarker, NameNeverLeavesTheLockFolder) {
+  const std::string path = SingleInstanceLockPath(u"../../etc/passwd\\x");
+  EXPECT_EQ(path.find("/../"), std::string::npos);
+  EXPECT_NE(path.find("pstsplit-______etc_passwd_x.lock"), std::string::npos);
+}
+
+TEST(MessageResponder, AnswersInOrderAndRecordsEveryBox) {
+  MessageResponder responder(kIdNo);
+  responder.QueueAnswer(kIdYes);
+  EXPECT_EQ(ShowMessageBox(nullptr, "first?", "Caption", MessageButtons::kYesNo,
+                           MessageIcon::kQuestion),
+            kIdYes);
+  EXPECT_EQ(ShowMessageBox(nullptr, "second?", "Caption", MessageButtons::kYesNo,
+                           MessageIcon::kQuestion),
+            kIdNo);
+  EXPECT_EQ(ShowMessageBox(nullptr, "notice", "Caption", MessageButtons::kOk,
+                           MessageIcon::kInformation),
+            kIdOk);
+  const std::vector<MessageRequest> requests = responder.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].text, QStringLiteral("notice"));
+  EXPECT_EQ(requests[2].caption, QStringLiteral("Caption"));
+  EXPECT_EQ(requests[0].icon, MessageIcon::kQuestion);
+  EXPECT_FALSE(requests[0].has_owner);
+}
+
+TEST(MessageResponder, InnerResponderHandsBackToTheOuterOne) {
+  MessageResponder outer;
+  {
+    MessageResponder inner;
+    ShowMessageBox(nullptr, "inner", "Caption", MessageButtons::kOk, MessageIcon::kInformation);
+    EXPECT_EQ(inner.texts(), std::vector<QString>{"inner"});
+  }
+  ShowMessageBox(nullptr, "outer", "Caption", MessageButtons::kOk, MessageIcon::kInformation);
+  EXPECT_EQ(outer.texts(), std::vector<QString>{"outer"});
+}
+
+TEST(Desktop, RecorderTakesAddressesAndFilesInsteadOfOpeningThem) {
+  DesktopRecorder recorder;
+  OpenAddress("mailto:support@localhost");
+  ShowFileInFileManager("/tmp/Out/SizeBasedSplit0.pst");
+  EXPECT_EQ(recorder.opened_addresses(), QStringList{"mailto:support@localhost"});
+  EXPECT_EQ(recorder.shown_files(), QStringList{"/tmp/Out/SizeBasedSplit0.pst"});
+}
+
+TEST(WaitCursor, ShowsWhileItLivesAndNests) {
+  EXPECT_FALSE(IsWaitCursorShown());
+  {
+    WaitCursor outer;
+    {
+      WaitCursor inner;
+      EXPECT_TRUE(IsWaitCursorShown());
+    }
+    EXPECT_TRUE(IsWaitCursorShown());
+  }
+  EXPECT_FALSE(IsWaitCursorShown());
+}
+
+}  // namespace
+}  // namespace platform
