@@ -29,11 +29,13 @@ std::uint16_t ByteReader::U16(std::size_t offset) const {
 }
 
 std::uint32_t ByteReader::U32(std::size_t offset) const {
-  return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2)) << 16;
+  return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
+                                                       << 16;
 }
 
 std::uint64_t ByteReader::U64(std::size_t offset) const {
-  return static_cast<std::uint64_t>(U32(offset)) | static_cast<std::uint64_t>(U32(offset + 4)) << 32;
+  return static_cast<std::uint64_t>(U32(offset)) | static_cast<std::uint64_t>(U32(offset + 4))
+                                                       << 32;
 }
 
 std::span<const std::byte> ByteReader::Bytes(std::size_t offset, std::size_t count) const {

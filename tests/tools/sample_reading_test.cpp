@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "../../tools/tool_text.h"
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
@@ -33,7 +36,8 @@ void Collect(const pst::Store& store, pst::Nid folder, const std::string& path, 
     view.mail[path].insert({ToUtf8(summary.subject), ToUtf8(summary.sender_name)});
     if (PffExportSkips(summary.message_class)) continue;
     ++exported.item_count;
-    exported.attachment_counts.insert(static_cast<int>(store.ReadMessage(message).attachments.size()));
+    exported.attachment_counts.insert(
+        static_cast<int>(store.ReadMessage(message).attachments.size()));
   }
   for (pst::Nid child : store.Subfolders(folder))
     Collect(store, child, path + "\\" + ToUtf8(store.ReadFolder(child).name), view);
@@ -83,6 +87,42 @@ TEST(SampleReading, RejectsDamagedHeaderWithOneClearLine) {
   ASSERT_FALSE(result.err.empty());
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
   EXPECT_NE(result.err.find("CRC"), std::string::npos) << result.err;
+}
+
+struct UnreadableCase {
+  const char* name;
+  std::size_t keep_bytes;  // of a good sample; 0 with text: write the text instead
+  const char* text;
+};
+
+constexpr UnreadableCase kUnreadable[] = {
+    {"NotPst", 0, "This is a text file, not a PST file.\n"},
+    {"Empty", 0, ""},
+    {"TruncatedInHeader", 300, nullptr},
+    {"TruncatedAfterHeader", 20000, nullptr},
+};
+
+TEST(SampleReading, UnreadableFileGivesExitCodeTwoAndOneLine) {
+  testing_support::TempDir work;
+  const auto good = testing_support::SamplePath("asposepy_Outlook.pst");
+  for (const auto& row : kUnreadable) {
+    SCOPED_TRACE(row.name);
+    const auto file = work.path() / (std::string(row.name) + ".pst");
+    {
+      std::ofstream out(file, std::ios::binary);
+      if (row.text) {
+        out << row.text;
+      } else {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes(row.keep_bytes, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out << bytes;
+      }
+    }
+    const auto result = RunProgram({testing_support::ToolPath("pstdump").string(), file.string()});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
 }
 
 TEST(SampleReading, RefusesProtectedStoreWithoutItsPassword) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <unordered_set>
 
-#include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
 namespace {
@@ -32,7 +31,7 @@ Bth::Bth(const HeapNode& heap, Hid header) : heap_(heap) {
   key_size_ = std::to_integer<std::uint8_t>(bytes[1]);
   entry_size_ = std::to_integer<std::uint8_t>(bytes[2]);
   levels_ = std::to_integer<std::uint8_t>(bytes[3]);
-  root_ = LoadU32(bytes, 4);
+  root_ = heap.Reader(bytes, "BTHHEADER").U32(4);
   if (key_size_ != 2 && key_size_ != 4 && key_size_ != 8 && key_size_ != 16)
     Fail("BTHHEADER cbKey is not 2, 4, 8 or 16");
   if (entry_size_ == 0 || entry_size_ > 32) Fail("BTHHEADER cbEnt is not between 1 and 32");
@@ -55,7 +54,7 @@ std::optional<std::span<const std::byte>> Bth::Find(std::uint64_t key) const {
     std::span<const std::byte> node = Node(hid, record);
     std::optional<Hid> next;
     for (std::size_t at = 0; at < node.size() && BthKey(node.subspan(at, key_size_)) <= key; at += record)
-      next = LoadU32(node, at + key_size_);
+      next = heap_.Reader(node, "BTH index item").U32(at + key_size_);
     if (!next) return std::nullopt;
     hid = *next;
   }
@@ -83,7 +82,7 @@ void Bth::ForEach(const std::function<void(std::span<const std::byte>, std::span
     std::span<const std::byte> node = Node(hid, record);
     for (std::size_t at = 0; at < node.size(); at += record) {
       if (level > 0) {
-        walk(LoadU32(node, at + key_size_), level - 1);
+        walk(heap_.Reader(node, "BTH index item").U32(at + key_size_), level - 1);
         continue;
       }
       std::span<const std::byte> key = node.subspan(at, key_size_);

@@ -1,7 +1,9 @@
 #include "pst/ltp/heap_builder.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "pst/byte_writer.h"
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
@@ -9,6 +11,9 @@ namespace {
 
 // A page with less room than this is not worth searching again.
 constexpr std::size_t kFullEnough = 16;
+// Only the last pages are searched for room, so a heap of thousands of items
+// stays linear to build.
+constexpr std::size_t kSearchWindow = 8;
 
 std::size_t EvenUp(std::size_t n) { return n + (n & 1); }
 
@@ -21,45 +26,46 @@ HeapBuilder::HeapBuilder(FileFormat format, HeapClient client)
 // negative results come back as SIZE_MAX to mean "does not fit".
 std::size_t HeapBuilder::FreeAfterAdding(std::size_t page, std::size_t size) const {
   const Page& p = pages_[page];
-  if (p.items.size() >= kMaxHidIndex) return SIZE_MAX;
-  std::size_t needed = EvenUp(HeapBlockHeaderSize(page) + p.used + size) + PageMapSize(p.items.size() + 1);
+  if (p.ends.size() >= kMaxHidIndex) return SIZE_MAX;
+  std::size_t needed = EvenUp(HeapBlockHeaderSize(page) + p.data.size() + size) + PageMapSize(p.ends.size() + 1);
   return needed <= block_size_ ? block_size_ - needed : SIZE_MAX;
 }
 
 Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
   assert(bytes.size() <= kMaxHeapItemSize);
-  std::size_t page = first_open_;
+  std::size_t page = std::max(first_open_, pages_.size() > kSearchWindow ? pages_.size() - kSearchWindow : 0);
   while (page < pages_.size() && FreeAfterAdding(page, bytes.size()) == SIZE_MAX) ++page;
   if (page == pages_.size()) {
     constexpr std::size_t kMaxBlocks = 0x10000;  // hidBlockIndex is 16 bits
     if (pages_.size() == kMaxBlocks) throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
     pages_.emplace_back();
   }
-  pages_[page].items.emplace_back(bytes.begin(), bytes.end());
-  pages_[page].used += bytes.size();
+  Page& target = pages_[page];
+  target.data.insert(target.data.end(), bytes.begin(), bytes.end());
+  target.ends.push_back(static_cast<std::uint16_t>(target.data.size()));
   while (first_open_ < pages_.size() && FreeAfterAdding(first_open_, 0) < kFullEnough) ++first_open_;
-  return MakeHid(static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(pages_[page].items.size()));
+  return MakeHid(static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(target.ends.size()));
 }
 
 void HeapBuilder::Overwrite(Hid hid, std::span<const std::byte> bytes) {
-  std::vector<std::byte>& item = pages_.at(HidBlock(hid)).items.at(HidIndex(hid) - 1);
-  assert(item.size() == bytes.size());
-  item.assign(bytes.begin(), bytes.end());
+  Page& page = pages_.at(HidBlock(hid));
+  std::size_t index = HidIndex(hid) - 1;
+  std::size_t begin = index == 0 ? 0 : page.ends.at(index - 1);
+  assert(page.ends.at(index) - begin == bytes.size());
+  std::copy(bytes.begin(), bytes.end(), page.data.begin() + static_cast<std::ptrdiff_t>(begin));
 }
 
 std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page) const {
   const Page& p = pages_[page];
   std::vector<std::byte> block(HeapBlockHeaderSize(page));
-  std::vector<std::uint16_t> offsets{static_cast<std::uint16_t>(block.size())};
-  for (const std::vector<std::byte>& item : p.items) {
-    block.insert(block.end(), item.begin(), item.end());
-    offsets.push_back(static_cast<std::uint16_t>(block.size()));
-  }
+  std::size_t header = block.size();
+  block.insert(block.end(), p.data.begin(), p.data.end());
   if (block.size() % 2) block.push_back(std::byte{0});
-  StoreU16(block, 0, static_cast<std::uint16_t>(block.size()));  // ibHnpm
-  AppendU16(block, static_cast<std::uint16_t>(p.items.size()));   // cAlloc
-  AppendU16(block, 0);                                              // cFree
-  for (std::uint16_t offset : offsets) AppendU16(block, offset);
+  ByteWriter(block).U16(0, static_cast<std::uint16_t>(block.size()));  // ibHnpm
+  AppendU16(block, static_cast<std::uint16_t>(p.ends.size()));  // cAlloc
+  AppendU16(block, 0);                                            // cFree
+  AppendU16(block, static_cast<std::uint16_t>(header));           // rgibAlloc
+  for (std::uint16_t end : p.ends) AppendU16(block, static_cast<std::uint16_t>(header + end));
   return block;
 }
 
@@ -74,7 +80,7 @@ std::vector<std::vector<std::byte>> HeapBuilder::Finish() const {
   std::vector<std::byte>& first = blocks[0];
   first[2] = std::byte{kHeapSignature};
   first[3] = static_cast<std::byte>(client_);
-  StoreU32(first, 4, user_root_);
+  ByteWriter(first).U32(4, user_root_);
   for (std::size_t block = 0; block < blocks.size() && block < 8; ++block) set_level(first, 8, block, block);
   for (std::size_t owner = 8; owner < blocks.size(); owner += kHeapBitmapBlocks)
     for (std::size_t slot = 0; slot < kHeapBitmapBlocks && owner + slot < blocks.size(); ++slot)

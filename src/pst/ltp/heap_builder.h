@@ -1,7 +1,7 @@
 #pragma once
 
-// Builds a heap-on-node: places items first-fit across blocks of at most
-// MaxBlockData bytes and writes each block's header and page map (see
+// Builds a heap-on-node: places items first-fit across the last few blocks of
+// at most MaxBlockData bytes and writes each block's header and page map (see
 // heap_format.h), with the fill levels of every block.
 
 #include <cstddef>
@@ -28,8 +28,8 @@ class HeapBuilder {
 
  private:
   struct Page {
-    std::vector<std::vector<std::byte>> items;
-    std::size_t used = 0;  // item bytes
+    std::vector<std::byte> data;       // the items one after another
+    std::vector<std::uint16_t> ends;  // where each item ends in data
   };
   std::size_t FreeAfterAdding(std::size_t page, std::size_t size) const;
   std::vector<std::byte> EncodePage(std::size_t page) const;

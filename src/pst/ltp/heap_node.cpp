@@ -6,7 +6,6 @@
 
 #include "pst/ltp/bytes_stream.h"
 #include "pst/ltp/corrupt.h"
-#include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
 HeapNode::HeapNode(const NodeSource& node) : node_(node) {
@@ -23,7 +22,11 @@ HeapNode::HeapNode(const NodeSource& node) : node_(node) {
     Fail(text);
   }
   client_ = static_cast<HeapClient>(client);
-  user_root_ = LoadU32(first, 4);
+  user_root_ = Reader(first, "HNHDR").U32(4);
+}
+
+ByteReader HeapNode::Reader(std::span<const std::byte> bytes, std::string structure) const {
+  return ByteReader(bytes, std::move(structure), AtNode(node_.nid(), "heap-on-node"));
 }
 
 void HeapNode::Fail(const std::string& what) const {
@@ -38,14 +41,15 @@ const HeapNode::LoadedBlock& HeapNode::Load(std::size_t block) const {
   std::size_t header = HeapBlockHeaderSize(block);
   std::string where = " in heap block " + std::to_string(block);
   if (bytes.size() < header + PageMapSize(0)) Fail("heap block too small" + where);
-  std::size_t map = LoadU16(bytes, 0);
+  ByteReader reader = Reader(bytes, "HNPAGEMAP");
+  std::size_t map = reader.U16(0);
   if (map < header || map + kHeapPageMapFixedSize > bytes.size()) Fail("ibHnpm out of range" + where);
-  std::size_t items = LoadU16(bytes, map);
+  std::size_t items = reader.U16(map);
   if (map + PageMapSize(items) > bytes.size()) Fail("HNPAGEMAP cAlloc too large" + where);
   if (items > kMaxHidIndex) Fail("HNPAGEMAP cAlloc exceeds 2047" + where);
   loaded.offsets.resize(items + 1);
   for (std::size_t i = 0; i <= items; ++i) {
-    std::uint16_t offset = LoadU16(bytes, map + kHeapPageMapFixedSize + 2 * i);
+    std::uint16_t offset = reader.U16(map + kHeapPageMapFixedSize + 2 * i);
     if (offset < header || offset > map || (i > 0 && offset < loaded.offsets[i - 1]))
       Fail("HNPAGEMAP rgibAlloc out of order or range" + where);
     loaded.offsets[i] = offset;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "pst/byte_reader.h"
 #include "pst/ltp/heap_format.h"
 #include "pst/ltp/heap_id.h"
 #include "pst/ltp/ltp.h"
@@ -40,6 +41,9 @@ class HeapNode {
   std::uint64_t HnidSize(std::uint32_t hnid) const;
   // The value as a stream.
   std::unique_ptr<ValueStream> OpenHnid(std::uint32_t hnid) const;
+
+  // Reads file bytes of this heap; errors name the structure and the node.
+  ByteReader Reader(std::span<const std::byte> bytes, std::string structure) const;
 
   // A subnode an HNID names; one that is missing makes the heap corrupt.
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const;

@@ -352,6 +352,8 @@ class TableContextBuilder {
   // Row matrix in the heap when it fits, else in a subnode; values over
   // kMaxHeapItemSize in subnodes of type kSubnodeNidType. May be called again
   // after further changes.
+  // Invariant: rows added at the end leave every row matrix block before the
+  // last byte for byte as it was, so the NDB layer can share those blocks.
   NodeContent Build() const;
 
  private:

@@ -1,14 +1,13 @@
 #include "pst/ltp/multi_value.h"
 
+#include "pst/byte_reader.h"
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-  At at;
-  at.structure = "multi-valued property";
-  throw Error(ErrorKind::kCorrupt, what, at);
+[[noreturn]] void Fail(const std::string& what) {
+  throw Error(ErrorKind::kCorrupt, "multi-valued property " + what);
 }
 
 }  // namespace
@@ -22,12 +21,13 @@ std::vector<std::vector<std::byte>> SplitMultiple(PropType type, std::span<const
     return elements;
   }
   if (bytes.empty()) return elements;
-  std::uint32_t count = LoadU32(bytes, 0);
+  ByteReader reader(bytes, "multi-valued property");
+  std::uint32_t count = reader.U32(0);
   if (count > (bytes.size() - 4) / 4) Fail("ulCount exceeds the value's size");
   std::size_t data_start = 4 + 4 * std::size_t{count};
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::size_t begin = LoadU32(bytes, 4 + 4 * i);
-    std::size_t end = i + 1 < count ? LoadU32(bytes, 8 + 4 * i) : bytes.size();
+    std::size_t begin = reader.U32(4 + 4 * i);
+    std::size_t end = i + 1 < count ? reader.U32(8 + 4 * i) : bytes.size();
     if (begin < data_start || begin > end || end > bytes.size()) Fail("rgulDataOffsets out of range");
     elements.emplace_back(bytes.begin() + begin, bytes.begin() + end);
   }

@@ -43,7 +43,9 @@ class Checker {
     try {
       check();
     } catch (const Error& error) {
-      problems_.push_back(error.what());
+      // Errors from value decoding know no node; name it here.
+      problems_.push_back(error.at().nid ? error.what()
+                                         : Error(error.kind(), error.what(), AtNode(node_.nid(), "")).what());
     }
   }
 
@@ -56,12 +58,35 @@ class Checker {
       if (FixedSize(type) != 0 && size != FixedSize(type))
         Add("property " + Hex(tag) + " has " + std::to_string(size) + " bytes", "PC");
       if (IsMultiValued(type)) Try([&] { pc.Get(TagId(tag))->Elements(); });
+      if (type == PropType::kObject) Try([&] { ObjectSubnode(*pc.Get(TagId(tag))); });
+    }
+  }
+
+  // An object property names a subnode holding the object.
+  void ObjectSubnode(const PropertyValue& value) {
+    try {
+      node_.OpenSubnode(value.ObjectNid());
+    } catch (const Error& error) {
+      if (error.kind() != ErrorKind::kNotFound) throw;
+      Add("object property " + Hex(value.tag()) + " names a missing subnode", "PC");
+    }
+  }
+
+  // Each cell as wide as its type: fixed-size values up to 8 bytes in place,
+  // the rest as a 4-byte HNID.
+  void ColumnSizes(const TableContext& table) {
+    for (const ColumnDescriptor& column : table.columns()) {
+      std::size_t fixed = FixedSize(TagType(column.tag));
+      std::size_t expected = fixed != 0 && fixed <= 8 ? fixed : 4;
+      if (IsKnownType(TagType(column.tag)) && column.size != expected)
+        Add("column " + Hex(column.tag) + " has " + std::to_string(column.size) + "-byte cells", "TCOLDESC");
     }
   }
 
   // Every row's cells readable, and the row index naming each row once.
   void TableRows(const HeapNode& heap) {
     TableContext table(node_);
+    ColumnSizes(table);
     std::size_t entries = 0;
     Bth(heap, DecodeTableInfo(heap.Item(heap.user_root()), node_.nid()).row_index)
         .ForEach([&](auto, auto) { ++entries; });

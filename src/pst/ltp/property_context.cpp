@@ -5,7 +5,6 @@
 #include "pst/ltp/bth.h"
 #include "pst/ltp/bytes_stream.h"
 #include "pst/ltp/heap_node.h"
-#include "pst/ltp/le_bytes.h"
 #include "pst/ltp/pc_format.h"
 
 namespace pst::ltp {
@@ -23,7 +22,8 @@ struct PropertyContext::Impl {
     if (bth.key_size() != kPcKeySize || bth.entry_size() != kPcEntrySize)
       heap.Fail("property context BTH has the wrong key or record size");
     bth.ForEach([&](std::span<const std::byte> key, std::span<const std::byte> data) {
-      records.push_back({LoadU16(key, 0), static_cast<PropType>(LoadU16(data, 0)), LoadU32(data, 2)});
+      ByteReader record = heap.Reader(data, "PC record");
+      records.push_back({heap.Reader(key, "PC key").U16(0), static_cast<PropType>(record.U16(0)), record.U32(2)});
     });
   }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pst/ltp/le_bytes.h"
+#include "pst/byte_reader.h"
 #include "pst/ltp/ltp.h"
 #include "pst/ltp/multi_value.h"
 #include "pst/ltp/text_encoding.h"
@@ -29,6 +29,8 @@ std::u16string WithoutTrailingNuls(std::u16string text) {
   throw Error(ErrorKind::kCorrupt, text);
 }
 
+ByteReader ValueReader(const PropertyValue& value) { return ByteReader(value.bytes(), "property value"); }
+
 }  // namespace
 
 PropertyValue::PropertyValue(std::uint32_t tag, std::vector<std::byte> bytes)
@@ -40,7 +42,7 @@ std::int32_t PropertyValue::AsInt32() const {
       std::size_t size = FixedSize(type());
       if (bytes_.size() != size) WrongType(*this, "a 32-bit integer (size)");
       std::uint64_t raw = size == 1 ? std::to_integer<std::uint8_t>(bytes_[0])
-                                    : size == 2 ? LoadU16(bytes_, 0) : LoadU32(bytes_, 0);
+                                    : size == 2 ? ValueReader(*this).U16(0) : ValueReader(*this).U32(0);
       return size == 2 ? static_cast<std::int16_t>(raw) : static_cast<std::int32_t>(raw);
     }
     default:
@@ -52,7 +54,7 @@ std::int64_t PropertyValue::AsInt64() const {
   switch (type()) {
     case PropType::kInt64: case PropType::kCurrency: case PropType::kTime:
       if (bytes_.size() != 8) WrongType(*this, "a 64-bit integer (size)");
-      return static_cast<std::int64_t>(LoadU64(bytes_, 0));
+      return static_cast<std::int64_t>(ValueReader(*this).U64(0));
     default:
       return AsInt32();
   }
@@ -62,9 +64,9 @@ bool PropertyValue::AsBool() const { return AsInt64() != 0; }
 
 double PropertyValue::AsDouble() const {
   if (type() == PropType::kFloat && bytes_.size() == 4)
-    return std::bit_cast<float>(LoadU32(bytes_, 0));
+    return std::bit_cast<float>(ValueReader(*this).U32(0));
   if ((type() == PropType::kDouble || type() == PropType::kAppTime) && bytes_.size() == 8)
-    return std::bit_cast<double>(LoadU64(bytes_, 0));
+    return std::bit_cast<double>(ValueReader(*this).U64(0));
   WrongType(*this, "a floating-point number");
 }
 
@@ -88,12 +90,12 @@ std::u16string PropertyValue::AsString(std::uint32_t code_page) const {
 
 std::uint32_t PropertyValue::ObjectNid() const {
   if (type() != PropType::kObject || bytes_.size() != 8) WrongType(*this, "an object");
-  return LoadU32(bytes_, 0);
+  return ValueReader(*this).U32(0);
 }
 
 std::uint32_t PropertyValue::ObjectSize() const {
   if (type() != PropType::kObject || bytes_.size() != 8) WrongType(*this, "an object");
-  return LoadU32(bytes_, 4);
+  return ValueReader(*this).U32(4);
 }
 
 std::vector<PropertyValue> PropertyValue::Elements() const {

@@ -6,7 +6,6 @@
 
 #include "pst/ltp/bth.h"
 #include "pst/ltp/heap_node.h"
-#include "pst/ltp/le_bytes.h"
 #include "pst/ltp/tc_format.h"
 
 namespace pst::ltp {
@@ -56,7 +55,7 @@ struct TableContext::Impl {
   std::optional<PropertyValue> Cell(std::span<const std::byte> row, const ColumnDescriptor& column) const {
     if (!CellExists(row, info.group_ends[kEnd1Byte], column.bit)) return std::nullopt;
     std::span<const std::byte> cell = row.subspan(column.offset, column.size);
-    if (CellHoldsHnid(column)) return PropertyValue(column.tag, heap.ReadHnid(LoadU32(cell, 0)));
+    if (CellHoldsHnid(column)) return PropertyValue(column.tag, heap.ReadHnid(heap.Reader(cell, "TC cell").U32(0)));
     return PropertyValue(column.tag, {cell.begin(), cell.end()});
   }
 
@@ -79,12 +78,15 @@ const std::vector<ColumnDescriptor>& TableContext::columns() const { return impl
 
 std::size_t TableContext::RowCount() const { return impl_->row_count; }
 
-std::uint32_t TableContext::RowId(std::size_t row) const { return LoadU32(impl_->RowBytes(row), 0); }
+std::uint32_t TableContext::RowId(std::size_t row) const {
+  return impl_->heap.Reader(impl_->RowBytes(row), "TC row").U32(0);
+}
 
 std::optional<std::size_t> TableContext::FindRow(std::uint32_t row_id) const {
   std::optional<std::span<const std::byte>> entry = impl_->row_index->Find(row_id);
   if (!entry) return std::nullopt;
-  std::size_t row = entry->size() == 4 ? LoadU32(*entry, 0) : LoadU16(*entry, 0);
+  ByteReader record = impl_->heap.Reader(*entry, "TCROWID");
+  std::size_t row = entry->size() == 4 ? record.U32(0) : record.U16(0);
   if (row >= impl_->row_count) impl_->heap.Fail("TC row index points past the last row");
   return row;
 }

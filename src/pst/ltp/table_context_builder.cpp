@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "pst/byte_writer.h"
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/le_bytes.h"
@@ -13,26 +14,57 @@
 namespace pst::ltp {
 
 struct TableContextBuilder::Impl {
-  using Cells = std::vector<std::optional<std::vector<std::byte>>>;  // by column
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
+
+  // A row kept compactly: its bytes with the in-place cells and the bitmap
+  // set, and the values of HNID cells one after another, so a table of
+  // 100,000 rows takes tens of MB rather than hundreds.
   struct Row {
     std::uint32_t id = 0;
-    Cells cells;
+    std::vector<std::byte> bytes;     // TCI_bm bytes; HNID cells stay 0 until Build
+    std::vector<std::byte> values;    // the HNID cells' values
+    std::vector<std::uint32_t> ends;  // where each slot's value ends in values
   };
 
-  std::optional<std::size_t> ColumnOf(std::uint32_t tag) const {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (columns[i].tag == tag) return i;
-    return std::nullopt;
+  void SetUp(std::vector<ColumnDescriptor> layout) {
+    columns = std::move(layout);
+    group_ends = GroupEnds(columns);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      column_of[columns[i].tag] = i;
+      slots.push_back(CellHoldsHnid(columns[i]) ? slot_count++ : kNoSlot);
+    }
+  }
+
+  Row NewRow(std::uint32_t id) const {
+    return Row{id, std::vector<std::byte>(group_ends[kEndRow]), {}, std::vector<std::uint32_t>(slot_count)};
+  }
+
+  void SetCell(Row& row, std::size_t column, std::span<const std::byte> value) const {
+    const ColumnDescriptor& descriptor = columns[column];
+    if (std::size_t slot = slots[column]; slot != kNoSlot) {
+      std::size_t begin = slot == 0 ? 0 : row.ends[slot - 1];
+      std::size_t old_size = row.ends[slot] - begin;
+      auto at = row.values.begin() + static_cast<std::ptrdiff_t>(begin);
+      row.values.erase(at, at + static_cast<std::ptrdiff_t>(old_size));
+      row.values.insert(row.values.begin() + static_cast<std::ptrdiff_t>(begin), value.begin(), value.end());
+      for (std::size_t k = slot; k < slot_count; ++k)
+        row.ends[k] = static_cast<std::uint32_t>(row.ends[k] - old_size + value.size());
+    } else {
+      std::span<std::byte> cell = std::span(row.bytes).subspan(descriptor.offset, descriptor.size);
+      std::fill(cell.begin(), cell.end(), std::byte{0});
+      std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
+    }
+    SetCellExists(row.bytes, group_ends[kEnd1Byte], descriptor.bit);
   }
 
   void SetCells(Row& row, std::span<const PropertyValue> values) const {
     for (const PropertyValue& value : values)
-      if (std::optional<std::size_t> column = ColumnOf(value.tag()))
-        row.cells[*column] = std::vector<std::byte>(value.bytes().begin(), value.bytes().end());
-    if (std::optional<std::size_t> column = ColumnOf(kTagLtpRowId)) {
+      if (auto column = column_of.find(value.tag()); column != column_of.end())
+        SetCell(row, column->second, value.bytes());
+    if (auto column = column_of.find(kTagLtpRowId); column != column_of.end()) {
       std::vector<std::byte> id;
       AppendU32(id, row.id);
-      row.cells[*column] = std::move(id);
+      SetCell(row, column->second, id);
     }
   }
 
@@ -41,30 +73,27 @@ struct TableContextBuilder::Impl {
     for (std::size_t i = 0; i < rows.size(); ++i) positions[rows[i].id] = i;
   }
 
-  // The bytes of one row; values that do not fit in their cell go to the heap
-  // or to subnodes.
+  // The bytes of one row; values of HNID cells go to the heap or, when too
+  // large for it, to subnodes.
   std::vector<std::byte> EncodeRow(const Row& row, HeapBuilder& heap, NodeContent& content,
                                    std::uint32_t& subnode_count) const {
-    std::vector<std::byte> bytes(group_ends[kEndRow]);
-    std::vector<std::byte> zero(4);
-    StoreU32(bytes, 0, row.id);
+    std::vector<std::byte> bytes = row.bytes;
+    ByteWriter(bytes).U32(0, row.id);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      const ColumnDescriptor& column = columns[i];
-      if (!row.cells[i]) continue;
-      const std::vector<std::byte>& value = *row.cells[i];
-      std::span<std::byte> cell = std::span(bytes).subspan(column.offset, column.size);
-      if (!CellHoldsHnid(column)) {
-        std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
-      } else if (value.empty()) {
-        StoreU32(cell, 0, 0);  // HNID 0: an empty value, as Outlook writes it
+      std::size_t slot = slots[i];
+      if (slot == kNoSlot || !CellExists(bytes, group_ends[kEnd1Byte], columns[i].bit)) continue;
+      std::size_t begin = slot == 0 ? 0 : row.ends[slot - 1];
+      std::span<const std::byte> value = std::span(row.values).subspan(begin, row.ends[slot] - begin);
+      ByteWriter cell(std::span<std::byte>(bytes).subspan(columns[i].offset, columns[i].size));
+      if (value.empty()) {
+        cell.U32(0, 0);  // HNID 0: an empty value, as Outlook writes it
       } else if (value.size() <= kMaxHeapItemSize) {
-        StoreU32(cell, 0, heap.Allocate(value));
+        cell.U32(0, heap.Allocate(value));
       } else {
         std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
         content.subnodes.push_back({nid, NodeContent{CutIntoBlocks(value, format), nullptr, {}}});
-        StoreU32(cell, 0, nid);
+        cell.U32(0, nid);
       }
-      SetCellExists(bytes, group_ends[kEnd1Byte], column.bit);
     }
     return bytes;
   }
@@ -97,6 +126,9 @@ struct TableContextBuilder::Impl {
   FileFormat format = FileFormat::kUnicode;
   std::vector<ColumnDescriptor> columns;
   std::array<std::uint16_t, 4> group_ends{};
+  std::unordered_map<std::uint32_t, std::size_t> column_of;  // tag -> column
+  std::vector<std::size_t> slots;  // per column: its place among the HNID cells, or kNoSlot
+  std::size_t slot_count = 0;
   std::vector<Row> rows;
   std::unordered_map<std::uint32_t, std::size_t> positions;  // row id -> index in rows
 };
@@ -104,8 +136,7 @@ struct TableContextBuilder::Impl {
 TableContextBuilder::TableContextBuilder(FileFormat format, std::vector<ColumnDescriptor> columns)
     : impl_(std::make_unique<Impl>()) {
   impl_->format = format;
-  impl_->group_ends = GroupEnds(columns);
-  impl_->columns = std::move(columns);
+  impl_->SetUp(std::move(columns));
 }
 
 TableContextBuilder TableContextBuilder::Load(const TableContext& table, FileFormat format) {
@@ -132,7 +163,7 @@ bool TableContextBuilder::AddRow(std::uint32_t row_id, std::span<const PropertyV
   constexpr std::size_t kMaxAnsiRows = 0x10000;  // an ANSI TCROWID holds a 16-bit row index
   if (impl_->format == FileFormat::kAnsi && impl_->rows.size() == kMaxAnsiRows)
     throw Error(ErrorKind::kLimit, "an ANSI table context holds at most 65536 rows");
-  Impl::Row row{row_id, Impl::Cells(impl_->columns.size())};
+  Impl::Row row = impl_->NewRow(row_id);
   impl_->SetCells(row, cells);
   impl_->positions[row_id] = impl_->rows.size();
   impl_->rows.push_back(std::move(row));
@@ -163,25 +194,32 @@ NodeContent TableContextBuilder::Build() const {
   TableInfo info{impl.group_ends, row_index.header(), 0, impl.columns};
   Hid info_hid = heap.Allocate(EncodeTableInfo(info));
   heap.set_user_root(info_hid);
-  row_index.ReserveItems(heap);
 
-  // A row matrix that fits in the heap goes before the values, as Outlook places it.
+  // A small table is laid out as Outlook does: row index items, then the row
+  // matrix, then the values. A table whose rows go to a subnode puts the
+  // growing row index last instead, so appending a row keeps every earlier
+  // value at its HID and every earlier row matrix block unchanged.
   std::size_t matrix_size = impl.rows.size() * impl.group_ends[kEndRow];
-  bool matrix_in_heap = matrix_size > 0 && matrix_size <= kMaxHeapItemSize;
-  if (matrix_in_heap) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
+  bool matrix_in_heap = matrix_size <= kMaxHeapItemSize;
+  if (matrix_in_heap) {
+    row_index.ReserveItems(heap);
+    if (matrix_size > 0) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
+  } else {
+    info.rows = (++subnode_count << 5) | kSubnodeNidType;  // the first subnode, always
+  }
   std::vector<std::byte> matrix;
   matrix.reserve(matrix_size);
   for (const Impl::Row& row : impl.rows) {
     std::vector<std::byte> bytes = impl.EncodeRow(row, heap, content, subnode_count);
     matrix.insert(matrix.end(), bytes.begin(), bytes.end());
   }
-  row_index.Fill(heap, impl.RowIndexRecords());
   if (matrix_in_heap) {
-    heap.Overwrite(info.rows, matrix);
-  } else if (!matrix.empty()) {
-    info.rows = (++subnode_count << 5) | kSubnodeNidType;
+    if (!matrix.empty()) heap.Overwrite(info.rows, matrix);
+  } else {
+    row_index.ReserveItems(heap);
     content.subnodes.push_back({info.rows, impl.MatrixContent(matrix)});
   }
+  row_index.Fill(heap, impl.RowIndexRecords());
   heap.Overwrite(info_hid, EncodeTableInfo(info));
   content.blocks = heap.Finish();
   return content;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "pst/byte_reader.h"
 #include "pst/ltp/corrupt.h"
 #include "pst/ltp/le_bytes.h"
 
@@ -21,8 +22,9 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
   if (std::to_integer<std::uint8_t>(bytes[0]) != kTableSignature) fail("TCINFO bType is not 0x7C");
   std::size_t count = std::to_integer<std::uint8_t>(bytes[1]);
   if (bytes.size() < kTableInfoFixedSize + count * kColumnDescriptorSize) fail("TCINFO cCols exceeds its size");
+  ByteReader reader(bytes, "TCINFO", AtNode(nid, "TCINFO"));
   TableInfo info;
-  for (std::size_t i = 0; i < 4; ++i) info.group_ends[i] = LoadU16(bytes, 2 + 2 * i);
+  for (std::size_t i = 0; i < 4; ++i) info.group_ends[i] = reader.U16(2 + 2 * i);
   const auto& ends = info.group_ends;
   if (!(ends[kEnd4Byte] <= ends[kEnd2Byte] && ends[kEnd2Byte] <= ends[kEnd1Byte] &&
         ends[kEnd1Byte] <= ends[kEndRow]))
@@ -30,14 +32,12 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
   if (static_cast<std::size_t>(ends[kEndRow] - ends[kEnd1Byte]) < (count + 7) / 8) fail("TCINFO cell existence bitmap too small");
   if (ends[kEndRow] == 0 || ends[kEndRow] > MaxBlockData(FileFormat::kUnicode))
     fail("TCINFO row size out of range");
-  info.row_index = LoadU32(bytes, 10);
-  info.rows = LoadU32(bytes, 14);
+  info.row_index = reader.U32(10);
+  info.rows = reader.U32(14);
   std::size_t bitmap_bits = 8u * (ends[kEndRow] - ends[kEnd1Byte]);
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t at = kTableInfoFixedSize + i * kColumnDescriptorSize;
-    ColumnDescriptor column{LoadU32(bytes, at), LoadU16(bytes, at + 4),
-                            std::to_integer<std::uint8_t>(bytes[at + 6]),
-                            std::to_integer<std::uint8_t>(bytes[at + 7])};
+    ColumnDescriptor column{reader.U32(at), reader.U16(at + 4), reader.U8(at + 6), reader.U8(at + 7)};
     if (!IsCellSize(column.size) || column.offset + column.size > ends[kEnd1Byte] || column.bit >= bitmap_bits)
       fail("TCOLDESC of column " + std::to_string(i) + " lies outside the row");
     info.columns.push_back(column);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pst/byte_reader.h"
 #include "pst/ltp/le_bytes.h"
 
 namespace pst::ltp {
@@ -57,8 +58,9 @@ std::u16string DecodeUtf8(std::span<const std::byte> bytes) {
 }  // namespace
 
 std::u16string DecodeUtf16Le(std::span<const std::byte> bytes) {
+  ByteReader reader(bytes, "UTF-16 string");
   std::u16string text(bytes.size() / 2, u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(LoadU16(bytes, 2 * i));
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(reader.U16(2 * i));
   return text;
 }
 

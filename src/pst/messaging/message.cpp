@@ -9,8 +9,8 @@ constexpr int kMaxEmbeddingDepth = 32;
 
 std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id) {
   auto value = context.Get(id);
-  if (!value || (value->type() != ltp::PropType::kString &&
-                 value->type() != ltp::PropType::kString8))
+  if (!value ||
+      (value->type() != ltp::PropType::kString && value->type() != ltp::PropType::kString8))
     return std::nullopt;
   return value->AsString();
 }
@@ -40,8 +40,7 @@ Property ToProperty(ltp::PropertyValue value, const NameIdMap& names) {
   return property;
 }
 
-std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values,
-                                   const NameIdMap& names) {
+std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const NameIdMap& names) {
   std::vector<Property> properties;
   properties.reserve(values.size());
   for (auto& value : values) properties.push_back(ToProperty(std::move(value), names));
@@ -50,8 +49,7 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values,
 
 MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth);
 
-AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names,
-                                 int depth) {
+AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
   attachment.properties = ToProperties(context.ReadAll(), names);

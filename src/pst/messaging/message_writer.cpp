@@ -32,8 +32,9 @@ std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::si
 }
 
 ltp::PropertyValue MessageSize(std::uint64_t size) {
-  return ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
-                                   static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
+  return ltp::PropertyValue::Int32(
+      MakeTag(id::kMessageSize, PropType::kInt32),
+      static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
 }
 
 class Builder {
@@ -45,8 +46,10 @@ class Builder {
     values.reserve(properties.size());
     for (auto& property : properties) {
       std::uint32_t tag = property.tag;
-      if (property.name) tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
-      else if (ltp::TagId(tag) >= kFirstNamedId) continue;
+      if (property.name)
+        tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
+      else if (ltp::TagId(tag) >= kFirstNamedId)
+        continue;
       values.emplace_back(tag, std::move(property.value));
     }
     return values;
@@ -125,9 +128,9 @@ class Builder {
       auto properties = Remap(std::move(attachment.embedded->properties));
       embedded = Message(std::move(*attachment.embedded), std::move(properties), &embedded_size);
       *size += embedded_size;
-      SetProperty(values, ltp::PropertyValue::Object(MakeTag(id::kAttachDataObject, PropType::kObject),
-                                                     kEmbeddedMessageSubnode,
-                                                     static_cast<std::uint32_t>(embedded_size)));
+      SetProperty(values, ltp::PropertyValue::Object(
+                              MakeTag(id::kAttachDataObject, PropType::kObject),
+                              kEmbeddedMessageSubnode, static_cast<std::uint32_t>(embedded_size)));
     }
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : values) {
@@ -148,10 +151,10 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
   if (edits.message_class) {
     auto value = ltp::PropertyValue::String(MakeTag(id::kMessageClass, PropType::kString),
                                             *edits.message_class);
-    Builder::SetProperty(properties, format == ltp::FileFormat::kUnicode
-                                         ? value
-                                         : ToColumnType(value, MakeTag(id::kMessageClass,
-                                                                       PropType::kString8)));
+    Builder::SetProperty(properties,
+                         format == ltp::FileFormat::kUnicode
+                             ? value
+                             : ToColumnType(value, MakeTag(id::kMessageClass, PropType::kString8)));
   }
   std::int32_t flags = 0;
   for (const auto& value : properties)
@@ -159,8 +162,8 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
   if (edits.read) flags = *edits.read ? (flags | kFlagRead) : (flags & ~kFlagRead);
   if (edits.sent) flags = *edits.sent ? (flags & ~kFlagUnsent) : (flags | kFlagUnsent);
   if (edits.read || edits.sent)
-    Builder::SetProperty(properties,
-                         ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
+    Builder::SetProperty(
+        properties, ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
 }
 
 }  // namespace

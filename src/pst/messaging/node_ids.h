@@ -43,8 +43,8 @@ constexpr Nid kOutgoingQueueTableNid = 0x64C;
 constexpr Nid kChangeHistoryTableNid = 0x6B6;
 constexpr Nid kTombstoneTableNid = 0x6D7;
 constexpr Nid kTombstoneDateTableNid = 0x6F8;
-constexpr Nid kEmptyInternalNids[] = {kSearchManagementQueueNid, kSearchDomainObjectNid, 0xE41, 0xEC1,
-                                      0xF21};
+constexpr Nid kEmptyInternalNids[] = {kSearchManagementQueueNid, kSearchDomainObjectNid, 0xE41,
+                                      0xEC1, 0xF21};
 
 // Folders every store has, as Outlook numbers them in a new file.
 constexpr Nid kIpmSubtreeNid = 0x8022;

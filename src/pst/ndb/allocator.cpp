@@ -25,7 +25,7 @@ Allocator::Allocator(File& file, const Layout& layout) : file_(file), layout_(la
 
 void Allocator::StartNew() { Grow(); }
 
-void Allocator::Load(const Root& root) {
+void Allocator::Reset(const Root& root) {
   region_count_ = std::max<std::uint64_t>(
       1, (std::max(root.file_eof, kFirstAMapOffset) - kFirstAMapOffset + kRegionSize - 1) /
              kRegionSize);
@@ -33,7 +33,29 @@ void Allocator::Load(const Root& root) {
   longest_run_.assign(region_count_, 0);
   current_ = region_count_ - 1;
   hint_ = kSlotsPerRegion;
-  if (root.amap_valid != kAMapValid) return;
+}
+
+void Allocator::Rebuild(const Root& root,
+                        const std::vector<std::pair<std::uint64_t, std::uint64_t>>& used) {
+  Reset(root);
+  for (std::uint64_t region = 0; region < region_count_; ++region) {
+    Region& state = loaded_[region];
+    state.dirty = true;
+    state.fresh = true;  // the deprecated maps are rewritten too
+    for (const MapPage& page : MapPagesOf(region)) {
+      MarkSlots(state.bits, SlotOf(page.ib), kSlotsPerPage, true);
+    }
+  }
+  for (const auto& [ib, size] : used) {
+    const std::uint64_t region = RegionOf(ib);
+    if (ib < kFirstAMapOffset || region >= region_count_) continue;
+    MarkSlots(loaded_[region].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
+  }
+  for (auto& [region, state] : loaded_) Summarize(region, state.bits);
+}
+
+void Allocator::Load(const Root& root) {
+  Reset(root);
   for (std::uint64_t region = 0; region < region_count_; ++region) {
     try {
       const auto page = file_.Read(RegionStart(region), kPageSize);
@@ -139,14 +161,16 @@ std::uint64_t Allocator::Allocate(std::size_t size, std::size_t alignment) {
 void Allocator::Free(std::uint64_t ib, std::size_t size) { pending_.emplace_back(ib, size); }
 
 void Allocator::ReleaseFreed() {
+  std::set<std::uint64_t> touched;
   for (const auto& [ib, size] : pending_) {
     const std::uint64_t region = RegionOf(ib);
     if (region >= region_count_) continue;
     Region& state = Load(region);
     MarkSlots(state.bits, SlotOf(ib), SlotsFor(size), false);
     state.dirty = true;
-    Summarize(region, state.bits);
+    touched.insert(region);
   }
+  for (std::uint64_t region : touched) Summarize(region, Load(region).bits);
   pending_.clear();
 }
 

@@ -8,8 +8,8 @@
 // which the Database calls once the new header is written.
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,9 +28,12 @@ class Allocator {
 
   // A new file: the first region and its map pages.
   void StartNew();
-  // An existing file: reads its AMap pages. Maps not marked valid, or
-  // damaged, are trusted for nothing: their space is never reused.
+  // An existing file with valid maps: reads its AMap pages. A damaged map
+  // is trusted for nothing: its region's space is never reused.
   void Load(const Root& root);
+  // An existing file whose maps are not valid: new maps from the space the
+  // trees use (`used`: offset and size of every page and block).
+  void Rebuild(const Root& root, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& used);
 
   // `size` bytes at a multiple of `alignment` (64 or 512). Throws kLimit when
   // an ANSI file would grow past its limit.
@@ -56,6 +59,7 @@ class Allocator {
     bool fresh = false;  // its PMap/FMap/FPMap pages still need writing
   };
 
+  void Reset(const Root& root);
   Region& Load(std::uint64_t region);
   std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                           std::size_t from);
@@ -69,7 +73,7 @@ class Allocator {
   const Layout& layout_;
   std::uint64_t region_count_ = 0;
   std::map<std::uint64_t, Region> loaded_;
-  std::vector<std::uint16_t> free_slots_;   // per region
+  std::vector<std::uint16_t> free_slots_;  // per region
   // Per region, never below the true longest free run: allocations leave it
   // high until a search in the region fails and measures it again.
   std::vector<std::uint16_t> longest_run_;

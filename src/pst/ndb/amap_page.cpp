@@ -5,6 +5,7 @@
 
 #include "pst/byte_reader.h"
 #include "pst/byte_writer.h"
+#include "pst/error.h"
 
 namespace pst::ndb {
 
@@ -12,7 +13,8 @@ std::vector<MapPage> MapPagesOf(std::uint64_t region) {
   const std::uint64_t start = RegionStart(region);
   std::vector<MapPage> pages{{PageType::kAllocationMap, start}};
   if (region % 8 == 0) pages.push_back({PageType::kPageMap, start + 0x200});
-  if (region >= 128 && (region - 128) % 496 == 0) pages.push_back({PageType::kFreeMap, start + 0x400});
+  if (region >= 128 && (region - 128) % 496 == 0)
+    pages.push_back({PageType::kFreeMap, start + 0x400});
   if (region >= 8192 && (region - 8192) % 3968 == 0) {
     pages.push_back({PageType::kFreePageMap, start + 0x600});
   }
@@ -20,7 +22,10 @@ std::vector<MapPage> MapPagesOf(std::uint64_t region) {
 }
 
 AMapBits ParseAMapPage(const Layout& layout, std::span<const std::byte> page, std::uint64_t ib) {
-  CheckPage(layout, page, PageType::kAllocationMap, ib);
+  if (CheckPage(layout, page, PageType::kAllocationMap, ib) != ib) {
+    throw Error(ErrorKind::kCorrupt, "AMap page PAGETRAILER bid is not the page's offset",
+                At{.offset = ib, .structure = "AMap page"});
+  }
   AMapBits bits{};
   const auto stored = page.subspan(layout.amap_bits_offset, kAMapBytes);
   std::transform(stored.begin(), stored.end(), bits.begin(),
@@ -69,17 +74,21 @@ std::size_t FreeSlots(const AMapBits& bits) {
 std::size_t LongestFreeRun(const AMapBits& bits) {
   std::size_t longest = 0;
   std::size_t run = 0;
-  for (std::size_t slot = 0; slot < kSlotsPerRegion; ++slot) {
-    if (bits[slot / 8] == 0xFF) {  // a whole used byte: skip it
-      longest = std::max(longest, run);
-      run = 0;
-      slot += 7 - slot % 8;
+  for (std::uint8_t byte : bits) {
+    if (byte == 0x00) {  // whole bytes first: most of a map is all used or all free
+      run += 8;
       continue;
     }
-    run = SlotUsed(bits, slot) ? 0 : run + 1;
-    longest = std::max(longest, run);
+    for (int bit = 7; bit >= 0; --bit) {
+      if ((byte >> bit) & 1) {
+        longest = std::max(longest, run);
+        run = 0;
+      } else {
+        ++run;
+      }
+    }
   }
-  return longest;
+  return std::max(longest, run);
 }
 
 std::size_t FindFreeRun(const AMapBits& bits, std::size_t count, std::size_t alignment,

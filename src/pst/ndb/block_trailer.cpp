@@ -1,5 +1,6 @@
 #include "pst/ndb/block_trailer.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "pst/byte_reader.h"
@@ -31,6 +32,7 @@ std::span<const std::byte> CheckBlock(const Layout& layout, std::span<const std:
   if (reader.U16(trailer + at.size) != size) reader.Fail("cb does not match the BBT entry");
   if (ReadId(layout, reader, trailer + at.bid) != bid) reader.Fail("bid does not match the block");
   const auto data = stored.first(size);
+  if (!kCheckChecksums) return data;
   if (reader.U32(trailer + at.crc) != ComputeCrc(data)) reader.Fail("dwCRC mismatch");
   if (reader.U16(trailer + at.signature) != ComputeSignature(ib, bid)) {
     reader.Fail("wSig mismatch");
@@ -40,17 +42,23 @@ std::span<const std::byte> CheckBlock(const Layout& layout, std::span<const std:
 
 std::vector<std::byte> SealBlock(const Layout& layout, std::span<const std::byte> data, Bid bid,
                                  std::uint64_t ib) {
-  assert(data.size() <= layout.max_payload());
   std::vector<std::byte> stored(BlockDiskSize(layout, data.size()));
-  ByteWriter writer(stored);
-  writer.Bytes(0, data);
-  const TrailerOffsets at = OffsetsOf(layout);
-  const std::size_t trailer = stored.size() - layout.block_trailer_size;
-  writer.U16(trailer + at.size, static_cast<std::uint16_t>(data.size()));
-  writer.U16(trailer + at.signature, ComputeSignature(ib, bid));
-  writer.U32(trailer + at.crc, ComputeCrc(data));
-  WriteId(layout, writer, trailer + at.bid, bid);
+  std::copy(data.begin(), data.end(), stored.begin());
+  SealBlockInPlace(layout, stored, data.size(), bid, ib);
   return stored;
+}
+
+void SealBlockInPlace(const Layout& layout, std::span<std::byte> stored, std::size_t size, Bid bid,
+                      std::uint64_t ib) {
+  assert(size <= layout.max_payload() && stored.size() == BlockDiskSize(layout, size));
+  const std::size_t trailer = stored.size() - layout.block_trailer_size;
+  std::fill(stored.begin() + static_cast<std::ptrdiff_t>(size), stored.end(), std::byte{0});
+  ByteWriter writer(stored);
+  const TrailerOffsets at = OffsetsOf(layout);
+  writer.U16(trailer + at.size, static_cast<std::uint16_t>(size));
+  writer.U16(trailer + at.signature, ComputeSignature(ib, bid));
+  writer.U32(trailer + at.crc, ComputeCrc(stored.first(size)));
+  WriteId(layout, writer, trailer + at.bid, bid);
 }
 
 }  // namespace pst::ndb

@@ -24,5 +24,9 @@ std::span<const std::byte> CheckBlock(const Layout& layout, std::span<const std:
 // Requires: data.size() <= layout.max_payload().
 std::vector<std::byte> SealBlock(const Layout& layout, std::span<const std::byte> data, Bid bid,
                                  std::uint64_t ib);
+// The same in place: `stored` (BlockDiskSize long) starts with `size` data
+// bytes; zeroes the padding and writes the trailer.
+void SealBlockInPlace(const Layout& layout, std::span<std::byte> stored, std::size_t size, Bid bid,
+                      std::uint64_t ib);
 
 }  // namespace pst::ndb

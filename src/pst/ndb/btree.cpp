@@ -42,6 +42,15 @@ std::size_t ChildFor(const std::vector<BTreeChild>& children, std::uint64_t key)
   return static_cast<std::size_t>(after - children.begin()) - 1;
 }
 
+// The first leaf entry whose key is not below `key`.
+template <class Leaves>
+auto LeafPosition(Leaves& leaves, std::uint64_t key) {
+  using Entry = typename std::remove_cvref_t<Leaves>::value_type;
+  return std::lower_bound(leaves.begin(), leaves.end(), key, [](const Entry& e, std::uint64_t k) {
+    return Traits<Entry>::Key(e) < k;
+  });
+}
+
 }  // namespace
 
 template <class Entry>
@@ -61,7 +70,7 @@ BTree<Entry>::~BTree() = default;
 
 template <class Entry>
 std::unique_ptr<typename BTree<Entry>::Node> BTree<Entry>::Load(const BlockRef& ref,
-                                                               int expected_level) const {
+                                                                int expected_level) const {
   auto node = std::make_unique<Node>();
   node->page = *store_.ReadPage(Traits<Entry>::kType, ref);
   if (expected_level >= 0 && node->page.level != expected_level) {
@@ -73,35 +82,33 @@ std::unique_ptr<typename BTree<Entry>::Node> BTree<Entry>::Load(const BlockRef& 
 }
 
 template <class Entry>
+const BTreePage& BTree<Entry>::PageOf(const Node* node, const BlockRef& ref, int expected_level,
+                                      std::shared_ptr<const BTreePage>& held) const {
+  if (node == nullptr) held = store_.ReadPage(Traits<Entry>::kType, ref);
+  const BTreePage& page = node != nullptr ? node->page : *held;
+  if (expected_level >= 0 && page.level != expected_level) ThrowBadLevel(Traits<Entry>::kType, ref);
+  return page;
+}
+
+template <class Entry>
 std::optional<Entry> BTree<Entry>::Find(std::uint64_t key) const {
   const Node* node = root_.get();
   BlockRef ref = root_ref_;
   std::shared_ptr<const BTreePage> held;
   int expected_level = -1;
   for (int depth = 0; depth <= kMaxBTreeLevel; ++depth) {
-    const BTreePage* page;
-    if (node != nullptr) {
-      page = &node->page;
-    } else {
-      held = store_.ReadPage(Traits<Entry>::kType, ref);
-      page = held.get();
-    }
-    if (expected_level >= 0 && page->level != expected_level) {
-      ThrowBadLevel(Traits<Entry>::kType, ref);
-    }
-    if (page->level == 0) {
-      const auto& leaves = Traits<Entry>::Leaves(*page);
-      auto found = std::lower_bound(
-          leaves.begin(), leaves.end(), key,
-          [](const Entry& e, std::uint64_t k) { return Traits<Entry>::Key(e) < k; });
+    const BTreePage& page = PageOf(node, ref, expected_level, held);
+    if (page.level == 0) {
+      const auto& leaves = Traits<Entry>::Leaves(page);
+      auto found = LeafPosition(leaves, key);
       if (found == leaves.end() || Traits<Entry>::Key(*found) != key) return std::nullopt;
       return *found;
     }
-    const std::size_t child = ChildFor(page->children, key);
-    if (child == page->children.size()) return std::nullopt;
-    ref = page->children[child].ref;
+    const std::size_t child = ChildFor(page.children, key);
+    if (child == page.children.size()) return std::nullopt;
+    ref = page.children[child].ref;
     node = node != nullptr ? node->loaded[child].get() : nullptr;
-    expected_level = page->level - 1;
+    expected_level = page.level - 1;
   }
   ThrowBadLevel(Traits<Entry>::kType, ref);
 }
@@ -116,16 +123,7 @@ void BTree<Entry>::Visit(const Node* node, const BlockRef& ref, int expected_lev
                          const std::function<void(const Entry&)>& visit) const {
   if (depth > kMaxBTreeLevel) ThrowBadLevel(Traits<Entry>::kType, ref);
   std::shared_ptr<const BTreePage> held;
-  const BTreePage* page;
-  if (node != nullptr) {
-    page = &node->page;
-  } else {
-    held = store_.ReadPage(Traits<Entry>::kType, ref);
-    page = held.get();
-  }
-  if (expected_level >= 0 && page->level != expected_level) {
-    ThrowBadLevel(Traits<Entry>::kType, ref);
-  }
+  const BTreePage* page = &PageOf(node, ref, expected_level, held);
   if (page->level == 0) {
     for (const Entry& entry : Traits<Entry>::Leaves(*page)) visit(entry);
     return;
@@ -168,9 +166,7 @@ void BTree<Entry>::Put(const Entry& entry) {
   Node& leaf = PinPath(Traits<Entry>::Key(entry), path);
   auto& leaves = Traits<Entry>::Leaves(leaf.page);
   const std::uint64_t key = Traits<Entry>::Key(entry);
-  auto at = std::lower_bound(leaves.begin(), leaves.end(), key, [](const Entry& e, std::uint64_t k) {
-    return Traits<Entry>::Key(e) < k;
-  });
+  auto at = LeafPosition(leaves, key);
   const bool appended = at == leaves.end();
   if (at != leaves.end() && Traits<Entry>::Key(*at) == key) {
     *at = entry;
@@ -185,9 +181,7 @@ bool BTree<Entry>::Erase(std::uint64_t key) {
   std::vector<Step> path;
   Node& leaf = PinPath(key, path);
   auto& leaves = Traits<Entry>::Leaves(leaf.page);
-  auto at = std::lower_bound(leaves.begin(), leaves.end(), key, [](const Entry& e, std::uint64_t k) {
-    return Traits<Entry>::Key(e) < k;
-  });
+  auto at = LeafPosition(leaves, key);
   if (at == leaves.end() || Traits<Entry>::Key(*at) != key) return false;
   leaves.erase(at);
   Rebalance(leaf, path, false);
@@ -213,8 +207,9 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
       node = &parent;
       continue;
     }
-    children[i].key = node->page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(node->page).front())
-                                            : node->page.children.front().key;
+    children[i].key = node->page.level == 0
+                          ? Traits<Entry>::Key(Traits<Entry>::Leaves(node->page).front())
+                          : node->page.children.front().key;
     const std::size_t count = node->page.level == 0 ? Traits<Entry>::Leaves(node->page).size()
                                                     : node->page.children.size();
     if (count > MaxEntries(layout_, Traits<Entry>::kType, node->page.level)) {
@@ -225,7 +220,8 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
       right->page.level = node->page.level;
       if (node->page.level == 0) {
         auto& from = Traits<Entry>::Leaves(node->page);
-        Traits<Entry>::Leaves(right->page).assign(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end());
+        Traits<Entry>::Leaves(right->page)
+            .assign(from.begin() + static_cast<std::ptrdiff_t>(keep), from.end());
         from.resize(keep);
       } else {
         auto& from = node->page.children;
@@ -236,18 +232,20 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
         }
         node->loaded.resize(keep);
       }
-      const std::uint64_t right_key = right->page.level == 0
-                                          ? Traits<Entry>::Key(Traits<Entry>::Leaves(right->page).front())
-                                          : right->page.children.front().key;
-      children.insert(children.begin() + static_cast<std::ptrdiff_t>(i) + 1, BTreeChild{right_key, {}});
-      parent.loaded.insert(parent.loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(right));
+      const std::uint64_t right_key =
+          right->page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(right->page).front())
+                                 : right->page.children.front().key;
+      children.insert(children.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      BTreeChild{right_key, {}});
+      parent.loaded.insert(parent.loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           std::move(right));
     }
     node = &parent;
   }
   // The root itself.
   Node& root = *root_;
-  const std::size_t count = root.page.level == 0 ? Traits<Entry>::Leaves(root.page).size()
-                                                 : root.page.children.size();
+  const std::size_t count =
+      root.page.level == 0 ? Traits<Entry>::Leaves(root.page).size() : root.page.children.size();
   if (root.page.level > 0 && count == 0) {
     root.page = BTreePage{};
     root.loaded.clear();
@@ -255,8 +253,9 @@ void BTree<Entry>::Rebalance(Node& leaf, std::vector<Step>& path, bool appended)
     auto top = std::make_unique<Node>();
     top->dirty = true;
     top->page.level = static_cast<std::uint8_t>(root.page.level + 1);
-    const std::uint64_t key = root.page.level == 0 ? Traits<Entry>::Key(Traits<Entry>::Leaves(root.page).front())
-                                                   : root.page.children.front().key;
+    const std::uint64_t key = root.page.level == 0
+                                  ? Traits<Entry>::Key(Traits<Entry>::Leaves(root.page).front())
+                                  : root.page.children.front().key;
     top->page.children.push_back({key, root_->ref});
     top->loaded.push_back(std::move(root_));
     root_ = std::move(top);
@@ -275,7 +274,8 @@ bool BTree<Entry>::dirty() const {
 template <class Entry>
 BlockRef BTree<Entry>::WriteNode(Node& node) {
   for (std::size_t i = 0; i < node.loaded.size(); ++i) {
-    if (node.loaded[i] && node.loaded[i]->dirty) node.page.children[i].ref = WriteNode(*node.loaded[i]);
+    if (node.loaded[i] && node.loaded[i]->dirty)
+      node.page.children[i].ref = WriteNode(*node.loaded[i]);
   }
   node.ref = store_.WritePage(Traits<Entry>::kType, node.page);
   node.dirty = false;

@@ -55,6 +55,9 @@ class BTree {
   };
 
   std::unique_ptr<Node> Load(const BlockRef& ref, int expected_level) const;
+  // The page of a loaded node, or read from the store into `held`.
+  const BTreePage& PageOf(const Node* node, const BlockRef& ref, int expected_level,
+                          std::shared_ptr<const BTreePage>& held) const;
   Node& PinPath(std::uint64_t key, std::vector<Step>& path);
   void MarkDirty(Node& node);
   void Rebalance(Node& leaf, std::vector<Step>& path, bool appended);

@@ -86,7 +86,8 @@ BTreePage ParseBTreePage(const Layout& layout, std::span<const std::byte> page, 
   if (count > meta / expected_size) {
     reader.Fail("BTPAGE cEnt " + std::to_string(count) + " does not fit the page");
   }
-  for (std::size_t i = 0; i < count; ++i) ReadEntry(layout, reader, i * expected_size, type, result);
+  for (std::size_t i = 0; i < count; ++i)
+    ReadEntry(layout, reader, i * expected_size, type, result);
   return result;
 }
 

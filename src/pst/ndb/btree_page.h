@@ -26,7 +26,7 @@ namespace pst::ndb {
 // Deeper trees than this do not fit any file this format can address.
 constexpr std::uint8_t kMaxBTreeLevel = 8;
 
-struct BTreeChild {  // BTENTRY
+struct BTreeChild {       // BTENTRY
   std::uint64_t key = 0;  // btkey: the lowest key below this child
   BlockRef ref;
 };

@@ -19,7 +19,8 @@ std::string Hex(std::uint64_t value) {
 
 // A file may end inside its last region (files of other writers do).
 std::uint64_t RegionCount(std::uint64_t file_eof) {
-  return file_eof > kFirstAMapOffset ? (file_eof - kFirstAMapOffset + kRegionSize - 1) / kRegionSize : 0;
+  return file_eof > kFirstAMapOffset ? (file_eof - kFirstAMapOffset + kRegionSize - 1) / kRegionSize
+                                     : 0;
 }
 
 struct Extent {
@@ -37,6 +38,7 @@ class Checker {
     CheckHeader();
     WalkTree(PageType::kNodeBTree, impl_.header.root.nbt);
     WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
+    AddBlockExtents();
     CheckBlocks();
     CountReferences();
     CheckAllocationMaps();
@@ -44,7 +46,6 @@ class Checker {
     return std::move(problems_);
   }
 
- private:
   void Problem(const std::string& text) {
     if (problems_.size() < kMaxProblems) problems_.push_back(text);
   }
@@ -55,9 +56,10 @@ class Checker {
     } catch (const Error& error) {
       Problem(error.what());
     }
-    if (impl_.header.root.file_eof != impl_.file->size()) {
-      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) + " is not the file size " +
-              Hex(impl_.file->size()));
+    // A longer file is sound: a writer stopped mid-commit leaves blocks past the end.
+    if (impl_.header.root.file_eof > impl_.file->size()) {
+      Problem("ROOT ibFileEof " + Hex(impl_.header.root.file_eof) +
+              " is past the end of the file " + Hex(impl_.file->size()));
     }
   }
 
@@ -65,8 +67,8 @@ class Checker {
   void WalkTree(PageType type, const BlockRef& root) {
     struct Pending {
       BlockRef ref;
-      int level;                 // expected, -1 for the root
-      std::uint64_t low, high;   // keys allowed below: [low, high)
+      int level;                // expected, -1 for the root
+      std::uint64_t low, high;  // keys allowed below: [low, high)
     };
     std::vector<Pending> stack{{root, -1, 0, ~std::uint64_t{0}}};
     while (!stack.empty()) {
@@ -102,7 +104,8 @@ class Checker {
       }
       for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i > 0 && keys[i] <= keys[i - 1]) Problem(where + " has keys out of order");
-        if (keys[i] < at.low || keys[i] >= at.high) Problem(where + " has a key outside its parent's range");
+        if (keys[i] < at.low || keys[i] >= at.high)
+          Problem(where + " has a key outside its parent's range");
       }
       if (page->level == 0) continue;
       for (std::size_t i = 0; i < page->children.size(); ++i) {
@@ -112,11 +115,33 @@ class Checker {
     }
   }
 
+  // Where the trees' pages and blocks lie; throws kCorrupt when the trees
+  // cannot be walked, as nothing sound can be built on them.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> UsedSpace() {
+    WalkTree(PageType::kNodeBTree, impl_.header.root.nbt);
+    WalkTree(PageType::kBlockBTree, impl_.header.root.bbt);
+    AddBlockExtents();
+    if (!problems_.empty()) {
+      throw Error(ErrorKind::kCorrupt,
+                  "the allocation maps cannot be rebuilt: " + problems_.front());
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> used;
+    used.reserve(extents_.size());
+    for (const Extent& extent : extents_) used.emplace_back(extent.ib, extent.size);
+    return used;
+  }
+
+ private:
+  void AddBlockExtents() {
+    for (const BlockEntry& block : blocks_) {
+      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
+    }
+  }
+
   void CheckBlocks() {
     std::sort(blocks_.begin(), blocks_.end(),
               [](const BlockEntry& a, const BlockEntry& b) { return a.bid < b.bid; });
     for (const BlockEntry& block : blocks_) {
-      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
       if (block.bid >= impl_.header.next_block_bid) {
         Problem("block " + Hex(block.bid) + " is not below HEADER bidNextB");
       }
@@ -180,6 +205,7 @@ class Checker {
 
   void CheckAllocationMaps() {
     const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
+    const bool maps_valid = impl_.header.root.amap_valid == kAMapValid;
     for (std::uint64_t region = 0; region < regions; ++region) {
       for (const MapPage& page : MapPagesOf(region)) {
         extents_.push_back({page.ib, kPageSize, PageTypeName(page.type)});
@@ -204,6 +230,9 @@ class Checker {
         }
         MarkSlots(expected, first, count, true);
       }
+      // Maps marked not valid are being rewritten or were left so by a
+      // writer that stopped; readers ignore them and writers rebuild them.
+      if (!maps_valid) continue;
       AMapBits actual;
       try {
         actual = ParseAMapPage(layout_, impl_.file->Read(start, kPageSize), start);
@@ -215,10 +244,9 @@ class Checker {
       CompareMaps(region, expected, actual);
     }
     for (; extent != extents_.end(); ++extent) Problem(extent->what + " lies past ROOT ibFileEof");
-    if (impl_.header.root.amap_valid == kAMapValid &&
-        impl_.header.root.amap_free != free_slots * kBlockAlignment) {
-      Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) + " does not match the AMap pages (" +
-              Hex(free_slots * kBlockAlignment) + ")");
+    if (maps_valid && impl_.header.root.amap_free != free_slots * kBlockAlignment) {
+      Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) +
+              " does not match the AMap pages (" + Hex(free_slots * kBlockAlignment) + ")");
     }
   }
 
@@ -232,15 +260,18 @@ class Checker {
     }
     const std::string where = "AMap page at " + Hex(RegionStart(region));
     if (unmarked > 0) Problem(where + " marks " + std::to_string(unmarked) + " used slots as free");
-    if (leaked > 0 && report_waste_) Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
+    if (leaked > 0 && report_waste_)
+      Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
   }
 
   void CheckDensityList() {
+    if (impl_.header.root.amap_valid != kAMapValid) return;  // rewritten with the maps
     DensityList list;
     try {
       const auto page = impl_.file->Read(kDensityListOffset, kPageSize);
       // Files of Outlook before 2007 have no density list: the page is all zeros.
-      if (std::all_of(page.begin(), page.end(), [](std::byte b) { return b == std::byte{0}; })) return;
+      if (std::all_of(page.begin(), page.end(), [](std::byte b) { return b == std::byte{0}; }))
+        return;
       list = ParseDensityList(layout_, page);
     } catch (const Error& error) {
       Problem(error.what());
@@ -251,7 +282,8 @@ class Checker {
     for (const auto& [region, free] : list.entries) {
       if (region >= regions) Problem("density list names a region past the end of the file");
       if (!seen.insert(region).second) Problem("density list names a region twice");
-      if (free > kSlotsPerRegion) Problem("density list gives a region more free slots than it has");
+      if (free > kSlotsPerRegion)
+        Problem("density list gives a region more free slots than it has");
     }
   }
 
@@ -269,6 +301,10 @@ class Checker {
 };
 
 }  // namespace
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> UsedSpace(Database::Impl& impl) {
+  return Checker(impl, false).UsedSpace();
+}
 
 std::vector<std::string> CheckStructure(Database::Impl& impl, bool report_waste) {
   return Checker(impl, report_waste).Run();

@@ -9,6 +9,14 @@
 
 namespace pst::ndb {
 
+// Fuzzing builds skip checksum and signature checks, so that mutated inputs
+// reach the parsers behind them instead of stopping at the first CRC.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kCheckChecksums = false;
+#else
+constexpr bool kCheckChecksums = true;
+#endif
+
 std::uint32_t ComputeCrc(std::span<const std::byte> bytes, std::uint32_t crc = 0);
 
 }  // namespace pst::ndb

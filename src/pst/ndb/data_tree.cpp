@@ -20,6 +20,12 @@ DataTree Database::ReadData(Bid bid) const {
     const BlockEntry entry = impl.FindBlock(block);
     tree.blocks_.push_back({block, tree.size_, entry.size});
     tree.size_ += entry.size;
+    // Shared blocks could make a small file claim gigabytes; no sound tree
+    // holds more data than the file.
+    if (tree.size_ > impl.file->size()) {
+      throw Error(ErrorKind::kCorrupt, "XBLOCK tree claims more data than the file holds",
+                  At{.bid = bid, .structure = "XBLOCK"});
+    }
   };
   if (!IsInternal(bid)) {
     add_data_block(bid);
@@ -32,11 +38,13 @@ DataTree Database::ReadData(Bid bid) const {
       continue;
     }
     if (!IsInternal(child)) {
-      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK",
+                  At{.bid = child, .structure = "XXBLOCK"});
     }
     const XBlock middle = ParseXBlock(impl.layout, *impl.ReadDataBlock(child), child);
     if (middle.level != 1) {
-      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK", At{.bid = child, .structure = "XXBLOCK"});
+      throw Error(ErrorKind::kCorrupt, "XXBLOCK entry is not an XBLOCK",
+                  At{.bid = child, .structure = "XXBLOCK"});
     }
     for (Bid leaf : middle.children) add_data_block(leaf);
   }

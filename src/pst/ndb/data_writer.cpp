@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 
 #include "pst/ndb/database_impl.h"
 #include "pst/ndb/ndb.h"
@@ -24,23 +25,33 @@ struct DataWriter::State {
   }
 
   void Add(std::span<const std::byte> bytes) {
-    if (total + bytes.size() > 0xFFFFFFFF) {
+    CheckRoom(bytes.size());
+    AddBid(impl.WriteBlock(bytes, false), bytes.size());
+  }
+
+  void CheckRoom(std::size_t size) const {
+    if (total + size > 0xFFFFFFFF) {
       throw Error(ErrorKind::kLimit, "a node's data cannot exceed 4 GB (XBLOCK lcbTotal)");
     }
-    leaves.children.push_back(impl.WriteBlock(bytes, false));
-    leaves.total_size += static_cast<std::uint32_t>(bytes.size());
-    total += bytes.size();
+  }
+
+  // Invariant: `bid` carries one reference, now owned by the tree being built.
+  void AddBid(Bid bid, std::size_t size) {
+    leaves.children.push_back(bid);
+    leaves.total_size += static_cast<std::uint32_t>(size);
+    total += size;
     ++block_count;
     if (leaves.children.size() == MaxXBlockEntries(impl.layout)) {
-      const std::uint32_t size = leaves.total_size;
+      const std::uint32_t full = leaves.total_size;
       xblocks.children.push_back(WriteIndex(leaves));
-      xblocks.total_size += size;
+      xblocks.total_size += full;
     }
   }
 };
 
 DataWriter::DataWriter(Database& database)
-    : state_(std::make_unique<State>(State{*database.impl_, {}, {}, {}, 0, 0})) {
+    : database_(database),
+      state_(std::make_unique<State>(State{*database.impl_, {}, {}, {}, 0, 0})) {
   state_->leaves.level = 1;
   state_->xblocks.level = 2;
 }
@@ -52,6 +63,16 @@ void DataWriter::AddBlock(std::span<const std::byte> bytes) {
     throw Error(ErrorKind::kLimit, "a heap page is larger than a data block");
   }
   state_->Add(bytes);
+}
+
+void DataWriter::AddExistingBlocks(const DataTree& tree, std::size_t count) {
+  assert(state_->pending.empty() && count <= tree.block_count());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [bid, size] = tree.block(i);
+    state_->CheckRoom(size);
+    database_.AddReference(bid);
+    state_->AddBid(bid, size);
+  }
 }
 
 void DataWriter::Append(std::span<const std::byte> bytes) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pst/ndb/block_trailer.h"
+#include "pst/ndb/checker.h"
 #include "pst/ndb/cyclic_encoding.h"
 #include "pst/ndb/database_impl.h"
 #include "pst/ndb/density_list.h"
@@ -48,7 +49,8 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
                 At{.offset = ref.ib, .bid = ref.bid});
   }
   const auto bytes = file->Read(ref.ib, kPageSize, PageTypeName(type));
-  auto cached = std::make_shared<CachedPage>(CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
+  auto cached = std::make_shared<CachedPage>(
+      CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
   pages.Put(ref.ib, cached);
   return std::shared_ptr<const BTreePage>(cached, &cached->page);
 }
@@ -97,17 +99,27 @@ std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid 
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
-    case Encryption::kNone: return;
-    case Encryption::kCompressible: PermuteDecode(bytes); return;
-    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+    case Encryption::kNone:
+      return;
+    case Encryption::kCompressible:
+      PermuteDecode(bytes);
+      return;
+    case Encryption::kHigh:
+      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
+      return;
   }
 }
 
 void Database::Impl::Encode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
-    case Encryption::kNone: return;
-    case Encryption::kCompressible: PermuteEncode(bytes); return;
-    case Encryption::kHigh: CyclicCode(bytes, static_cast<std::uint32_t>(bid)); return;
+    case Encryption::kNone:
+      return;
+    case Encryption::kCompressible:
+      PermuteEncode(bytes);
+      return;
+    case Encryption::kHigh:
+      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
+      return;
   }
 }
 
@@ -115,7 +127,13 @@ void Database::Impl::EnsureWritable() {
   if (allocator) return;
   file->ReopenForWriting();
   allocator = std::make_unique<Allocator>(*file, layout);
-  allocator->Load(header.root);
+  if (header.root.amap_valid == kAMapValid) {
+    allocator->Load(header.root);
+  } else {
+    // A writer stopped mid-commit, or an old writer: the maps cannot be trusted.
+    allocator->Rebuild(header.root, UsedSpace(*this));
+    changed = true;
+  }
 }
 
 Bid Database::Impl::NextBlockBid(bool internal) {
@@ -131,10 +149,15 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   EnsureWritable();
   changed = true;
   const Bid bid = NextBlockBid(internal);
-  const std::uint64_t ib = allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
-  std::vector<std::byte> data(payload.begin(), payload.end());
+  const std::uint64_t ib =
+      allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
+  std::vector<std::byte>& stored = scratch;
+  stored.resize(BlockDiskSize(layout, payload.size()));
+  std::copy(payload.begin(), payload.end(), stored.begin());
+  const std::span<std::byte> data(stored.data(), payload.size());
   if (!internal) Encode(data, bid);
-  file->Write(ib, SealBlock(layout, data, bid, ib));
+  SealBlockInPlace(layout, stored, payload.size(), bid, ib);
+  file->Write(ib, stored);
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
   return bid;
 }
@@ -175,8 +198,8 @@ Database::~Database() = default;
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
   auto file = File::OpenForReading(path);
-  const std::size_t available = static_cast<std::size_t>(
-      std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
+  const std::size_t available =
+      static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
   Header header = ParseHeader(file->Read(0, available));
   if (header.root.file_eof > file->size()) {
     throw Error(ErrorKind::kCorrupt,
@@ -253,7 +276,21 @@ std::vector<SubnodeEntry> Database::ReadSubnodes(Bid bid) const {
 }
 
 std::optional<SubnodeEntry> Database::FindSubnode(Bid subnode_bid, Nid nid) const {
-  for (const SubnodeEntry& entry : ReadSubnodes(subnode_bid)) {
+  if (subnode_bid == 0) return std::nullopt;
+  const SubnodeBlock top =
+      ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(subnode_bid), subnode_bid);
+  const std::vector<SubnodeEntry>* entries = &top.entries;
+  SubnodeBlock leaf;
+  if (top.level == 1) {
+    // The last SIENTRY whose lowest NID is not above the one sought.
+    auto child = std::upper_bound(top.children.begin(), top.children.end(), nid,
+                                  [](Nid n, const SubnodeChild& c) { return n < c.nid; });
+    if (child == top.children.begin()) return std::nullopt;
+    --child;
+    leaf = ParseSubnodeBlock(impl_->layout, *impl_->ReadDataBlock(child->bid), child->bid);
+    entries = &leaf.entries;
+  }
+  for (const SubnodeEntry& entry : *entries) {
     if (entry.nid == nid) return entry;
   }
   return std::nullopt;
@@ -284,8 +321,8 @@ Bid Database::WriteSubnodes(std::span<const SubnodeEntry> entries) {
     SubnodeBlock leaf{.level = 0};
     leaf.entries.assign(sorted.begin() + static_cast<std::ptrdiff_t>(first),
                         sorted.begin() + static_cast<std::ptrdiff_t>(first + count));
-    index.children.push_back({leaf.entries.front().nid,
-                              impl_->WriteBlock(SerializeSubnodeBlock(layout, leaf), true)});
+    index.children.push_back(
+        {leaf.entries.front().nid, impl_->WriteBlock(SerializeSubnodeBlock(layout, leaf), true)});
   }
   if (index.children.size() == 1) return index.children.front().bid;
   if (index.children.size() > MaxSubnodeEntries(layout, 1)) {
@@ -297,7 +334,8 @@ Bid Database::WriteSubnodes(std::span<const SubnodeEntry> entries) {
 void Database::AddReference(Bid bid) {
   impl_->EnsureWritable();
   BlockEntry entry = impl_->FindBlock(bid);
-  if (entry.ref_count == 0xFFFF) throw Error(ErrorKind::kLimit, "BBTENTRY cRef is at its maximum", At{.bid = bid});
+  if (entry.ref_count == 0xFFFF)
+    throw Error(ErrorKind::kLimit, "BBTENTRY cRef is at its maximum", At{.bid = bid});
   ++entry.ref_count;
   impl_->bbt.Put(entry);
   impl_->changed = true;
@@ -331,7 +369,8 @@ Nid Database::AllocateNid(NidType type) {
   auto& counter = impl_->header.nid_counters[static_cast<std::size_t>(type)];
   for (;;) {
     // rgnid holds the last index handed out, as in Outlook's files.
-    if (counter + 1 >= (1u << 27)) throw Error(ErrorKind::kLimit, "no node ids are left for this type");
+    if (counter + 1 >= (1u << 27))
+      throw Error(ErrorKind::kLimit, "no node ids are left for this type");
     const Nid nid = MakeNid(type, ++counter);
     impl_->changed = true;
     if (!FindNode(nid)) return nid;
@@ -344,36 +383,40 @@ void Database::Commit() {
   Impl& impl = *impl_;
   if (!impl.changed) return;
   impl.EnsureWritable();
-  impl.header.root.nbt = impl.nbt.Commit();
-  impl.header.root.bbt = impl.bbt.Commit();
-  auto write_maps_and_header = [&] {
-    impl.allocator->WriteMaps();
-    Root& root = impl.header.root;
-    root.file_eof = impl.allocator->file_end();
-    root.last_amap = impl.allocator->last_amap();
-    root.amap_free = impl.allocator->free_bytes();
-    root.pmap_free = 0;
-    root.amap_valid = kAMapValid;
-    DensityList density;
-    density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
-    for (const auto& [region, free] : impl.allocator->RegionsByFreeSpace(
-             MaxDensityListEntries(impl.layout))) {
-      density.entries.emplace_back(static_cast<std::uint32_t>(region), static_cast<std::uint32_t>(free));
-    }
-    impl.file->Write(kDensityListOffset,
-                     SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));
+  Root& root = impl.header.root;
+  root.nbt = impl.nbt.Commit();
+  root.bbt = impl.bbt.Commit();
+  auto write_header = [&] {
     ++impl.header.unique;
-    // Invariant: everything above reaches the file before the header does.
     impl.file->Flush();
     impl.file->Write(0, SerializeHeader(impl.header));
     impl.file->Flush();
   };
-  write_maps_and_header();
-  if (impl.allocator->has_pending_frees()) {
-    // Space the old state used becomes free only once the new header is out.
-    impl.allocator->ReleaseFreed();
-    write_maps_and_header();
+  // Invariant: blocks and pages reach the file before the header that points
+  // at them. The maps are rewritten in place, so while they change the header
+  // says they are not valid: a process killed in between leaves maps that no
+  // writer trusts (Outlook rebuilds them) rather than wrong ones.
+  impl.file->Extend(impl.allocator->file_end());
+  root.file_eof = impl.allocator->file_end();
+  root.last_amap = impl.allocator->last_amap();
+  root.amap_valid = 0;
+  write_header();
+  // The old trees are unreachable now: their space may be reused.
+  impl.allocator->ReleaseFreed();
+  impl.allocator->WriteMaps();
+  DensityList density;
+  density.current_region = static_cast<std::uint32_t>(impl.allocator->current_region());
+  for (const auto& [region, free] :
+       impl.allocator->RegionsByFreeSpace(MaxDensityListEntries(impl.layout))) {
+    density.entries.emplace_back(static_cast<std::uint32_t>(region),
+                                 static_cast<std::uint32_t>(free));
   }
+  impl.file->Write(kDensityListOffset,
+                   SerializeDensityList(impl.layout, density, impl.header.next_page_bid++));
+  root.amap_free = impl.allocator->free_bytes();
+  root.pmap_free = 0;
+  root.amap_valid = kAMapValid;
+  write_header();
   impl.changed = false;
 }
 

@@ -93,6 +93,7 @@ struct Database::Impl final : PageStore {
   LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
+  std::vector<std::byte> scratch;  // one block being written
 };
 
 }  // namespace pst::ndb

@@ -46,8 +46,8 @@ std::array<std::byte, kPageSize> SerializeDensityList(const Layout& layout, cons
   writer.U32(4, list.current_region);
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     const auto [region, free] = list.entries[i];
-    writer.U32(kEntriesOffset + 4 * i,
-               (region & kRegionMask) | std::min(free, kMaxFreeSlots) << 20);
+    writer.U32(kEntriesOffset + 4 * i, (region & kRegionMask) | std::min(free, kMaxFreeSlots)
+                                                                    << 20);
   }
   SealPage(layout, page, PageType::kDensityList, bid, kDensityListOffset);
   return page;

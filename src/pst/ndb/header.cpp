@@ -11,8 +11,8 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::uint32_t kMagic = 0x4E444221;        // "!BDN"
-constexpr std::uint16_t kMagicClient = 0x4D53;      // "SM"
+constexpr std::uint32_t kMagic = 0x4E444221;    // "!BDN"
+constexpr std::uint16_t kMagicClient = 0x4D53;  // "SM"
 constexpr std::uint16_t kUnicodeVersion = 23;
 constexpr std::uint16_t kAnsiVersion = 14;
 constexpr std::uint16_t kClientVersion = 19;
@@ -42,7 +42,8 @@ Format FormatOf(const ByteReader& reader) {
   if (version == 14 || version == 15) return Format::kAnsi;
   if (version == 23) return Format::kUnicode;
   if (version == 36) {
-    throw Error(ErrorKind::kUnsupported, "HEADER wVer 36 (4 KiB pages, an OST file) is not a PST file",
+    throw Error(ErrorKind::kUnsupported,
+                "HEADER wVer 36 (4 KiB pages, an OST file) is not a PST file",
                 At{.offset = 10, .structure = "HEADER"});
   }
   throw Error(ErrorKind::kUnsupported, "HEADER wVer " + std::to_string(version) + " is unknown",
@@ -51,9 +52,12 @@ Format FormatOf(const ByteReader& reader) {
 
 Encryption EncryptionOf(std::uint8_t method, std::size_t offset) {
   switch (method) {
-    case 0: return Encryption::kNone;
-    case 1: return Encryption::kCompressible;
-    case 2: return Encryption::kHigh;
+    case 0:
+      return Encryption::kNone;
+    case 1:
+      return Encryption::kCompressible;
+    case 2:
+      return Encryption::kHigh;
     default:
       throw Error(ErrorKind::kUnsupported, "HEADER bCryptMethod " + Hex(method) + " is unknown",
                   At{.offset = offset, .structure = "HEADER"});
@@ -62,9 +66,12 @@ Encryption EncryptionOf(std::uint8_t method, std::size_t offset) {
 
 std::uint8_t CryptMethodOf(Encryption encryption) {
   switch (encryption) {
-    case Encryption::kNone: return 0;
-    case Encryption::kCompressible: return 1;
-    case Encryption::kHigh: return 2;
+    case Encryption::kNone:
+      return 0;
+    case Encryption::kCompressible:
+      return 1;
+    case Encryption::kHigh:
+      return 2;
   }
   return 0;
 }
@@ -72,10 +79,10 @@ std::uint8_t CryptMethodOf(Encryption encryption) {
 void CheckCrc(const ByteReader& reader, std::size_t field, std::size_t length, const char* name) {
   const std::uint32_t stored = reader.U32(field);
   const std::uint32_t computed = ComputeCrc(reader.Bytes(kPartialCrcOffset, length));
-  if (stored != computed) {
+  if (kCheckChecksums && stored != computed) {
     throw Error(ErrorKind::kCorrupt,
-                std::string("HEADER ") + name + " mismatch (stored " + Hex(stored) +
-                    ", computed " + Hex(computed) + "): the file is damaged",
+                std::string("HEADER ") + name + " mismatch (stored " + Hex(stored) + ", computed " +
+                    Hex(computed) + "): the file is damaged",
                 At{.offset = field, .structure = "HEADER"});
   }
 }

@@ -29,9 +29,9 @@ constexpr std::size_t kNidCounterCount = 32;
 struct Header {
   Format format = Format::kUnicode;
   Encryption encryption = Encryption::kNone;
-  std::uint64_t next_page_bid = 0;   // bidNextP
-  std::uint64_t next_block_bid = 0;  // bidNextB
-  std::uint32_t unique = 0;          // dwUnique, bumped on every commit
+  std::uint64_t next_page_bid = 0;                             // bidNextP
+  std::uint64_t next_block_bid = 0;                            // bidNextB
+  std::uint32_t unique = 0;                                    // dwUnique, bumped on every commit
   std::array<std::uint32_t, kNidCounterCount> nid_counters{};  // rgnid
   Root root;
   // The header as read, so reserved bytes we do not interpret survive a rewrite.

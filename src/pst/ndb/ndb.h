@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pst/error.h"
@@ -97,6 +98,10 @@ class DataTree {
 
  private:
   friend class Database;
+  friend class DataWriter;
+  std::pair<Bid, std::uint32_t> block(std::size_t index) const {
+    return {blocks_[index].bid, blocks_[index].size};
+  }
   struct Block {
     Bid bid;
     std::uint64_t offset;  // of its first byte within the stream
@@ -120,6 +125,11 @@ class DataWriter {
   // One block of exactly these bytes (a heap-on-node page).
   // Requires: bytes.size() <= MaxBlockPayload(format).
   void AddBlock(std::span<const std::byte> bytes);
+  // The first `count` blocks of an existing tree of this Database, shared
+  // rather than written again (their reference counts go up): rewriting a
+  // grown table then costs only its changed blocks. Requires: nothing
+  // appended yet that is not a whole block; count <= tree.block_count().
+  void AddExistingBlocks(const DataTree& tree, std::size_t count);
   // Stream bytes, cut into full blocks as they come.
   void Append(std::span<const std::byte> bytes);
   // Writes what is left and the XBLOCK/XXBLOCK levels; returns the tree's
@@ -128,6 +138,7 @@ class DataWriter {
 
  private:
   struct State;
+  Database& database_;
   std::unique_ptr<State> state_;
 };
 

@@ -37,13 +37,20 @@ std::uint64_t ReadId(const Layout& layout, const ByteReader& reader, std::size_t
 
 const char* PageTypeName(PageType type) {
   switch (type) {
-    case PageType::kBlockBTree: return "BBT page";
-    case PageType::kNodeBTree: return "NBT page";
-    case PageType::kFreeMap: return "FMap page";
-    case PageType::kPageMap: return "PMap page";
-    case PageType::kAllocationMap: return "AMap page";
-    case PageType::kFreePageMap: return "FPMap page";
-    case PageType::kDensityList: return "density list page";
+    case PageType::kBlockBTree:
+      return "BBT page";
+    case PageType::kNodeBTree:
+      return "NBT page";
+    case PageType::kFreeMap:
+      return "FMap page";
+    case PageType::kPageMap:
+      return "PMap page";
+    case PageType::kAllocationMap:
+      return "AMap page";
+    case PageType::kFreePageMap:
+      return "FPMap page";
+    case PageType::kDensityList:
+      return "density list page";
   }
   return "page";
 }
@@ -60,10 +67,11 @@ std::uint64_t CheckPage(const Layout& layout, std::span<const std::byte> page, P
                 PageTypeName(expected));
   }
   const std::uint64_t bid = ReadId(layout, reader, at.bid);
-  if (reader.U32(at.crc) != ComputeCrc(page.first(layout.page_data_size))) {
+  if (kCheckChecksums && reader.U32(at.crc) != ComputeCrc(page.first(layout.page_data_size))) {
     reader.Fail("PAGETRAILER dwCRC mismatch");
   }
-  if (IsSigned(expected) && reader.U16(at.signature) != ComputeSignature(ib, bid)) {
+  if (kCheckChecksums && IsSigned(expected) &&
+      reader.U16(at.signature) != ComputeSignature(ib, bid)) {
     reader.Fail("PAGETRAILER wSig mismatch");
   }
   return bid;

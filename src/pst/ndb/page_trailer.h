@@ -15,10 +15,10 @@
 namespace pst::ndb {
 
 enum class PageType : std::uint8_t {
-  kBlockBTree = 0x80,  // ptypeBBT
-  kNodeBTree = 0x81,   // ptypeNBT
-  kFreeMap = 0x82,     // ptypeFMap
-  kPageMap = 0x83,     // ptypePMap
+  kBlockBTree = 0x80,     // ptypeBBT
+  kNodeBTree = 0x81,      // ptypeNBT
+  kFreeMap = 0x82,        // ptypeFMap
+  kPageMap = 0x83,        // ptypePMap
   kAllocationMap = 0x84,  // ptypeAMap
   kFreePageMap = 0x85,    // ptypeFPMap
   kDensityList = 0x86,    // ptypeDL

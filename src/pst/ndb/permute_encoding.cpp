@@ -1,17 +1,58 @@
 #include "pst/ndb/permute_encoding.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "pst/ndb/encoding_tables.h"
 
 namespace pst::ndb {
 namespace {
 
-void Substitute(std::span<std::byte> bytes, const std::array<std::uint8_t, 256>& table) {
-  for (std::byte& b : bytes) b = static_cast<std::byte>(table[std::to_integer<std::uint8_t>(b)]);
-}
+// The byte table widened to two bytes at a time: half the lookups, and at
+// 128 KiB it still sits in the cache. Every block of a copy passes here.
+class PairTable {
+ public:
+  explicit PairTable(const std::array<std::uint8_t, 256>& bytes) : pairs_(65536) {
+    for (std::uint32_t pair = 0; pair < pairs_.size(); ++pair) {
+      pairs_[pair] = static_cast<std::uint16_t>(bytes[pair & 0xFF] | bytes[pair >> 8] << 8);
+    }
+  }
+
+  // The pairs are read and written little-endian.
+  static_assert(std::endian::native == std::endian::little);
+
+  void Substitute(std::span<std::byte> bytes) const {
+    std::byte* p = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; left -= 8, p += 8) {
+      std::uint64_t in;
+      std::memcpy(&in, p, sizeof in);
+      const std::uint64_t out =
+          std::uint64_t{pairs_[in & 0xFFFF]} | std::uint64_t{pairs_[(in >> 16) & 0xFFFF]} << 16 |
+          std::uint64_t{pairs_[(in >> 32) & 0xFFFF]} << 32 | std::uint64_t{pairs_[in >> 48]} << 48;
+      std::memcpy(p, &out, sizeof out);
+    }
+    for (; left > 0; --left, ++p) {
+      *p = static_cast<std::byte>(pairs_[std::to_integer<std::uint8_t>(*p)] & 0xFF);
+    }
+  }
+
+ private:
+  std::vector<std::uint16_t> pairs_;
+};
 
 }  // namespace
 
-void PermuteEncode(std::span<std::byte> bytes) { Substitute(bytes, kEncodeTable); }
-void PermuteDecode(std::span<std::byte> bytes) { Substitute(bytes, kDecodeTable); }
+void PermuteEncode(std::span<std::byte> bytes) {
+  static const PairTable table(kEncodeTable);
+  table.Substitute(bytes);
+}
+
+void PermuteDecode(std::span<std::byte> bytes) {
+  static const PairTable table(kDecodeTable);
+  table.Substitute(bytes);
+}
 
 }  // namespace pst::ndb

@@ -23,13 +23,13 @@ struct BlockRef {
 constexpr std::uint8_t kAMapValid = 0x02;  // VALID_AMAP2
 
 struct Root {
-  std::uint64_t file_eof = 0;    // ibFileEof
-  std::uint64_t last_amap = 0;   // ibAMapLast
-  std::uint64_t amap_free = 0;   // cbAMapFree
-  std::uint64_t pmap_free = 0;   // cbPMapFree
-  BlockRef nbt;                  // BREFNBT
-  BlockRef bbt;                  // BREFBBT
-  std::uint8_t amap_valid = 0;   // fAMapValid
+  std::uint64_t file_eof = 0;   // ibFileEof
+  std::uint64_t last_amap = 0;  // ibAMapLast
+  std::uint64_t amap_free = 0;  // cbAMapFree
+  std::uint64_t pmap_free = 0;  // cbPMapFree
+  BlockRef nbt;                 // BREFNBT
+  BlockRef bbt;                 // BREFBBT
+  std::uint8_t amap_valid = 0;  // fAMapValid
 };
 
 constexpr std::size_t RootSize(const Layout& layout) { return 8 + 8 * layout.id_size; }

@@ -17,8 +17,8 @@ namespace pst::ndb {
 constexpr std::uint8_t kSubnodeBlockType = 0x02;
 
 struct SubnodeChild {  // SIENTRY
-  Nid nid = 0;  // lowest NID in the child
-  Bid bid = 0;  // an SLBLOCK
+  Nid nid = 0;         // lowest NID in the child
+  Bid bid = 0;         // an SLBLOCK
 };
 
 struct SubnodeBlock {

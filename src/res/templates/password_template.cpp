@@ -16,7 +16,9 @@ const platform::DialogTemplate& Template() {
       "Enter PST file password",
       false,
       {
-          {ControlKind::kStaticText, platform::kNoControlId, {4, 3, 126, 8},
+          {ControlKind::kStaticText,
+           platform::kNoControlId,
+           {4, 3, 126, 8},
            "Selected PST file is password protected"},
           {ControlKind::kStaticText, kPathLink, {5, 18, 242, 28}, ""},
           {ControlKind::kStaticText, kPasswordLabel, {5, 52, 54, 8}, "Enter Password:"},

@@ -1,7 +1,5 @@
 #include "ui/controls/label.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 
@@ -245,6 +244,7 @@ bool CLabel::eventFilter(QObject* watched, QEvent* event) {
       // would take it for the start of a drag.
       event->accept();
       return true;
+    case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
       OnSysColorChange();
       return false;

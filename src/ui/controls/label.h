@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QBrush>
 #include <QColor>
 #include <QCursor>
@@ -11,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QLabel;

@@ -37,9 +37,7 @@ bool CPomtrixSingleFileInfoDlg::OnInitDialog() {
   return true;
 }
 
-void CPomtrixSingleFileInfoDlg::OnNextClicked() {
-  ShowNextPage(MakeNextPage(m_pNextPage));
-}
+void CPomtrixSingleFileInfoDlg::OnNextClicked() { ShowNextPage(MakeNextPage(m_pNextPage)); }
 
 void CPomtrixSingleFileInfoDlg::OnHelpMenuClicked() { WizardDialog::OnHelpMenuClicked(kHelpMenu); }
 

@@ -1,11 +1,10 @@
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
-#include <cstdint>
-#include <exception>
-
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <cstdint>
+#include <exception>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -110,7 +109,9 @@ bool CPomtrixToolsRIZIduduProjDlg::OnInitDialog() {
   return true;
 }
 
-void CPomtrixToolsRIZIduduProjDlg::OnHelpMenuClicked() { WizardDialog::OnHelpMenuClicked(kHelpMenu); }
+void CPomtrixToolsRIZIduduProjDlg::OnHelpMenuClicked() {
+  WizardDialog::OnHelpMenuClicked(kHelpMenu);
+}
 
 void CPomtrixToolsRIZIduduProjDlg::OnCloseClicked() {
   if (RefuseWhileBusy(theApp.IsBusy() == 1, QStringLiteral("Please wait for the running process.")))
@@ -120,7 +121,8 @@ void CPomtrixToolsRIZIduduProjDlg::OnCloseClicked() {
 
 void CPomtrixToolsRIZIduduProjDlg::OnNextClicked() {
   platform::WaitCursor wait;
-  if (RefuseWhileBusy(theApp.IsBusy() == 1, QStringLiteral("Please wait for the running process....")))
+  if (RefuseWhileBusy(theApp.IsBusy() == 1,
+                      QStringLiteral("Please wait for the running process....")))
     return;
   const QString path = Control<platform::Edit>(kPathEdit).text();
   // Only existence is tested, as before: a folder passes and the store component refuses it.
@@ -138,11 +140,22 @@ std::optional<CPomtrixToolsRIZIduduProjDlg::SourceFacts> CPomtrixToolsRIZIduduPr
   com::Initialize();
   auto session = std::make_unique<RdoSession>();
   theApp.SetBusy(1);
-  std::optional<SourceFacts> facts = ReadSourceOnSession(*session, path);
+  std::optional<SourceFacts> facts;
+  try {
+    facts = ReadSourceOnSession(*session, path);
+  } catch (...) {
+    // Only running out of memory gets here; the page must not stay busy for good.
+    EndLoad(std::move(session));
+    throw;
+  }
+  EndLoad(std::move(session));
+  return facts;
+}
+
+void CPomtrixToolsRIZIduduProjDlg::EndLoad(std::unique_ptr<RdoSession> session) {
   ReleaseSession(std::move(session));
   Control<platform::StaticText>(kWaitText).Hide();
   theApp.SetBusy(0);
-  return facts;
 }
 
 std::optional<CPomtrixToolsRIZIduduProjDlg::SourceFacts>
@@ -164,7 +177,8 @@ CPomtrixToolsRIZIduduProjDlg::ReadSourceOnSession(RdoSession& session, const QSt
   wait_text.Redraw();  // the load keeps the page from repainting until it ends
   const std::optional<QString> password = OpenSource(session, path);
   if (!password) return std::nullopt;
-  SourceFacts facts{*password};
+  SourceFacts facts;
+  facts.password = *password;
   try {
     ReadProfiles(session, facts);
     ReadStore(session, facts);
@@ -247,7 +261,8 @@ void CPomtrixToolsRIZIduduProjDlg::OpenFileInfoPage(const QString& path, const Q
 }
 
 void CPomtrixToolsRIZIduduProjDlg::OnBrowseClicked() {
-  if (RefuseWhileBusy(theApp.IsBusy() == 1, QStringLiteral("Please wait for the running process....")))
+  if (RefuseWhileBusy(theApp.IsBusy() == 1,
+                      QStringLiteral("Please wait for the running process....")))
     return;
   // No wait cursor over the file dialog: the user works in it.
   // The pattern "*pst" takes every name ending in pst, as the program always offered.

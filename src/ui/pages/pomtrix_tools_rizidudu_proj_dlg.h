@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 #include "platform/dialog.h"
 #include "ui/pages/wizard_dialog.h"
@@ -54,6 +53,8 @@ class CPomtrixToolsRIZIduduProjDlg : public WizardDialog {
   // Opens the source on a new session and reads it; nothing after telling the user why.
   std::optional<SourceFacts> LoadSource(const QString& path);
   std::optional<SourceFacts> ReadSourceOnSession(RdoSession& session, const QString& path);
+  // Every way out of a load: session released, wait text hidden, busy flag 0.
+  void EndLoad(std::unique_ptr<RdoSession> session);
   // Opens the source, asking for its password when it has one; the password ("" for none),
   // or nothing after telling the user why not.
   std::optional<QString> OpenSource(RdoSession& session, const QString& path);

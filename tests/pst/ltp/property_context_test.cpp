@@ -82,6 +82,7 @@ TEST_P(PropertyContextRoundTrip, KeepsEveryTypeInlineInHeapAndInSubnodes) {
   for (const PropertyValue& value : EveryType()) builder.Set(value);
   NodeContent content = builder.Build();
   EXPECT_EQ(content.subnodes.size(), 4u);  // the 3581, 40000 and 10000-byte values, the multi-binary
+  content.subnodes.push_back({0x8025, NodeContent{}});  // the object the kObject value names
   MemoryNode node(std::move(content), GetParam(), 0x21);
   EXPECT_TRUE(CheckNode(node).empty());
   PropertyContext pc(node);

@@ -105,6 +105,24 @@ TEST_P(SampleContexts, EveryHeapPassesTheCheck) {
   EXPECT_GT(checked, 10u);
 }
 
+// Attachment data read as a stream, piece by piece, equals the value read whole.
+TEST_P(SampleContexts, AttachmentDataStreams) {
+  constexpr std::uint16_t kAttachDataBinary = 0x3701;
+  ForEachHeap(*database_, [&](const NodeSource& node) {
+    if (ndb::TypeOf(node.nid()) != ndb::NidType::kAttachment) return;
+    PropertyContext pc(node);
+    std::optional<PropertyValue> whole = pc.Get(kAttachDataBinary);
+    if (!whole || whole->type() != PropType::kBinary) return;
+    SCOPED_TRACE(node.nid());
+    EXPECT_EQ(pc.ValueSize(kAttachDataBinary), whole->bytes().size());
+    std::unique_ptr<ValueStream> stream = pc.OpenValue(kAttachDataBinary);
+    std::vector<std::byte> read;
+    std::vector<std::byte> piece(1000);
+    while (std::size_t got = stream->Read(piece)) read.insert(read.end(), piece.begin(), piece.begin() + got);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), whole->bytes().begin(), whole->bytes().end()));
+  });
+}
+
 // Decoding a real context and building it again keeps every value.
 TEST_P(SampleContexts, ContextsSurviveARebuild) {
   FileFormat format = database_->format() == Format::kUnicode ? FileFormat::kUnicode : FileFormat::kAnsi;
@@ -125,6 +143,24 @@ TEST_P(SampleContexts, ContextsSurviveARebuild) {
       for (std::size_t row = 0; row < copy.RowCount(); ++row) EXPECT_EQ(copy.Row(row), original.Row(row));
     }
   });
+}
+
+// Outlook's own empty store: every table built again from its rows comes out
+// byte for byte as Outlook wrote it (same heap layout, fill levels, order).
+TEST(OutlookLayout, TablesRebuildByteForByte) {
+  std::unique_ptr<ndb::Database> database =
+      ndb::Database::Open(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  std::size_t tables = 0;
+  ForEachHeap(*database, [&](const NodeSource& node) {
+    if (ClientOf(node) != 0x7C) return;
+    SCOPED_TRACE(node.nid());
+    NodeContent rebuilt = TableContextBuilder::Load(TableContext(node), FileFormat::kUnicode).Build();
+    ASSERT_EQ(rebuilt.blocks.size(), node.BlockCount());
+    for (std::size_t block = 0; block < node.BlockCount(); ++block)
+      EXPECT_EQ(rebuilt.blocks[block], node.ReadBlock(block));
+    ++tables;
+  });
+  EXPECT_GT(tables, 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleContexts, testing::ValuesIn(kSamples), [](const auto& info) {

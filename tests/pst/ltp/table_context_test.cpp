@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pst/ltp/heap_format.h"
 #include "pst/ltp/ltp.h"
 
 namespace pst::ltp {
@@ -117,6 +118,34 @@ TEST(TableContextEdit, AddsUpdatesAndRemovesRows) {
   EXPECT_EQ(table.FindRow(0x300000), 399u);
   EXPECT_FALSE(table.FindRow(0x200002));
   EXPECT_EQ(table.Cell(399, kSize)->AsInt32(), 40100);
+}
+
+// Saving a message appends a row; the NDB layer shares the unchanged leading
+// blocks of the row matrix, so they must come out byte for byte the same.
+TEST(TableContextEdit, AppendingRowsKeepsLeadingMatrixBlocks) {
+  TableContextBuilder builder(FileFormat::kUnicode, LayOutColumns(kTags));
+  for (std::uint32_t n = 1; n <= 500; ++n) builder.AddRow(0x200000 + n, RowCells(n));
+  NodeContent before = builder.Build();
+  builder.AddRow(0x300000, RowCells(501));
+  NodeContent after = builder.Build();
+  auto matrix = [](const NodeContent& content) -> const std::vector<std::vector<std::byte>>& {
+    return std::max_element(content.subnodes.begin(), content.subnodes.end(),
+                            [](const auto& a, const auto& b) { return a.content.blocks.size() < b.content.blocks.size(); })
+        ->content.blocks;
+  };
+  const auto& old_blocks = matrix(before);
+  const auto& new_blocks = matrix(after);
+  ASSERT_GT(old_blocks.size(), 2u);
+  ASSERT_GE(new_blocks.size(), old_blocks.size());
+  for (std::size_t block = 0; block + 1 < old_blocks.size(); ++block) EXPECT_EQ(new_blocks[block], old_blocks[block]);
+  // The heap changes only in block 0 (the row index's root), in the block
+  // holding the fill levels of its last blocks, and at its end.
+  ASSERT_GT(before.blocks.size(), 10u);
+  for (std::size_t block = 1; block + 3 < before.blocks.size(); ++block) {
+    if (!IsBitmapBlock(block)) {
+      EXPECT_EQ(after.blocks[block], before.blocks[block]) << block;
+    }
+  }
 }
 
 TEST(TableContextEdit, DropsCellsWithoutAColumn) {

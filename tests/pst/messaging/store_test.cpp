@@ -1,12 +1,13 @@
 // The Store over files the engine writes and over the samples: creating,
 // folders, messages and the password, checked by reading them back.
 
-#include "pst/messaging/messaging.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "pst/messaging/messaging.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -104,6 +105,24 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
+TEST_F(NewStoreFixture, CopiesBatchInOrder) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
+  ASSERT_TRUE(inbox);
+  const auto messages = source->Messages(*inbox);
+  auto target = Create();
+  const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
+  const auto copies = target->CopyMessages(*source, messages, folder);
+  EXPECT_EQ(target->Messages(folder), copies);
+  ASSERT_EQ(copies.size(), messages.size());
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    EXPECT_EQ(target->ReadMessageInfo(copies[i]).subject,
+              source->ReadMessageInfo(messages[i]).subject);
+  EXPECT_EQ(target->ReadFolder(folder).item_count, messages.size());
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
 struct PasswordCase {
   const char* name;
   const char16_t* given;
@@ -131,6 +150,42 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
       EXPECT_EQ(error.kind(), ErrorKind::kWrongPassword);
     }
   }
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SampleStore, ReadingLeavesFileUntouched) {
+  const auto sample = SamplePath("asposepy_Outlook.pst");
+  const std::string before = Bytes(sample);
+  {
+    const auto store = Store::Open(sample);
+    for (Nid folder : store->Subfolders(store->root_folder()))
+      for (Nid message : store->Messages(folder)) store->ReadMessage(message);
+  }
+  EXPECT_EQ(Bytes(sample), before);
+}
+
+TEST(SampleStore, WritesIntoFileOpenedForReading) {
+  testing_support::TempDir work;
+  const auto file = work.path() / "copy.pst";
+  std::filesystem::copy_file(SamplePath("pstsdk_sample1.pst"), file);
+  Nid added = 0;
+  {
+    auto store = Store::Open(file);
+    added = store->AddFolder(store->root_folder(), u"Added", u"IPF.Note");
+    const auto source = Store::Open(SamplePath("rubymsg_attachAndInline.pst"));
+    for (Nid message : source->Messages(source->root_folder()))
+      store->CopyMessage(*source, message, added);
+  }
+  const auto store = Store::Open(file);
+  const auto subfolders = store->Subfolders(store->root_folder());
+  ASSERT_NE(std::find(subfolders.begin(), subfolders.end(), added), subfolders.end());
+  EXPECT_EQ(store->ReadFolder(added).name, u"Added");
+  EXPECT_EQ(store->Messages(added).size(), 1u);
+  for (const auto& problem : CheckFile(file)) ADD_FAILURE() << problem;
 }
 
 TEST(SampleStore, ReadsEmbeddedMessageAtDepth) {

@@ -30,7 +30,8 @@ class DamagedFile {
     for (int i = 0; i < 600; ++i) {
       const Nid nid = db->AllocateNid(NidType::kNormalMessage);
       const auto size = nid == kStreamNid ? 3 * MaxBlockPayload(format) : 200;
-      SubnodeEntry sub{MakeNid(NidType::kAttachment, 1), db->WriteStream(testing::Pattern(50, nid)), 0};
+      SubnodeEntry sub{MakeNid(NidType::kAttachment, 1), db->WriteStream(testing::Pattern(50, nid)),
+                       0};
       db->PutNode({nid, db->WriteStream(testing::Pattern(size, nid)),
                    nid == kSubnodeNid ? db->WriteSubnodes({&sub, 1}) : 0, 0x122});
     }
@@ -124,8 +125,7 @@ const Damage kDamages[] = {
     {"TruncatedFile", ErrorKind::kCorrupt,
      [](DamagedFile& f) { f.bytes().resize(f.bytes().size() / 2); }},
     {"HeaderByteFlipped", ErrorKind::kCorrupt, [](DamagedFile& f) { FlipByte(f, 50); }},
-    {"UnknownVersion", ErrorKind::kUnsupported,
-     [](DamagedFile& f) { PatchHeaderByte(f, 10, 99); }},
+    {"UnknownVersion", ErrorKind::kUnsupported, [](DamagedFile& f) { PatchHeaderByte(f, 10, 99); }},
     {"UnknownEncryption", ErrorKind::kUnsupported,
      [](DamagedFile& f) {
        PatchHeaderByte(f, f.header().format == Format::kUnicode ? 513 : 461, 7);
@@ -165,17 +165,39 @@ const Damage kDamages[] = {
      }},
     {"DataBlockByteFlipped", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
-       const auto [ref, index] = f.FindBlockEntry(f.Node(MakeNid(NidType::kNormalMessage, 0x10005)).data_bid);
+       const auto [ref, index] =
+           f.FindBlockEntry(f.Node(MakeNid(NidType::kNormalMessage, 0x10005)).data_bid);
        FlipByte(f, f.ReadPage(PageType::kBlockBTree, ref).blocks[index].ib + 10);
      }},
     {"XBlockTotalTooLarge", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
        const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kStreamNid).data_bid);
        const BlockEntry entry = f.ReadPage(PageType::kBlockBTree, ref).blocks[index];
-       XBlock xblock = ParseXBlock(f.layout(), std::span(f.bytes()).subspan(entry.ib, entry.size), entry.bid);
+       XBlock xblock =
+           ParseXBlock(f.layout(), std::span(f.bytes()).subspan(entry.ib, entry.size), entry.bid);
        xblock.total_size = 0xFFFFFFF0;
-       const Bytes sealed = SealBlock(f.layout(), SerializeXBlock(f.layout(), xblock), entry.bid, entry.ib);
-       std::copy(sealed.begin(), sealed.end(), f.bytes().begin() + static_cast<std::ptrdiff_t>(entry.ib));
+       const Bytes sealed =
+           SealBlock(f.layout(), SerializeXBlock(f.layout(), xblock), entry.bid, entry.ib);
+       std::copy(sealed.begin(), sealed.end(),
+                 f.bytes().begin() + static_cast<std::ptrdiff_t>(entry.ib));
+     }},
+    {"SharedBlocksClaimMoreThanTheFile", ErrorKind::kCorrupt,
+     [](DamagedFile& f) {
+       // The stream's XBLOCK, moved to the end of the file, lists its first
+       // data block a thousand times.
+       const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kStreamNid).data_bid);
+       BTreePage page = f.ReadPage(PageType::kBlockBTree, ref);
+       BlockEntry& entry = page.blocks[index];
+       XBlock xblock =
+           ParseXBlock(f.layout(), std::span(f.bytes()).subspan(entry.ib, entry.size), entry.bid);
+       xblock.children.assign(1000, xblock.children.front());
+       xblock.total_size = 1000 * static_cast<std::uint32_t>(MaxBlockPayload(f.header().format));
+       const Bytes data = SerializeXBlock(f.layout(), xblock);
+       entry.ib = f.bytes().size();
+       entry.size = static_cast<std::uint16_t>(data.size());
+       const Bytes sealed = SealBlock(f.layout(), data, entry.bid, entry.ib);
+       f.bytes().insert(f.bytes().end(), sealed.begin(), sealed.end());
+       f.WritePage(PageType::kBlockBTree, page, ref);
      }},
     {"SubnodeBlockMissing", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
@@ -215,7 +237,8 @@ std::vector<Case> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Ndb, DamagedFileTest, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) {
-                           return std::string(info.param.format == Format::kUnicode ? "Unicode" : "Ansi") +
+                           return std::string(info.param.format == Format::kUnicode ? "Unicode"
+                                                                                    : "Ansi") +
                                   info.param.damage->name;
                          });
 

@@ -9,6 +9,7 @@
 #include "pst/ndb/block_signature.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/permute_encoding.h"
 #include "support/test_paths.h"
 
@@ -43,11 +44,33 @@ TEST(Crc, MatchesKnownAnswers) {
 TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
   // outlookpstrs_Empty.pst as Outlook wrote it: dwCRCPartial over 471 bytes
   // from offset 8, dwCRCFull over 516 ([MS-PST] 2.2.2.6).
-  const auto header =
-      testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
+  const auto header = testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
   const std::span<const std::byte> bytes(header);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 471)), 0x77BBFE83u);
   EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
+}
+
+// A bit at a time, straight from the definition: the reference for the
+// table-driven and the carry-less multiplication paths.
+std::uint32_t BitwiseCrc(std::span<const std::byte> bytes) {
+  std::uint32_t crc = 0;
+  for (std::byte b : bytes) {
+    crc ^= std::to_integer<std::uint32_t>(b);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return crc;
+}
+
+TEST(Crc, AgreesWithTheDefinitionForEveryLengthAndAlignment) {
+  const auto bytes = testing::Pattern(9000, 11);
+  const std::span<const std::byte> all(bytes);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    for (std::size_t start : {0u, 1u, 7u}) {
+      ASSERT_EQ(ComputeCrc(all.subspan(start, length)), BitwiseCrc(all.subspan(start, length)))
+          << "length " << length << " start " << start;
+    }
+  }
+  EXPECT_EQ(ComputeCrc(all), BitwiseCrc(all));
 }
 
 TEST(Crc, ContinuesAcrossPieces) {
@@ -77,6 +100,20 @@ TEST(PermuteEncoding, MatchesTheTableAndRoundTrips) {
   EXPECT_NE(coded, original);
   PermuteDecode(coded);
   EXPECT_EQ(coded, original);
+}
+
+TEST(PermuteEncoding, SubstitutesEveryByteAtEveryLength) {
+  const auto original = testing::Pattern(64, 13);
+  for (std::size_t length = 0; length <= original.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::vector<std::byte> coded(original.begin(),
+                                 original.begin() + static_cast<std::ptrdiff_t>(length));
+    PermuteEncode(coded);
+    for (std::size_t i = 0; i < length; ++i) {
+      ASSERT_EQ(coded[i],
+                static_cast<std::byte>(kEncodeTable[std::to_integer<std::uint8_t>(original[i])]));
+    }
+  }
 }
 
 TEST(CyclicEncoding, IsItsOwnInverseForEveryKey) {

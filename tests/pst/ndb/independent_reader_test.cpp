@@ -17,7 +17,7 @@ struct Row {
   const char* name;
   Format format;
   Encryption encryption;
-  const char* file_type;   // as pffinfo prints them
+  const char* file_type;  // as pffinfo prints them
   const char* encryption_type;
 };
 
@@ -36,7 +36,8 @@ std::string RunPffinfo(const std::filesystem::path& file, int& status) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) output.append(buffer.data(), n);
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+    output.append(buffer.data(), n);
   status = pclose(pipe.release());
   return output;
 }
@@ -50,8 +51,10 @@ TEST(IndependentReader, PffinfoReadsEveryNewEmptyFile) {
     int status = -1;
     const std::string output = RunPffinfo(path, status);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find(std::string("File type:\t\t") + row.file_type), std::string::npos) << output;
-    EXPECT_NE(output.find(std::string("Encryption type:\t") + row.encryption_type), std::string::npos)
+    EXPECT_NE(output.find(std::string("File type:\t\t") + row.file_type), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(std::string("Encryption type:\t") + row.encryption_type),
+              std::string::npos)
         << output;
   }
 }

@@ -2,7 +2,6 @@
 // the file opens, passes the check and holds every node committed before.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +45,8 @@ TEST_P(KilledWriter, LeavesTheLastCommittedState) {
     // Kill after a varying number of commits, mid-way through the next one.
     std::vector<Nid> committed;
     Nid nid;
-    while (committed.size() < 20u + 17u * round && read(pipe_ends[0], &nid, sizeof nid) == sizeof nid) {
+    while (committed.size() < 20u + 17u * round &&
+           read(pipe_ends[0], &nid, sizeof nid) == sizeof nid) {
       committed.push_back(nid);
     }
     usleep(300 * round);
@@ -56,11 +56,17 @@ TEST_P(KilledWriter, LeavesTheLastCommittedState) {
     while (read(pipe_ends[0], &nid, sizeof nid) == sizeof nid) committed.push_back(nid);
     close(pipe_ends[0]);
 
-    const auto db = Database::Open(path);
+    auto db = Database::Open(path);
     for (Nid done : committed) {
-      EXPECT_EQ(db->ReadData(db->GetNode(done).data_bid).ReadAll(), testing::Pattern(kNodeSize, done));
+      EXPECT_EQ(db->ReadData(db->GetNode(done).data_bid).ReadAll(),
+                testing::Pattern(kNodeSize, done));
     }
     EXPECT_EQ(db->Check(), std::vector<std::string>{});
+    // Writing on: maps a stopped commit left unfinished are rebuilt, exactly.
+    const Nid more = db->AllocateNid(NidType::kNormalMessage);
+    db->PutNode({more, db->WriteStream(testing::Pattern(kNodeSize, more)), 0, 0x122});
+    db->Commit();
+    EXPECT_EQ(db->Check(true), std::vector<std::string>{});
   }
 }
 

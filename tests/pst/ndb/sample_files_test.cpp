@@ -126,7 +126,8 @@ TEST(SampleFile, ReadsRangesOfAStream) {
   for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{8000}, largest.size() / 2}) {
     std::vector<std::byte> part(std::min<std::uint64_t>(9000, largest.size() - offset));
     largest.Read(offset, part);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset)));
+    EXPECT_TRUE(
+        std::equal(part.begin(), part.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset)));
   }
   std::vector<std::byte> past(2);
   EXPECT_THROW(largest.Read(largest.size() - 1, past), Error);

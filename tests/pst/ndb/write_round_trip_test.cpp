@@ -74,8 +74,8 @@ TEST_P(WrittenFile, ReadsBackStreamsOfEverySize) {
     auto db = Create();
     // One byte, one block exactly, a block and a byte, an XBLOCK, and (one
     // case only, it is 8 MB) an XXBLOCK.
-    for (std::size_t size : {std::size_t{1}, payload(), payload() + 1, 5 * payload() + 17,
-                             1030 * payload() + 5}) {
+    for (std::size_t size :
+         {std::size_t{1}, payload(), payload() + 1, 5 * payload() + 17, 1030 * payload() + 5}) {
       PutStreamNode(*db, size);
     }
     db->Commit();
@@ -87,9 +87,8 @@ TEST_P(WrittenFile, ReadsBackStreamsOfEverySize) {
 }
 
 TEST_P(WrittenFile, KeepsBlocksAsHeapPages) {
-  const std::vector<std::vector<std::byte>> pages{testing::Pattern(100, 1),
-                                                  testing::Pattern(payload(), 2),
-                                                  testing::Pattern(3000, 3)};
+  const std::vector<std::vector<std::byte>> pages{
+      testing::Pattern(100, 1), testing::Pattern(payload(), 2), testing::Pattern(3000, 3)};
   Nid nid;
   {
     auto db = Create();
@@ -101,6 +100,33 @@ TEST_P(WrittenFile, KeepsBlocksAsHeapPages) {
   const DataTree tree = db->ReadData(db->GetNode(nid).data_bid);
   ASSERT_EQ(tree.block_count(), pages.size());
   for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(tree.ReadBlock(i), pages[i]);
+}
+
+TEST_P(WrittenFile, RewritesATreeSharingItsUnchangedBlocks) {
+  std::vector<std::vector<std::byte>> pages;
+  for (std::uint32_t i = 0; i < 5; ++i) pages.push_back(testing::Pattern(payload(), i));
+  Nid nid;
+  {
+    auto db = Create();
+    nid = db->AllocateNid(NidType::kContentsTable);
+    db->PutNode({nid, db->WriteBlocks(pages), 0, 0x122});
+    db->Commit();
+    // The table grew: keep three blocks, replace the rest with two new ones.
+    pages.resize(3);
+    pages.push_back(testing::Pattern(700, 8));
+    pages.push_back(testing::Pattern(payload(), 9));
+    DataWriter writer(*db);
+    writer.AddExistingBlocks(db->ReadData(db->GetNode(nid).data_bid), 3);
+    writer.AddBlock(pages[3]);
+    writer.AddBlock(pages[4]);
+    db->PutNode({nid, writer.Finish(), 0, 0x122});
+    db->Commit();
+  }
+  const auto db = Database::Open(path());
+  const DataTree tree = db->ReadData(db->GetNode(nid).data_bid);
+  ASSERT_EQ(tree.block_count(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(tree.ReadBlock(i), pages[i]);
+  EXPECT_EQ(db->Check(true), std::vector<std::string>{});
 }
 
 TEST_P(WrittenFile, ReadsBackSubnodeTrees) {
@@ -123,7 +149,8 @@ TEST_P(WrittenFile, ReadsBackSubnodeTrees) {
   ASSERT_EQ(subnodes.size(), kCount);
   EXPECT_TRUE(std::is_sorted(subnodes.begin(), subnodes.end(),
                              [](const auto& a, const auto& b) { return a.nid < b.nid; }));
-  const auto some = db->FindSubnode(db->GetNode(nid).subnode_bid, MakeNid(NidType::kAttachment, 777));
+  const auto some =
+      db->FindSubnode(db->GetNode(nid).subnode_bid, MakeNid(NidType::kAttachment, 777));
   ASSERT_TRUE(some.has_value());
   EXPECT_EQ(db->ReadData(some->data_bid).ReadAll(), testing::Pattern(787, some->nid));
   EXPECT_EQ(db->Check(true), std::vector<std::string>{});
@@ -216,8 +243,10 @@ TEST_P(WrittenFile, AllocatesFreshNids) {
   const Nid b = db->AllocateNid(NidType::kNormalFolder);
   EXPECT_EQ(TypeOf(a), NidType::kNormalFolder);
   EXPECT_NE(a, b);
-  db->PutNode({MakeNid(NidType::kNormalFolder, IndexOf(b) + 1), db->WriteStream(testing::Pattern(5, 1)), 0, 0});
-  EXPECT_NE(db->AllocateNid(NidType::kNormalFolder), MakeNid(NidType::kNormalFolder, IndexOf(b) + 1))
+  db->PutNode({MakeNid(NidType::kNormalFolder, IndexOf(b) + 1),
+               db->WriteStream(testing::Pattern(5, 1)), 0, 0});
+  EXPECT_NE(db->AllocateNid(NidType::kNormalFolder),
+            MakeNid(NidType::kNormalFolder, IndexOf(b) + 1))
       << "a NID already in the node B-tree is skipped";
 }
 

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,21 +58,46 @@ struct GradientCase {
 // Expected colours work the 8.8 fixed-point steps by hand: black to white over 100 bands steps
 // by 255*256/100 = 652, so band 1 is 652/256 = 2 and band 99 is 99*652/256 = 252.
 const std::vector<GradientCase> kGradientCases = {
-    {"Over300Pixels", 300, Qt::black, Qt::white,
-     {{0, qRgb(0, 0, 0)}, {2, qRgb(0, 0, 0)}, {3, qRgb(2, 2, 2)}, {5, qRgb(2, 2, 2)},
-      {6, qRgb(5, 5, 5)}, {296, qRgb(249, 249, 249)}, {297, qRgb(252, 252, 252)},
+    {"Over300Pixels",
+     300,
+     Qt::black,
+     Qt::white,
+     {{0, qRgb(0, 0, 0)},
+      {2, qRgb(0, 0, 0)},
+      {3, qRgb(2, 2, 2)},
+      {5, qRgb(2, 2, 2)},
+      {6, qRgb(5, 5, 5)},
+      {296, qRgb(249, 249, 249)},
+      {297, qRgb(252, 252, 252)},
       {299, qRgb(252, 252, 252)}}},
-    {"Over250PixelsLastBandTakesTheRest", 250, Qt::black, Qt::white,
-     {{0, qRgb(0, 0, 0)}, {1, qRgb(0, 0, 0)}, {2, qRgb(2, 2, 2)}, {196, qRgb(249, 249, 249)},
-      {197, qRgb(249, 249, 249)}, {198, qRgb(252, 252, 252)}, {249, qRgb(252, 252, 252)}}},
+    {"Over250PixelsLastBandTakesTheRest",
+     250,
+     Qt::black,
+     Qt::white,
+     {{0, qRgb(0, 0, 0)},
+      {1, qRgb(0, 0, 0)},
+      {2, qRgb(2, 2, 2)},
+      {196, qRgb(249, 249, 249)},
+      {197, qRgb(249, 249, 249)},
+      {198, qRgb(252, 252, 252)},
+      {249, qRgb(252, 252, 252)}}},
     // 50 bands of one pixel step by 255*256/50 = 1305.
-    {"Over50PixelsOneBandPerPixel", 50, Qt::black, Qt::white,
+    {"Over50PixelsOneBandPerPixel",
+     50,
+     Qt::black,
+     Qt::white,
      {{0, qRgb(0, 0, 0)}, {1, qRgb(5, 5, 5)}, {2, qRgb(10, 10, 10)}, {49, qRgb(249, 249, 249)}}},
     // Falling steps truncate toward zero: -255*256/100 = -652.
-    {"WhiteToBlackFalls", 100, Qt::white, Qt::black,
+    {"WhiteToBlackFalls",
+     100,
+     Qt::white,
+     Qt::black,
      {{0, qRgb(255, 255, 255)}, {1, qRgb(252, 252, 252)}, {99, qRgb(2, 2, 2)}}},
     // Channels step on their own: red +256, green 0, blue -76 per band.
-    {"ChannelsStepApart", 100, QColor(10, 20, 30), QColor(110, 20, 0),
+    {"ChannelsStepApart",
+     100,
+     QColor(10, 20, 30),
+     QColor(110, 20, 0),
      {{0, qRgb(10, 20, 30)}, {50, qRgb(60, 20, 15)}, {99, qRgb(109, 20, 0)}}},
 };
 
@@ -218,6 +242,66 @@ TEST_F(LabelPaint, BorderAndSunkenEdgeFrameTheBackground) {
   }
 }
 
+struct FontCase {
+  const char* name;
+  void (*set)(CLabel&);
+  bool (*holds)(const LabelLogFont&);
+};
+
+const FontCase kFontCases[] = {
+    {"Bold", [](CLabel& l) { l.SetFontBold(true); },
+     [](const LabelLogFont& f) { return f.font.weight() == QFont::Bold; }},
+    {"Italic", [](CLabel& l) { l.SetFontItalic(true); },
+     [](const LabelLogFont& f) { return f.font.italic(); }},
+    {"Underline", [](CLabel& l) { l.SetFontUnderline(true); },
+     [](const LabelLogFont& f) { return f.font.underline(); }},
+    {"Size", [](CLabel& l) { l.SetFontSize(28); },
+     [](const LabelLogFont& f) { return f.font.pointSize() == 28; }},
+    {"Name", [](CLabel& l) { l.SetFontName("DejaVu Serif"); },
+     [](const LabelLogFont& f) { return f.font.family() == "DejaVu Serif"; }},
+    {"WholeFont",
+     [](CLabel& l) {
+       QFont font("DejaVu Sans Mono");
+       font.setPointSize(14);
+       l.SetFont({font, 0, 0});
+     },
+     [](const LabelLogFont& f) { return f.font.family() == "DejaVu Sans Mono"; }},
+};
+
+TEST_F(LabelPaint, FontSettersChangeTheFontAndThePaintedText) {
+  label_.SetBkColor(Qt::white, {}, 0);
+  const QImage plain = Paint();
+  const LabelLogFont plain_font = label_.log_font();
+  for (const FontCase& row : kFontCases) {
+    SCOPED_TRACE(row.name);
+    row.set(label_);
+    EXPECT_TRUE(row.holds(label_.log_font()));
+    EXPECT_NE(Paint(), plain);
+    label_.SetFont(plain_font);
+    EXPECT_EQ(Paint(), plain) << "a whole font description puts the plain text back";
+  }
+}
+
+TEST_F(LabelPaint, FaceColourFollowsTheSystemColours) {
+  const QPalette system = QApplication::palette();
+  QPalette changed = system;
+  changed.setColor(QPalette::Window, QColor(10, 200, 30));
+  QApplication::setPalette(changed);
+  QApplication::processEvents();
+  const QColor painted = Paint().pixelColor(0, 0);
+  QApplication::setPalette(system);
+  QApplication::processEvents();
+  EXPECT_EQ(painted, QColor(10, 200, 30)) << "a label without its own colour paints the face";
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), system.color(QPalette::Window));
+  EXPECT_EQ(Paint().pixelColor(0, 0), system.color(QPalette::Window));
+}
+
+TEST(LabelUnattached, SettersReachNothing) {
+  CLabel label;
+  label.SetText("text").SetTextColor(Qt::red).SetLink(true, false).FlashText(true);
+  EXPECT_EQ(label.text(), "");
+}
+
 TEST(LabelTransparent, ShowsItsParentBackground) {
   QWidget parent;
   parent.resize(200, 100);
@@ -237,7 +321,6 @@ TEST(LabelTransparent, ShowsItsParentBackground) {
   EXPECT_FALSE(HasPixelOf(image, Qt::red));
   EXPECT_TRUE(HasPixelOf(image, Qt::blue));
 }
-
 
 // Presses a mouse button over `point` of a shown window, routed by Qt as a real press is.
 void PressAt(QWidget& window, QPoint point, Qt::MouseButton button) {

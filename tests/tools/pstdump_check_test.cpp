@@ -1,0 +1,34 @@
+// pstdump --check: exit code 0 and no output for a sound file, 2 and one line
+// on standard error for a file it cannot open.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pst/messaging/messaging.h"
+#include "run_program.h"
+#include "support/test_paths.h"
+
+namespace tools_test {
+namespace {
+
+TEST(PstdumpCheck, SoundFileGivesNoProblems) {
+  testing_support::TempDir work;
+  const auto file = work.path() / "new.pst";
+  pst::Store::Create(file, {pst::Format::kAnsi, pst::Encryption::kHigh, u"Checked", u""});
+  const auto result =
+      RunProgram({testing_support::ToolPath("pstdump").string(), "--check", file.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_TRUE(result.out.empty()) << result.out;
+}
+
+TEST(PstdumpCheck, DamagedHeaderGivesExitCodeTwo) {
+  const auto result =
+      RunProgram({testing_support::ToolPath("pstdump").string(), "--check",
+                  testing_support::SamplePath("asposenet_BAD_header_crc.pst").string()});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+}  // namespace
+}  // namespace tools_test
