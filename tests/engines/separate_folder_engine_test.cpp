@@ -44,11 +44,12 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 
   struct Expected {
     const char* file;
+    const char* display_name;
     FolderItemCounts counts;
   };
-  const Expected files[] = {{"Inbox.pst", {{"Inbox", 6}}},
-                            {"Sent Items.pst", {{"Sent Items", 5}}},
-                            {"Contacts.pst", {{"Contacts", 1}}}};
+  const Expected files[] = {{"Inbox.pst", "INBOX.PST", {{"Inbox", 6}}},
+                            {"Sent Items.pst", "SENT ITEMS.PST", {{"Sent Items", 5}}},
+                            {"Contacts.pst", "CONTACTS.PST", {{"Contacts", 1}}}};
   QStringList expected_list;
   std::vector<std::string> expected_profile;
   for (const Expected& expected : files) {
@@ -57,6 +58,7 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
     expected_list.append(QString::fromStdString(file.string()));
     expected_profile.push_back(file.string());
     EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected.counts);
+    EXPECT_EQ(testing_support::StoreNameByReadpst(file), expected.display_name);
     EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
               std::set<std::string>{expected.counts.begin()->first});
     const testing_support::PffInfo info = testing_support::ReadPffInfo(file);

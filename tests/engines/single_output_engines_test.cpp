@@ -55,9 +55,14 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
       return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
     });
   };
-  for (const char* expected : {"SingleFldSplit.pst", "SingleFldSplit0.pst", "SingleFldSplit1.pst"}) {
+  const std::pair<const char*, const char*> kNames[] = {
+      {"SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
+      {"SingleFldSplit0.pst", "TARVIX_SINGLEFLDSPLIT0"},
+      {"SingleFldSplit1.pst", "TARVIX_SINGLEFLDSPLIT1"}};
+  for (const auto& [expected, display_name] : kNames) {
     SCOPED_TRACE(expected);
     EXPECT_EQ(run(), QStringList{QString::fromStdString((output_dir() / expected).string())});
+    EXPECT_EQ(testing_support::StoreNameByReadpst(output_dir() / expected), display_name);
     const testing_support::PffInfo info = testing_support::ReadPffInfo(output_dir() / expected);
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "none");

@@ -91,6 +91,15 @@ FolderItemCounts ItemsPerFolderByReadpst(const fs::path& pst) {
   return counts;
 }
 
+std::string StoreNameByReadpst(const fs::path& pst) {
+  TempDir work;
+  fs::create_directory(work.path() / "out");
+  RunReader({"readpst", "-q", "-r", "-D", "-o", "out", pst.string()}, work.path());
+  for (const fs::directory_entry& top : fs::directory_iterator(work.path() / "out"))
+    if (top.is_directory()) return top.path().filename().string();
+  return {};
+}
+
 PffInfo ReadPffInfo(const fs::path& pst) {
   TempDir work;
   const std::string out = RunReader({"pffinfo", pst.string()}, work.path());

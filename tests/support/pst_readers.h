@@ -19,6 +19,9 @@ using FolderItemCounts = std::map<std::string, int>;
 FolderItemCounts ItemsPerFolderByPffExport(const std::filesystem::path& pst);
 FolderItemCounts ItemsPerFolderByReadpst(const std::filesystem::path& pst);
 
+// The store's display name, as readpst names its output folder.
+std::string StoreNameByReadpst(const std::filesystem::path& pst);
+
 struct PffInfo {
   std::string file_type;          // "32-bit" (ANSI) or "64-bit" (Unicode)
   std::string encryption;         // "none", "compressible" or "high"
