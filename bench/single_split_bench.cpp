@@ -9,11 +9,10 @@
 //
 // Make sources with generate_pst (1 GB by default).
 
+#include <QApplication>
 #include <filesystem>
 #include <iostream>
 #include <string>
-
-#include <QApplication>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -67,9 +66,8 @@ int Split(int argc, char** argv, const QString& source, const QString& output_di
   theApp.m_nSplitMode = SplitMode::SinglePst;
   CPomtrixRIZIduduDesPathDlg page;
   page.Create(nullptr);
-  platform::ModalResponder close_results([](platform::Dialog& dialog) {
-    dialog.EndDialog(platform::kIdOk);
-  });
+  platform::ModalResponder close_results(
+      [](platform::Dialog& dialog) { dialog.EndDialog(platform::kIdOk); });
   page.BeginSplitUI();
   return page.SplitToSinglePst(output_dir, QString(), PstStoreFormat::Unicode,
                                engines::kEncryptionCompressible) == 1
@@ -77,8 +75,7 @@ int Split(int argc, char** argv, const QString& source, const QString& output_di
              : 1;
 }
 
-bench::Timed TimedSplit(const std::string& self, const std::string& source,
-                        const fs::path& work) {
+bench::Timed TimedSplit(const std::string& self, const std::string& source, const fs::path& work) {
   fs::create_directories(work);
   const bench::Timed timed = bench::TimedRun({self, "--split", source, work.string() + "/"});
   fs::remove_all(work);
@@ -96,7 +93,8 @@ int main(int argc, char** argv) {
   }
   const std::string self = fs::canonical("/proc/self/exe").string();
   const std::string source = argv[1];
-  const fs::path work = fs::temp_directory_path() / ("single_split_bench_" + std::to_string(getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("single_split_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
 
   // The first cp brings the source into the page cache, so both measured runs

@@ -4,9 +4,8 @@
 // component's ProgID, and on every way out logged off (when it opened a store
 // or a profile) and released.
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 #include "com/variant.h"
 #include "store/rdo_folder.h"

@@ -7,8 +7,8 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "engines/output_options.h"
-#include "split_job_fixture.h"
 #include "pst/messaging/messaging.h"
+#include "split_job_fixture.h"
 #include "support/pst_readers.h"
 
 namespace {
@@ -74,8 +74,7 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox\\SubInbox"}));
   const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode,
-                                     engines::kEncryptionNone);
+    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
   });
   const fs::path file = output_dir() / "SubInbox.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
@@ -104,8 +103,7 @@ TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
 
   auto& page = OpenOutputPage(SourceFolders({"..", "../escape", "a/b", "."}));
   const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode,
-                                     engines::kEncryptionNone);
+    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
   });
 
   QStringList expected;

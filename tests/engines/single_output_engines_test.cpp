@@ -70,7 +70,8 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
   }
 }
 
-const FolderItemCounts kEveryItem{{"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
+const FolderItemCounts kEveryItem{
+    {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
 
 struct SenderCase {
   const char* name;
@@ -78,8 +79,7 @@ struct SenderCase {
   FolderItemCounts expected;
 };
 
-class SenderEngine : public SingleOutputEngines,
-                     public testing::WithParamInterface<SenderCase> {};
+class SenderEngine : public SingleOutputEngines, public testing::WithParamInterface<SenderCase> {};
 
 TEST_P(SenderEngine, CopiesExactlyTheMessagesOfTheChosenSenders) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts", "Calendar"}));
@@ -120,8 +120,7 @@ platform::OleDateTime At(const int (&time)[3]) {
   return platform::OleDateTime(2011, 6, 21, time[0], time[1], time[2]);
 }
 
-class DateRangeEngine : public SingleOutputEngines,
-                        public testing::WithParamInterface<DateCase> {};
+class DateRangeEngine : public SingleOutputEngines, public testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateRangeEngine, CopiesExactlyTheMessagesInTheRanges) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));

@@ -58,8 +58,8 @@ void CountFolders(const fs::path& dir, const std::string& key, const std::regex&
       ++items;
     } else if (entry.is_directory()) {
       const std::string name = entry.path().filename().string();
-      CountFolders(entry.path(), key.empty() ? name : key + "/" + name, item_name,
-                   items_are_dirs, counts);
+      CountFolders(entry.path(), key.empty() ? name : key + "/" + name, item_name, items_are_dirs,
+                   counts);
     }
   }
   if (!key.empty()) counts[key] = items;

@@ -1,5 +1,7 @@
 // The results dialog run modally as a job runs it, and driven from its modal loop.
 
+#include "ui/pages/pomtrix_new_pst_files_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -7,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "res/templates/results_template.h"
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ TEST(ResultsDialog, FolderLinkShowsTheFolderInTheFileManager) {
     auto& link = dialog.Control<platform::StaticText>(ids::kFolderLink);
     Click(link, QPoint(5, link.height() / 2));
   });
-  EXPECT_EQ(desktop.shown_files(),
-            QStringList{"/out/SingleFldBased_Dec-11-2026(03-05-09-PM)/"});
+  EXPECT_EQ(desktop.shown_files(), QStringList{"/out/SingleFldBased_Dec-11-2026(03-05-09-PM)/"});
 }
 
 }  // namespace

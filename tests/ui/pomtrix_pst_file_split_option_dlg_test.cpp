@@ -1,21 +1,21 @@
 // The split-option page built from a folder list as the main page's walk leaves
 // it, and driven as a person would.
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "res/templates/split_option_template.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
@@ -89,8 +89,8 @@ TEST_F(SplitOptionPage, StartsWithEveryFolderTickedAndExpanded) {
 }
 
 TEST_F(SplitOptionPage, UntickedLeafDropsItselfAndEveryFolderAboveIt) {
-  SetFolders({{"\\\\P", 0}, {"\\\\P\\A", 1}, {"\\\\P\\A\\B", 2}, {"\\\\P\\A\\C", 3},
-              {"\\\\P\\D", 0}});
+  SetFolders(
+      {{"\\\\P", 0}, {"\\\\P\\A", 1}, {"\\\\P\\A\\B", 2}, {"\\\\P\\A\\C", 3}, {"\\\\P\\D", 0}});
   Open();
   Toggle(Item("B[2]"));
   PressNext();
@@ -123,11 +123,25 @@ TEST_F(SplitOptionPage, FolderIconsFollowTheFolderNames) {
     int icon;
   };
   constexpr Row kRows[] = {
-      {"Junk E-mail", 14}, {"inbox", 3},          {"INBOX", 3},           {"Outbox", 6},
-      {"RSS Feeds", 17},   {"Sent Items", 7},     {"Drafts", 2},          {"Deleted Items", 16},
-      {"Large Mail", 15},  {"Unread Mail", 15},   {"Categorized Mail", 15},
-      {"Search Folders", 15}, {"My Searches", 15}, {"my searches", 10},  {"Calendar", 1},
-      {"tasks", 8},        {"Journal", 4},        {"Notes", 5},           {"Contacts", 11},
+      {"Junk E-mail", 14},
+      {"inbox", 3},
+      {"INBOX", 3},
+      {"Outbox", 6},
+      {"RSS Feeds", 17},
+      {"Sent Items", 7},
+      {"Drafts", 2},
+      {"Deleted Items", 16},
+      {"Large Mail", 15},
+      {"Unread Mail", 15},
+      {"Categorized Mail", 15},
+      {"Search Folders", 15},
+      {"My Searches", 15},
+      {"my searches", 10},
+      {"Calendar", 1},
+      {"tasks", 8},
+      {"Journal", 4},
+      {"Notes", 5},
+      {"Contacts", 11},
       {"Archive", 10},
   };
   std::vector<std::pair<QString, int>> folders{{"\\\\P", 0}};

@@ -2,10 +2,11 @@
 // results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
 // Sent Items 5, Contacts 1).
 
-#include <filesystem>
+#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 #include <QProgressBar>
 #include <QTest>
+#include <filesystem>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "res/templates/output_option_template.h"
@@ -14,7 +15,6 @@
 #include "split_wizard.h"
 #include "support/pst_readers.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ class OutputOptionPage : public SplitWizardTest {
   // Fills in the options a person picks: destination, password, ANSI, the
   // encryption row `encryption_row` (moved to with the arrow key); the profile
   // box stays ticked with the default profile.
-  void PickOptions(CPomtrixRIZIduduDesPathDlg& page, const QString& password,
-                   int encryption_row) {
+  void PickOptions(CPomtrixRIZIduduDesPathDlg& page, const QString& password, int encryption_row) {
     Type(page.Control<platform::Edit>(ids::kDestination),
          QString::fromStdString(destination_.string()));
     if (!password.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
 #include "res/templates/split_option_template.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
@@ -38,10 +39,7 @@ SplitWizardTest::SplitWizardTest() {
   component::RegisterStoreComponent();
   const fs::path profiles = temp_.path() / "profiles";
   qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  component::Profiles initial;
-  initial.default_name = u"Outlook";
-  initial.profiles.push_back({u"Outlook", {}});
-  component::WriteProfiles(profiles, initial);
+  testing_support::WriteSingleProfile(profiles, u"Outlook");
   destination_ = temp_.path() / "out";
   fs::create_directory(destination_);
   theApp.m_pMainWnd = &main_page_;
@@ -118,12 +116,7 @@ void SplitWizardTest::Type(QWidget& control, const QString& text) {
 bool SplitWizardTest::SourceUnchanged() const { return Digest(source_) == source_digest_; }
 
 std::vector<std::string> SplitWizardTest::ProfileStores() const {
-  component::Profiles profiles = component::ReadProfiles(component::ProfilesFilePath());
-  std::vector<std::string> stores;
-  if (const component::Profile* profile = profiles.Find(u"Outlook"))
-    for (const component::ProfileStore& store : profile->stores)
-      stores.push_back(QString::fromStdU16String(store.path).toStdString());
-  return stores;
+  return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");
 }
 
 fs::path SplitWizardTest::JobFolder() const {

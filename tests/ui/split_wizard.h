@@ -5,14 +5,13 @@
 // answered by recorders, mail profiles in a file of the test's own holding one
 // profile, "Outlook".
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/test_paths.h"

@@ -37,6 +37,4 @@ bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   return true;
 }
 
-void CPomtrixNewPSTFilesDlg::OnPathLinkClicked() {
-  ShowPathLinkTarget(m_labelFolder);
-}
+void CPomtrixNewPSTFilesDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelFolder); }

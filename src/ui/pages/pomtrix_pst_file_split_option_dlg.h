@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 #include "platform/tree_view.h"
 #include "ui/pages/wizard_dialog.h"

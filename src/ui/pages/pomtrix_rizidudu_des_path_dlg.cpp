@@ -149,8 +149,7 @@ void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
               QStringLiteral("Click back to get on the previous page"));
   SetUpButton(ids::kClose, res::kImageClose, res::kImageCloseHot,
               QStringLiteral("Close the application"));
-  m_btnSplit->SetToolTip(
-      QStringLiteral("Click Split PST file button to start splitting process."));
+  m_btnSplit->SetToolTip(QStringLiteral("Click Split PST file button to start splitting process."));
   m_btnHome->SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
   for (const Information& info : kInformation)
     SetUpInformationButton(info.id, QString::fromUtf8(info.explanation));
@@ -160,8 +159,8 @@ void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
 void CPomtrixRIZIduduDesPathDlg::FillProfiles() {
   for (const QString& profile : theApp.m_arrProfiles) m_comboProfiles->AddString(profile);
   for (int row = 0; row < m_comboProfiles->Count(); ++row) {
-    if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile,
-                                              Qt::CaseInsensitive) == 0) {
+    if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) ==
+        0) {
       m_comboProfiles->SetCurrentSelection(row);
       return;
     }
@@ -228,11 +227,20 @@ void CPomtrixRIZIduduDesPathDlg::SetInputsEnabled(bool enabled) {
 void CPomtrixRIZIduduDesPathDlg::OnSplitClicked() {
   unsigned (*proc)(CPomtrixRIZIduduDesPathDlg*) = nullptr;
   switch (m_nSplitMode) {
-    case SplitMode::ByDateRange: proc = &SplitByDateRangeThreadProc; break;
-    case SplitMode::BySender: proc = &SplitBySenderThreadProc; break;
-    case SplitMode::SinglePst: proc = &SplitToSinglePstThreadProc; break;
-    case SplitMode::SeparateFolders: proc = &SplitSeparateFoldersThreadProc; break;
-    default: return;
+    case SplitMode::ByDateRange:
+      proc = &SplitByDateRangeThreadProc;
+      break;
+    case SplitMode::BySender:
+      proc = &SplitBySenderThreadProc;
+      break;
+    case SplitMode::SinglePst:
+      proc = &SplitToSinglePstThreadProc;
+      break;
+    case SplitMode::SeparateFolders:
+      proc = &SplitSeparateFoldersThreadProc;
+      break;
+    default:
+      return;
   }
   platform::WaitCursor wait;
   // Split stays disabled from the click on, so a second click cannot start a
@@ -313,9 +321,7 @@ void CPomtrixRIZIduduDesPathDlg::OnAddToProfileClicked() {
   m_comboProfiles->Enable(m_checkAddToProfile->IsChecked());
 }
 
-void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() {
-  ShowPathLinkTarget(m_labelPath);
-}
+void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelPath); }
 
 void CPomtrixRIZIduduDesPathDlg::ShowRegisterMessage() {
   ShowMessage(QStringLiteral(
