@@ -13,6 +13,7 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "ui_driver.h"
 #include "support/pst_readers.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ids = res::output_option;
+using ui_driver::ChooseMenuItem;
 using testing_support::FolderItemCounts;
 
 constexpr char kSample[] = "asposepy_Outlook.pst";
@@ -155,6 +157,32 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
   EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, "compressible");
   EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox", "Sent Items"});
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  PickOptions(page, "", 0);
+  platform::ModalResponder results(
+      [](platform::Dialog& dialog) { dialog.EndDialog(platform::kIdOk); });
+  messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
+  Click(page.Control<platform::PushButton>(ids::kSplit));
+  auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
+  ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page_running.png");
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kSplit).isEnabled());
+  EXPECT_TRUE(page.Control<platform::PushButton>(ids::kStop).IsShown());
+  Click(page.Control<platform::PushButton>(ids::kStop));
+  EXPECT_EQ(page.m_bRunning, 1);
+  ChooseMenuItem(page.Control<platform::MenuButton>(ids::kHelpMenu), "About");
+  Click(page.Control<platform::PushButton>(ids::kStop));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
+  const QString stop = "Are you sure to stop the splitting process of PST file?";
+  const QString wait = "Please wait while PST Splitting process is in progress.";
+  EXPECT_EQ(messages_.texts(), (std::vector<QString>{stop, wait, stop}));
 }
 
 TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
