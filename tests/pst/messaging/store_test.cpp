@@ -77,6 +77,37 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
 }
 
+struct EditCase {
+  const char* name;
+  MessageEdits edits;
+  const char16_t* expected_class;
+  std::uint32_t expected_flags;  // read 0x1, unsent 0x8, the others kept
+};
+
+// The source message is read (0x1) and sent: flags 0x31, as pstdump of
+// pstsdk_sample1.pst shows.
+const EditCase kEditCases[] = {
+    {"None", {}, u"IPM.Note", 0x31},
+    {"Unread", {.read = false}, u"IPM.Note", 0x30},
+    {"Unsent", {.sent = false}, u"IPM.Note", 0x39},
+    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x31},
+};
+
+TEST_F(NewStoreFixture, CopyAppliesEdits) {
+  const auto source = Store::Open(SamplePath("pstsdk_sample1.pst"));
+  const auto folder = FindSubfolder(*source, source->root_folder(), u"Sample1");
+  ASSERT_TRUE(folder);
+  const Nid message = source->Messages(*folder).front();
+  auto target = Create();
+  for (const auto& row : kEditCases) {
+    SCOPED_TRACE(row.name);
+    const auto copy = target->ReadMessageInfo(
+        target->CopyMessage(*source, message, target->root_folder(), row.edits));
+    EXPECT_EQ(copy.message_class, row.expected_class);
+    EXPECT_EQ(copy.flags, row.expected_flags);
+  }
+}
+
 std::set<PropertyName> NamesOf(const MessageContent& content) {
   std::set<PropertyName> names;
   for (const auto& property : content.properties)
