@@ -9,20 +9,21 @@
 #include <filesystem>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "app/wizard_values.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
-#include "ui/ui_driver.h"
 #include "support/pst_readers.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/ui_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace ids = res::output_option;
-using ui_driver::ChooseMenuItem;
 using testing_support::FolderItemCounts;
+using ui_driver::ChooseMenuItem;
 
 constexpr char kSample[] = "asposepy_Outlook.pst";
 
@@ -44,9 +45,10 @@ class OutputOptionPage : public SplitWizardTest {
     for (int row = 0; row < encryption_row; ++row) QTest::keyClick(&encryption, Qt::Key_Down);
   }
 
-  // Presses Split and serves the UI until the main page is back; the results
-  // dialog is read and closed with OK.
-  void Split(CPomtrixRIZIduduDesPathDlg& page) {
+  // Presses Split and serves the UI until the page has ended its job and gone
+  // (and the main page is back, when the page was reached from it); the
+  // results dialog is read and closed with OK.
+  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true) {
     platform::ModalResponder results([this](platform::Dialog& dialog) {
       auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
       for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
@@ -56,8 +58,10 @@ class OutputOptionPage : public SplitWizardTest {
     QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
                      [this](int value) { progress_.push_back(value); });
     Click(page.Control<platform::PushButton>(ids::kSplit));
-    ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
-    EXPECT_FALSE(page.IsVisible());
+    EXPECT_TRUE(WaitFor([&] {
+      return !page.IsVisible() && page.m_bRunning == 0 && !listed_.isEmpty() &&
+             main_page_.IsVisible() == from_main_page;
+    }));
   }
 
   QStringList listed_;
@@ -245,6 +249,43 @@ TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kStop).IsShown());
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
+}
+
+// The sender and date-range pages come later; their jobs start on this page
+// all the same, as the shared state they leave chooses.
+TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
+  struct Row {
+    const char* name;
+    int mode;
+    const char* folder_prefix;
+    const char* file;
+  };
+  constexpr Row kRows[] = {
+      {"sender", SplitMode::BySender, "SenderEmailIDBased_", "SenderEmailIDBased.pst"},
+      {"date range", SplitMode::ByDateRange, "DateRangeBased_", "DateRangeBased.pst"},
+  };
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox"});
+  Click(options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    theApp.m_nSplitMode = row.mode;
+    theApp.m_nDateOutputMode = DateOutputMode::SinglePst;
+    theApp.m_arrSelectedSenders = {"saqib.razzaq@xp.local"};
+    CPomtrixRIZIduduDesPathDlg page;
+    page.Create(nullptr);
+    page.Show();
+    Type(page.Control<platform::Edit>(ids::kDestination),
+         QString::fromStdString(destination_.string()));
+    Split(page, false);
+    EXPECT_TRUE(JobFolder().filename().string().starts_with(row.folder_prefix));
+    const fs::path file = JobFolder() / row.file;
+    EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+    EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), (FolderItemCounts{{"Inbox", 6}}));
+    fs::remove_all(JobFolder());
+    listed_.clear();
+  }
+  theApp.m_arrSelectedSenders.clear();
 }
 
 }  // namespace
