@@ -9,10 +9,11 @@
 //
 // Make sources with generate_pst (1 GB by default).
 
-#include <QApplication>
 #include <filesystem>
 #include <iostream>
 #include <string>
+
+#include <QApplication>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"

@@ -3,9 +3,10 @@
 // Names of what a split job writes: its time-stamped output folder, the new PST
 // files in it and their display names.
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 namespace engines {
 

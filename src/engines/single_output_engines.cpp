@@ -2,9 +2,10 @@
 // folder, the chosen senders, the chosen date ranges): members of the
 // output-option page sharing one pipeline.
 
-#include <QFileInfo>
 #include <exception>
 #include <new>
+
+#include <QFileInfo>
 
 #include "app/wizard_values.h"
 #include "com/apartment.h"

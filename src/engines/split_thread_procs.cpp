@@ -2,10 +2,11 @@
 // the format and encryption numbers, switches the page to its running state,
 // makes the job's output folder and runs the mode's engine.
 
+#include <exception>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <exception>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "engines/output_naming.h"

@@ -4,8 +4,9 @@
 // component's ProgID, and on every way out logged off (when it opened a store
 // or a profile) and released.
 
-#include <QString>
 #include <memory>
+
+#include <QString>
 
 #include "com/variant.h"
 #include "store/rdo_folder.h"

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <time.h>
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 

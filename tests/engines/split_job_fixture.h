@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "support/test_paths.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"

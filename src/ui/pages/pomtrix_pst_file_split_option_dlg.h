@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <memory>
+
+#include <QString>
 
 #include "platform/tree_view.h"
 #include "ui/pages/wizard_dialog.h"

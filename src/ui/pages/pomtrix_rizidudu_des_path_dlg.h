@@ -6,11 +6,12 @@
 // code lives in src/engines/. The job runs on one worker thread; the page's
 // controls may be used from it (the platform runs each call on the UI thread).
 
-#include <QString>
-#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <thread>
+
+#include <QString>
+#include <QStringList>
 
 #include "platform/ole_date_time.h"
 #include "ui/controls/label.h"

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"

@@ -4,9 +4,10 @@
 
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
+#include <filesystem>
+
 #include <QProgressBar>
 #include <QTest>
-#include <filesystem>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"

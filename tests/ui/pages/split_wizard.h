@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "platform/platform.h"
 #include "support/test_paths.h"
