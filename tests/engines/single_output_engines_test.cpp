@@ -73,6 +73,16 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
 const FolderItemCounts kEveryItem{
     {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
 
+TEST_F(SingleOutputEngines, NoSelectedFolderStillEndsWithAnEmptyListedFile) {
+  auto& page = OpenOutputPage({});
+  const QStringList listed = RunEngine([&](const QString& dir) {
+    return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
+  });
+  const fs::path file = output_dir() / "SingleFldSplit.pst";
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
+}
+
 struct SenderCase {
   const char* name;
   QStringList senders;
