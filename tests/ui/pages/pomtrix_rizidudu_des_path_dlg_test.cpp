@@ -4,10 +4,10 @@
 
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
-#include <filesystem>
-
 #include <QProgressBar>
 #include <QTest>
+#include <filesystem>
+#include <memory>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -50,11 +50,7 @@ class OutputOptionPage : public SplitWizardTest {
   // (and the main page is back, when the page was reached from it); the
   // results dialog is read and closed with OK.
   void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true) {
-    platform::ModalResponder results([this](platform::Dialog& dialog) {
-      auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
-      for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
-      Click(dialog.Control<platform::PushButton>(res::results::kOk));
-    });
+    AnswerResults();
     auto& bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
     QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
                      [this](int value) { progress_.push_back(value); });
@@ -65,8 +61,27 @@ class OutputOptionPage : public SplitWizardTest {
     }));
   }
 
+  // From now on the results dialog is read into listed_ and closed with OK.
+  void AnswerResults() {
+    results_.reset();  // responders nest: the last one made must go first
+    results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
+      auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
+      for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
+      Click(dialog.Control<platform::PushButton>(res::results::kOk));
+    });
+  }
+
+  // Presses Split and serves the UI until the first message is being saved.
+  void StartAndWaitForFirstItem(CPomtrixRIZIduduDesPathDlg& page) {
+    AnswerResults();
+    Click(page.Control<platform::PushButton>(ids::kSplit));
+    auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
+    ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  }
+
   QStringList listed_;
   std::vector<int> progress_;
+  std::unique_ptr<platform::ModalResponder> results_;
 };
 
 TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
@@ -137,15 +152,8 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   TickOnly(options, {"Inbox", "Sent Items"});
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   PickOptions(page, "", 1);
-  platform::ModalResponder results([this](platform::Dialog& dialog) {
-    auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
-    for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
-    Click(dialog.Control<platform::PushButton>(res::results::kOk));
-  });
-  Click(page.Control<platform::PushButton>(ids::kSplit));
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
-  auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
-  ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  StartAndWaitForFirstItem(page);
   Click(page.Control<platform::PushButton>(ids::kStop));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
 
@@ -169,12 +177,8 @@ TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
   TickOnly(options, {"Inbox", "Sent Items"});
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   PickOptions(page, "", 0);
-  platform::ModalResponder results(
-      [](platform::Dialog& dialog) { dialog.EndDialog(platform::kIdOk); });
   messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
-  Click(page.Control<platform::PushButton>(ids::kSplit));
-  auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
-  ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  StartAndWaitForFirstItem(page);
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page_running.png");
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
