@@ -112,6 +112,9 @@ void DumpContent(const pst::MessageContent& content, const std::string& indent) 
       std::cout << indent << "  embedded message\n";
       DumpContent(*attachment.embedded, indent + "    ");
     }
+    if (!attachment.object_bytes.empty())
+      std::cout << indent << "  object " << attachment.object_bytes.size() << " "
+                << Digest(attachment.object_bytes) << "\n";
   }
 }
 

@@ -49,21 +49,33 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const
 
 MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth);
 
+std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) {
+  auto stream = ltp::OpenNodeStream(std::move(object));
+  std::vector<std::byte> bytes(stream->size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t got = stream->Read(std::span(bytes).subspan(at));
+    if (got == 0) throw Error(ErrorKind::kCorrupt, "attached object shorter than its size");
+    at += got;
+  }
+  return bytes;
+}
+
 AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
   attachment.properties = ToProperties(context.ReadAll(), names);
   auto data = context.Get(id::kAttachDataObject);
+  if (!data || data->type() != ltp::PropType::kObject) return attachment;
   auto method = context.Get(id::kAttachMethod);
-  if (data && data->type() == ltp::PropType::kObject && method &&
-      method->AsInt32() == kAttachEmbeddedMessage) {
-    if (depth >= kMaxEmbeddingDepth)
-      throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
-                  At{.nid = node.nid(), .structure = "attachment"});
-    auto embedded = node.OpenSubnode(data->ObjectNid());
-    attachment.embedded =
-        std::make_unique<MessageContent>(ReadContent(*embedded, names, depth + 1));
+  auto object = node.OpenSubnode(data->ObjectNid());
+  if (!method || method->AsInt32() != kAttachEmbeddedMessage) {
+    attachment.object_bytes = ReadObjectBytes(std::move(object));
+    return attachment;
   }
+  if (depth >= kMaxEmbeddingDepth)
+    throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
+                At{.nid = node.nid(), .structure = "attachment"});
+  attachment.embedded = std::make_unique<MessageContent>(ReadContent(*object, names, depth + 1));
   return attachment;
 }
 

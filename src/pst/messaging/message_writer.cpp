@@ -16,11 +16,11 @@ using ltp::PropType;
 // Read 0x1 and unsent 0x8 of PidTagMessageFlags, [MS-OXCMSG] 2.2.1.6.
 constexpr std::int32_t kFlagRead = 0x1;
 constexpr std::int32_t kFlagUnsent = 0x8;
-// The embedded message's subnode NID within its attachment; a type the LTP
-// layer's own value subnodes (NID type LTP) never take.
 // Values larger than this never fill a contents table column.
 constexpr std::size_t kLargestRowValue = 4096;
-constexpr Nid kEmbeddedMessageSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
+// The subnode NID of an attachment's object (an attached message or OLE
+// storage); a type the LTP layer's own value subnodes (NID type LTP) never take.
+constexpr Nid kAttachedObjectSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
 
 std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::size_t index) {
   std::optional<std::uint32_t> row_id;
@@ -122,23 +122,38 @@ class Builder {
 
   ltp::NodeContent Attachment(AttachmentContent&& attachment,
                               std::vector<ltp::PropertyValue> values, std::uint64_t* size) {
-    std::optional<ltp::NodeContent> embedded;
+    std::optional<ltp::NodeContent> object;
+    std::uint64_t object_size = attachment.object_bytes.size();
     if (attachment.embedded) {
-      std::uint64_t embedded_size = 0;
       auto properties = Remap(std::move(attachment.embedded->properties));
-      embedded = Message(std::move(*attachment.embedded), std::move(properties), &embedded_size);
-      *size += embedded_size;
+      object_size = 0;
+      object = Message(std::move(*attachment.embedded), std::move(properties), &object_size);
+    } else if (!attachment.object_bytes.empty()) {
+      object = ObjectContent(attachment.object_bytes);
+    }
+    *size += object_size;
+    if (object) {
       SetProperty(values, ltp::PropertyValue::Object(
                               MakeTag(id::kAttachDataObject, PropType::kObject),
-                              kEmbeddedMessageSubnode, static_cast<std::uint32_t>(embedded_size)));
+                              kAttachedObjectSubnode, static_cast<std::uint32_t>(object_size)));
     }
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : values) {
       *size += value.bytes().size();
-      if (value.type() != PropType::kObject || embedded) context.Set(std::move(value));
+      // An object property names a subnode: only the one written here exists.
+      if (value.type() != PropType::kObject || object) context.Set(std::move(value));
     }
     ltp::NodeContent content = context.Build();
-    if (embedded) content.subnodes.push_back({kEmbeddedMessageSubnode, std::move(*embedded)});
+    if (object) content.subnodes.push_back({kAttachedObjectSubnode, std::move(*object)});
+    return content;
+  }
+
+  ltp::NodeContent ObjectContent(std::span<const std::byte> bytes) const {
+    ltp::NodeContent content;
+    for (std::size_t at = 0; at < bytes.size(); at += ltp::MaxBlockData(format_)) {
+      const auto piece = bytes.subspan(at, std::min(ltp::MaxBlockData(format_), bytes.size() - at));
+      content.blocks.emplace_back(piece.begin(), piece.end());
+    }
     return content;
   }
 

@@ -85,6 +85,8 @@ struct MessageContent;
 struct AttachmentContent {
   std::vector<Property> properties;
   std::unique_ptr<MessageContent> embedded;  // an attached message, at any depth
+  // Any other attached object (an OLE object's storage), its bytes as stored.
+  std::vector<std::byte> object_bytes;
 };
 
 // All of a message: its properties, recipient rows and attachments.
@@ -130,6 +132,7 @@ class Store {
   virtual Nid AddFolder(Nid parent, std::u16string_view name,
                         std::u16string_view container_class) = 0;
   // Requires: the folder has no messages and no subfolders; throws otherwise.
+  // Its tables and associated messages go with it.
   virtual void DeleteFolder(Nid folder) = 0;
   // Copies all of a message from another store (properties with named
   // properties remapped, recipients, attachments, embedded messages) into a
@@ -138,9 +141,10 @@ class Store {
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
   // Copies several messages into one folder as CopyMessage does, committing
-  // once at the end: a folder's contents table is written once per call, not
-  // once per message, which large folders need. A process killed during the
-  // call leaves the file as it was before the call.
+  // once at the end (once per run when normal and associated messages are
+  // mixed): a folder's contents table is written once per call, not once per
+  // message, which large folders need. A process killed during the call leaves
+  // the file as its last commit left it.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.

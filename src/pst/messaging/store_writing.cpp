@@ -88,6 +88,9 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   const Nid parent = database_->GetNode(folder).parent_nid;
+  // Its hidden messages (views, settings) belong to the folder and go with it.
+  for (Nid message : AssociatedMessages(folder))
+    if (database_->FindNode(message)) database_->DeleteNode(message);
   for (NidType type :
        {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
     if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));

@@ -47,9 +47,8 @@ void Allocator::Rebuild(const Root& root,
     }
   }
   for (const auto& [ib, size] : used) {
-    const std::uint64_t region = RegionOf(ib);
-    if (ib < kFirstAMapOffset || region >= region_count_) continue;
-    MarkSlots(loaded_[region].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
+    RequireWithinRegion(ib, static_cast<std::size_t>(size));
+    MarkSlots(loaded_[RegionOf(ib)].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
   }
   for (auto& [region, state] : loaded_) Summarize(region, state.bits);
 }
@@ -158,17 +157,33 @@ std::uint64_t Allocator::Allocate(std::size_t size, std::size_t alignment) {
   return ib;
 }
 
-void Allocator::Free(std::uint64_t ib, std::size_t size) { pending_.emplace_back(ib, size); }
+void Allocator::RequireWithinRegion(std::uint64_t ib, std::size_t size) const {
+  if (ib < kFirstAMapOffset || RegionOf(ib) >= region_count_ ||
+      SlotOf(ib) + SlotsFor(size) > kSlotsPerRegion) {
+    throw Error(ErrorKind::kCorrupt, "a page or block lies across an allocation map region",
+                At{.offset = ib});
+  }
+}
+
+void Allocator::Free(std::uint64_t ib, std::size_t size) {
+  RequireWithinRegion(ib, size);
+  pending_.emplace_back(ib, size);
+}
 
 void Allocator::ReleaseFreed() {
   std::set<std::uint64_t> touched;
   for (const auto& [ib, size] : pending_) {
     const std::uint64_t region = RegionOf(ib);
-    if (region >= region_count_) continue;
     Region& state = Load(region);
     MarkSlots(state.bits, SlotOf(ib), SlotsFor(size), false);
     state.dirty = true;
     touched.insert(region);
+  }
+  // A damaged tree may have named a map page as its own: maps stay allocated.
+  for (std::uint64_t region : touched) {
+    for (const MapPage& page : MapPagesOf(region)) {
+      MarkSlots(Load(region).bits, SlotOf(page.ib), kSlotsPerPage, true);
+    }
   }
   for (std::uint64_t region : touched) Summarize(region, Load(region).bits);
   pending_.clear();

@@ -60,6 +60,8 @@ class Allocator {
   };
 
   void Reset(const Root& root);
+  // Throws kCorrupt unless [ib, ib + size) lies inside one region of the file.
+  void RequireWithinRegion(std::uint64_t ib, std::size_t size) const;
   Region& Load(std::uint64_t region);
   std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                           std::size_t from);

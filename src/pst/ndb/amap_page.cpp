@@ -71,38 +71,56 @@ std::size_t FreeSlots(const AMapBits& bits) {
   return kSlotsPerRegion - used;
 }
 
+namespace {
+
+constexpr std::size_t kWords = kAMapBytes / 8;
+static_assert(kAMapBytes % 8 == 0);
+
+// Slots 64k..64k+63 as one word, the lowest slot in the top bit (bit 7 of a
+// byte is its first slot).
+std::uint64_t Word(const AMapBits& bits, std::size_t k) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < 8; ++i) word = word << 8 | bits[8 * k + i];
+  return word;
+}
+
+// The first slot at or after `from` that is used (`used`) or free (!`used`);
+// kSlotsPerRegion when there is none.
+std::size_t FirstSlot(const AMapBits& bits, std::size_t from, bool used) {
+  for (std::size_t k = from / 64; k < kWords; ++k) {
+    std::uint64_t word = used ? Word(bits, k) : ~Word(bits, k);
+    const std::size_t skip = k == from / 64 ? from % 64 : 0;
+    word = skip == 0 ? word : word << skip;
+    if (word != 0) return 64 * k + skip + static_cast<std::size_t>(std::countl_zero(word));
+  }
+  return kSlotsPerRegion;
+}
+
+}  // namespace
+
 std::size_t LongestFreeRun(const AMapBits& bits) {
   std::size_t longest = 0;
-  std::size_t run = 0;
-  for (std::uint8_t byte : bits) {
-    if (byte == 0x00) {  // whole bytes first: most of a map is all used or all free
-      run += 8;
-      continue;
-    }
-    for (int bit = 7; bit >= 0; --bit) {
-      if ((byte >> bit) & 1) {
-        longest = std::max(longest, run);
-        run = 0;
-      } else {
-        ++run;
-      }
-    }
+  for (std::size_t start = FirstSlot(bits, 0, false); start < kSlotsPerRegion;) {
+    const std::size_t end = FirstSlot(bits, start, true);
+    longest = std::max(longest, end - start);
+    if (end == kSlotsPerRegion) break;
+    start = FirstSlot(bits, end, false);
   }
-  return std::max(longest, run);
+  return longest;
 }
 
 std::size_t FindFreeRun(const AMapBits& bits, std::size_t count, std::size_t alignment,
                         std::size_t from) {
   std::size_t start = AlignUp(from, alignment);
   while (start + count <= kSlotsPerRegion) {
-    if (start % 8 == 0 && bits[start / 8] == 0xFF) {  // a whole used byte
-      start = AlignUp(start + 8, alignment);
+    const std::size_t free = FirstSlot(bits, start, false);
+    if (free != start) {
+      start = AlignUp(free, alignment);
       continue;
     }
-    std::size_t length = 0;
-    while (length < count && !SlotUsed(bits, start + length)) ++length;
-    if (length == count) return start;
-    start = AlignUp(start + length + 1, alignment);
+    const std::size_t end = std::min(FirstSlot(bits, start, true), kSlotsPerRegion);
+    if (end - start >= count) return start;
+    start = AlignUp(end + 1, alignment);
   }
   return kSlotsPerRegion;
 }

@@ -186,7 +186,9 @@ class Database {
   std::vector<SubnodeEntry> ReadSubnodes(Bid bid) const;
   std::optional<SubnodeEntry> FindSubnode(Bid subnode_bid, Nid nid) const;
 
-  // --- Writing (each may throw kLimit for an ANSI file at its size limit) ---
+  // --- Writing ---
+  // Each may throw kLimit (an ANSI file at its size limit). After any throw,
+  // drop the Database without committing: the file keeps its last commit.
   // A data tree from whole blocks, one per heap-on-node page.
   Bid WriteBlocks(std::span<const std::vector<std::byte>> blocks);
   // A data tree from a byte stream (see DataWriter for streams too big to hold).
@@ -196,13 +198,15 @@ class Database {
   Bid WriteSubnodes(std::span<const SubnodeEntry> entries);
   void AddReference(Bid bid);
   void ReleaseReference(Bid bid);
-  // Inserts or replaces the node with entry.nid.
+  // Inserts or replaces the node with entry.nid. A Bid equal to the one the
+  // node already holds is kept as it is (no reference taken or given back).
   void PutNode(const NodeEntry& entry);
   void DeleteNode(Nid nid);  // throws kNotFound
   // A fresh NID of the type from the header's counters (rgnid).
   Nid AllocateNid(NidType type);
-  // Makes every write so far durable: blocks and B-tree pages first, then the
-  // allocation maps and density list, the header last.
+  // Makes every write so far durable: blocks and B-tree pages first, then a
+  // header pointing at the new trees with the maps marked not valid, then the
+  // allocation maps and density list, then the header marking them valid.
   void Commit();
   bool has_changes() const;
 

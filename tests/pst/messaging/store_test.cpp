@@ -8,6 +8,7 @@
 #include <set>
 
 #include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -75,6 +76,24 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(info.flags & 0x8, 0x8u);
   EXPECT_EQ(store->ReadFolder(folder).item_count, 1u);
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
+}
+
+TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  std::vector<Nid> hidden;
+  for (Nid folder : source->Subfolders(source->root_folder()))
+    for (Nid message : source->AssociatedMessages(folder)) hidden.push_back(message);
+  ASSERT_FALSE(hidden.empty());
+  auto store = Create();
+  const Nid folder = store->AddFolder(store->root_folder(), u"Views", u"IPF.Note");
+  const auto copies = store->CopyMessages(*source, hidden, folder);
+  EXPECT_EQ(store->AssociatedMessages(folder), copies);
+  EXPECT_TRUE(store->Messages(folder).empty());
+  store->DeleteFolder(folder);
+  store.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+  auto database = ndb::Database::Open(path());
+  for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
 }
 
 struct EditCase {
@@ -152,6 +171,32 @@ TEST_F(NewStoreFixture, CopiesBatchInOrder) {
   EXPECT_EQ(target->ReadFolder(folder).item_count, messages.size());
   target.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+TEST_F(NewStoreFixture, KeepsAttachedObjectBytesThroughWriteAndCopy) {
+  constexpr std::uint32_t kAttachMethodTag = 0x37050003;
+  constexpr std::uint32_t kAttachDataObjectTag = 0x3701000D;
+  constexpr std::byte kOleMethod[] = {std::byte{6}, std::byte{0}, std::byte{0}, std::byte{0}};
+  AttachmentContent attachment;
+  attachment.properties = {{kAttachMethodTag, {std::begin(kOleMethod), std::end(kOleMethod)}, {}},
+                           {kAttachDataObjectTag, std::vector<std::byte>(8), {}}};
+  for (int i = 0; i < 20000; ++i) attachment.object_bytes.push_back(std::byte(i * 7 % 251));
+  const auto expected = attachment.object_bytes;
+  MessageContent message;
+  message.attachments.push_back(std::move(attachment));
+  std::vector<MessageContent> messages;
+  messages.push_back(std::move(message));
+
+  auto store = Create();
+  const Nid written = store->WriteMessages(store->root_folder(), std::move(messages)).front();
+  ASSERT_EQ(store->ReadMessage(written).attachments.size(), 1u);
+  EXPECT_EQ(store->ReadMessage(written).attachments[0].object_bytes, expected);
+
+  testing_support::TempDir other;
+  auto copy_store =
+      Store::Create(other.path() / "copy.pst", {Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  const Nid copy = copy_store->CopyMessage(*store, written, copy_store->root_folder());
+  EXPECT_EQ(copy_store->ReadMessage(copy).attachments[0].object_bytes, expected);
 }
 
 struct PasswordCase {

@@ -78,8 +78,9 @@ class DamagedFile {
   }
   NodeEntry Node(Nid nid) { return *Database::Open(path_)->FindNode(nid); }
 
-  // Saves the damaged bytes, then opens and reads everything in the file.
-  void ReadAll() {
+  // Saves the damaged bytes, opens and reads everything in the file, then
+  // writes into it: a node added, the multi-block one deleted, committed.
+  void ReadAllThenWrite() {
     testing::WriteFileBytes(path_, bytes_);
     const auto db = Database::Open(path_);
     db->ForEachNode([&](const NodeEntry& node) {
@@ -88,6 +89,34 @@ class DamagedFile {
         db->ReadData(sub.data_bid).ReadAll();
       }
     });
+    const Nid added = db->AllocateNid(NidType::kNormalMessage);
+    db->PutNode({added, db->WriteStream(testing::Pattern(100, added)), 0, 0x122});
+    db->DeleteNode(kStreamNid);
+    db->Commit();
+  }
+
+  // Moves the first data block of the multi-block node across the boundary
+  // between the file's last region and a new one past it.
+  void MoveBlockAcrossARegion(bool maps_valid) {
+    const std::uint64_t regions = (header_.root.file_eof - kFirstAMapOffset) / kRegionSize;
+    const std::uint64_t boundary = kFirstAMapOffset + regions * kRegionSize;
+    bytes_.resize(boundary + kRegionSize);
+    header_.root.file_eof = boundary + kRegionSize;
+    if (!maps_valid) header_.root.amap_valid = 0;
+    const Bid xblock = Node(kStreamNid).data_bid;
+    const auto [xref, xindex] = FindBlockEntry(xblock);
+    const BlockEntry x = ReadPage(PageType::kBlockBTree, xref).blocks[xindex];
+    const Bid first = ParseXBlock(layout(), std::span(bytes_).subspan(x.ib, x.size), xblock).children[0];
+    const auto [ref, index] = FindBlockEntry(first);
+    BTreePage page = ReadPage(PageType::kBlockBTree, ref);
+    BlockEntry& entry = page.blocks[index];
+    const Bytes data(bytes_.begin() + static_cast<std::ptrdiff_t>(entry.ib),
+                     bytes_.begin() + static_cast<std::ptrdiff_t>(entry.ib + entry.size));
+    entry.ib = boundary - kBlockAlignment;
+    const Bytes sealed = SealBlock(layout(), data, entry.bid, entry.ib);
+    std::copy(sealed.begin(), sealed.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(entry.ib));
+    WritePage(PageType::kBlockBTree, page, ref);
+    WriteHeader();
   }
 
  private:
@@ -199,6 +228,11 @@ const Damage kDamages[] = {
        f.bytes().insert(f.bytes().end(), sealed.begin(), sealed.end());
        f.WritePage(PageType::kBlockBTree, page, ref);
      }},
+    // Found by the fuzzer: rebuilding maps overran an AMap for such a block.
+    {"BlockAcrossARegionWithMapsToRebuild", ErrorKind::kCorrupt,
+     [](DamagedFile& f) { f.MoveBlockAcrossARegion(false); }},
+    {"BlockAcrossARegionFreed", ErrorKind::kCorrupt,
+     [](DamagedFile& f) { f.MoveBlockAcrossARegion(true); }},
     {"SubnodeBlockMissing", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
        const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kSubnodeNid).subnode_bid);
@@ -219,7 +253,7 @@ TEST_P(DamagedFileTest, FailsWithATypedError) {
   DamagedFile file(GetParam().format);
   GetParam().damage->apply(file);
   try {
-    file.ReadAll();
+    file.ReadAllThenWrite();
     FAIL() << "the damage went unnoticed";
   } catch (const Error& error) {
     EXPECT_EQ(error.kind(), GetParam().damage->expected) << error.what();

@@ -86,6 +86,26 @@ TEST_P(WrittenFile, ReadsBackStreamsOfEverySize) {
   EXPECT_EQ(db->Check(true), std::vector<std::string>{});
 }
 
+TEST_P(WrittenFile, StreamsInPiecesOfAnySize) {
+  const auto bytes = testing::Pattern(3 * payload() + 77, 5);
+  Nid nid;
+  {
+    auto db = Create();
+    DataWriter writer(*db);
+    const std::span<const std::byte> all(bytes);
+    for (std::size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 3 % 9001 + 1) {
+      writer.Append(all.subspan(at, std::min(piece, all.size() - at)));
+    }
+    nid = db->AllocateNid(NidType::kAttachment);
+    db->PutNode({nid, writer.Finish(), 0, 0});
+    db->Commit();
+  }
+  const auto db = Database::Open(path());
+  const DataTree tree = db->ReadData(db->GetNode(nid).data_bid);
+  EXPECT_EQ(tree.block_count(), 4u) << "full blocks but the last";
+  EXPECT_EQ(tree.ReadAll(), bytes);
+}
+
 TEST_P(WrittenFile, KeepsBlocksAsHeapPages) {
   const std::vector<std::vector<std::byte>> pages{
       testing::Pattern(100, 1), testing::Pattern(payload(), 2), testing::Pattern(3000, 3)};
