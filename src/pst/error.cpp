@@ -23,6 +23,10 @@ std::string Describe(const std::string& what, const At& at) {
 
 }  // namespace
 
+std::string Hex(std::uint64_t value) {
+  return "0x" + (std::ostringstream() << std::hex << value).str();
+}
+
 Error::Error(ErrorKind kind, const std::string& what, const At& at)
     : std::runtime_error(Describe(what, at)), kind_(kind), at_(at) {}
 

@@ -38,4 +38,7 @@ class Error : public std::runtime_error {
   At at_;
 };
 
+// "0x1f": how offsets, ids and stored values appear in error texts.
+std::string Hex(std::uint64_t value);
+
 }  // namespace pst

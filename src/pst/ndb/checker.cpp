@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/density_list.h"
@@ -12,10 +11,6 @@
 
 namespace pst::ndb {
 namespace {
-
-std::string Hex(std::uint64_t value) {
-  return "0x" + (std::ostringstream() << std::hex << value).str();
-}
 
 // A file may end inside its last region (files of other writers do).
 std::uint64_t RegionCount(std::uint64_t file_eof) {

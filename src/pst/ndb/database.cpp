@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <sstream>
 #include <utility>
 
 #include "pst/ndb/block_trailer.h"
@@ -18,10 +17,6 @@ namespace {
 // Subnode trees are at most an SIBLOCK over SLBLOCKs, but a subnode's own
 // subnodes nest again; a damaged file must not recurse without end.
 constexpr int kMaxReleaseDepth = 64;
-
-std::string Hex(std::uint64_t value) {
-  return "0x" + (std::ostringstream() << std::hex << value).str();
-}
 
 // rgnid of a new file as Outlook writes it: the last index used per NID type.
 void SetNewNidCounters(Header& header) {

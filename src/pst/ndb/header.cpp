@@ -1,7 +1,6 @@
 #include "pst/ndb/header.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "pst/byte_reader.h"
 #include "pst/byte_writer.h"
@@ -31,10 +30,6 @@ constexpr Offsets kAnsiOffsets{28, 24, 32, 36, 164, 204, 332, 460, 0};
 
 const Offsets& OffsetsOf(Format format) {
   return format == Format::kUnicode ? kUnicodeOffsets : kAnsiOffsets;
-}
-
-std::string Hex(std::uint64_t value) {
-  return "0x" + (std::ostringstream() << std::hex << value).str();
 }
 
 Format FormatOf(const ByteReader& reader) {

@@ -1,7 +1,6 @@
 #include "pst/ndb/page_trailer.h"
 
 #include <cassert>
-#include <sstream>
 #include <string>
 
 #include "pst/byte_reader.h"
@@ -62,9 +61,7 @@ std::uint64_t CheckPage(const Layout& layout, std::span<const std::byte> page, P
   const ByteReader reader(page, PageTypeName(expected), At{.offset = ib});
   const std::uint8_t type = reader.U8(at.type);
   if (type != static_cast<std::uint8_t>(expected) || reader.U8(at.type_repeat) != type) {
-    reader.Fail("PAGETRAILER ptype is 0x" +
-                (std::ostringstream() << std::hex << unsigned{type}).str() + ", not a " +
-                PageTypeName(expected));
+    reader.Fail("PAGETRAILER ptype is " + Hex(type) + ", not a " + PageTypeName(expected));
   }
   const std::uint64_t bid = ReadId(layout, reader, at.bid);
   if (kCheckChecksums && reader.U32(at.crc) != ComputeCrc(page.first(layout.page_data_size))) {
