@@ -16,9 +16,9 @@ namespace {
 // message classes becomes "IPF.X"; anything else leaves the choice to the
 // component (the missing argument).
 com::Variant FolderClassFor(const QString& default_message_class) {
-  static constexpr std::array<const char16_t*, 6> kKnown = {
-      u"IPM.Task", u"IPM.Note", u"IPM.Appointment", u"IPM.Contact", u"IPM.StickyNote",
-      u"IPM.Journal"};
+  static constexpr std::array<const char16_t*, 6> kKnown = {u"IPM.Task",        u"IPM.Note",
+                                                            u"IPM.Appointment", u"IPM.Contact",
+                                                            u"IPM.StickyNote",  u"IPM.Journal"};
   for (const char16_t* known : kKnown)
     if (default_message_class == QStringView(known))
       return engines::Text(QStringLiteral("IPF.") + default_message_class.mid(4));
@@ -38,8 +38,8 @@ void CPomtrixRIZIduduDesPathDlg::CopyFolderTree(RdoFolder& source, RdoFolder& ta
       // A folder of the same name is reused, so what is made below it merges in.
       RdoFolder copy(target_folders.GetItem(engines::Text(name)));
       if (copy.empty())
-        copy = RdoFolder(
-            target_folders.Add(name, FolderClassFor(subfolder.GetDefaultMessageClass())));
+        copy =
+            RdoFolder(target_folders.Add(name, FolderClassFor(subfolder.GetDefaultMessageClass())));
       CopyFolderTree(subfolder, copy);
     }
   } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "engines/store_session.h"
 #include "platform/progress_bar.h"
 #include "platform/static_text.h"
@@ -12,7 +13,6 @@
 #include "store/rdo_message.h"
 #include "store/rdo_session.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
-#include "app/pomtrix_tools_rizidudu_proj_app.h"
 
 namespace {
 
@@ -40,20 +40,19 @@ QString SavingStatus(int index, int count, const QString& subject) {
 
 }  // namespace
 
-void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsWhere(RdoSession* pSourceSession,
-                                                      RdoSession* pOutputSession,
-                                                      const QString& strFolderPath,
-                                                      const QString& strSourceRootPath,
-                                                      const MessageFilter& passes,
-                                                      CopyFailure on_copy_failure) {
+void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsWhere(
+    RdoSession* pSourceSession, RdoSession* pOutputSession, const QString& strFolderPath,
+    const QString& strSourceRootPath, const MessageFilter& passes, CopyFailure on_copy_failure) {
   try {
-    const RdoItems source_items(RdoFolder(pSourceSession->GetFolderByPath(strFolderPath)).GetItems());
+    const RdoItems source_items(
+        RdoFolder(pSourceSession->GetFolderByPath(strFolderPath)).GetItems());
     const int count = source_items.GetCount();
     if (count == 0) return;
     // The folder of the same place in the new file.
     QString target_path = strFolderPath;
     if (!strSourceRootPath.isEmpty())
-      target_path.replace(strSourceRootPath, engines::RootFolderOf(*pOutputSession).GetFolderPath());
+      target_path.replace(strSourceRootPath,
+                          engines::RootFolderOf(*pOutputSession).GetFolderPath());
     const RdoItems target_items(RdoFolder(pOutputSession->GetFolderByPath(target_path)).GetItems());
 
     m_progressItems->SetPosition(0);
@@ -80,8 +79,7 @@ void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsWhere(RdoSession* pSourceSession
 }
 
 void CPomtrixRIZIduduDesPathDlg::CopyFolderItems(RdoSession* pSourceSession,
-                                                 RdoSession* pOutputSession,
-                                                 QString strFolderPath,
+                                                 RdoSession* pOutputSession, QString strFolderPath,
                                                  QString strSourceRootPath) {
   CopyFolderItemsWhere(pSourceSession, pOutputSession, strFolderPath, strSourceRootPath, {},
                        CopyFailure::kNextItem);
@@ -118,9 +116,7 @@ void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsBySender(RdoSession* pSourceSess
                                                          QString strSourceRootPath) {
   CopyFolderItemsWhere(
       pSourceSession, pOutputSession, strFolderPath, strSourceRootPath,
-      [&](const RdoMessage& message) {
-        return IsSenderSelected(message.GetSenderEmailAddress());
-      },
+      [&](const RdoMessage& message) { return IsSenderSelected(message.GetSenderEmailAddress()); },
       CopyFailure::kNextItem);
 }
 

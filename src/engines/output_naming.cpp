@@ -40,7 +40,8 @@ NewPstName FirstFreeStemName(const QString& output_dir, const QString& stem,
 
 QString LastFolderLevel(const QString& folder_path) {
   QString path = folder_path;
-  path.replace(QStringLiteral("\\\\"), QString());  // QString::replace takes pairs from the left, without overlap
+  path.replace(QStringLiteral("\\\\"),
+               QString());  // QString::replace takes pairs from the left, without overlap
   const qsizetype last = path.lastIndexOf(u'\\');
   return last < 0 ? path : path.mid(last + 1);
 }

@@ -12,8 +12,8 @@ inline constexpr int kEncryptionNone = 0;
 inline constexpr int kEncryptionCompressible = 1;
 inline constexpr int kEncryptionHigh = 2;
 
-// The PstStoreFormat of the new files. A source of 3 GiB or more gets Unicode files even when ANSI was chosen.
-// source_size_text is the decimal size the main page stored; empty counts as 0.
+// The PstStoreFormat of the new files. A source of 3 GiB or more gets Unicode files even when ANSI
+// was chosen. source_size_text is the decimal size the main page stored; empty counts as 0.
 int StoreFormatFor(bool ansi_chosen, const QString& source_size_text);
 
 // The encryption an encryption row's text names: "No Encryption" none,

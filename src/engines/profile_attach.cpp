@@ -16,8 +16,7 @@ bool CPomtrixRIZIduduDesPathDlg::WantsProfileAttach(QString* profile_name) const
   return !profile_name->isEmpty();
 }
 
-void CPomtrixRIZIduduDesPathDlg::AttachToProfile(const QString& path,
-                                                 const QString& display_name,
+void CPomtrixRIZIduduDesPathDlg::AttachToProfile(const QString& path, const QString& display_name,
                                                  const QString& password, int store_format) {
   QString profile_name;
   if (!WantsProfileAttach(&profile_name)) return;
@@ -29,8 +28,7 @@ void CPomtrixRIZIduduDesPathDlg::AttachToProfile(const QString& path,
 
 void CPomtrixRIZIduduDesPathDlg::AddPstToProfile(RdoSession* pProfileSession, QString strPath,
                                                  QString strDisplayName, QString strPassword,
-                                                 QString /*strProfileName*/,
-                                                 int nStoreFormat) {
+                                                 QString /*strProfileName*/, int nStoreFormat) {
   if (!QFileInfo::exists(strPath)) return;  // a folder whose file could not be made
   const RdoStores stores(pProfileSession->GetStores());
   if (strPassword.isEmpty()) {

@@ -7,8 +7,8 @@
 
 #include <QFileInfo>
 
-#include "com/apartment.h"
 #include "app/wizard_values.h"
+#include "com/apartment.h"
 #include "engines/output_naming.h"
 #include "engines/store_session.h"
 #include "platform/progress_bar.h"
@@ -32,9 +32,8 @@ int CPomtrixRIZIduduDesPathDlg::SplitBySender(QString strOutputDir, QString strP
                         &CPomtrixRIZIduduDesPathDlg::CopyFolderItemsBySender, false);
 }
 
-int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir,
-                                                       QString strPassword, int nStoreFormat,
-                                                       int nEncryption) {
+int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir, QString strPassword,
+                                                       int nStoreFormat, int nEncryption) {
   return SplitToOneFile(strOutputDir, strPassword, nStoreFormat, nEncryption,
                         QStringLiteral("DateRangeBased"),
                         &CPomtrixRIZIduduDesPathDlg::CopyFolderItemsInAnyDateRange, false);
@@ -43,8 +42,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir,
 int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
                                                const QString& strPassword, int nStoreFormat,
                                                int nEncryption, const QString& stem,
-                                               FolderCopier copier,
-                                               bool attach_failure_ends_job) {
+                                               FolderCopier copier, bool attach_failure_ends_job) {
   try {
     engines::StoreSession source;
     engines::StoreSession output;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "platform/check_box.h"
@@ -16,10 +17,8 @@
 #include "platform/push_button.h"
 #include "platform/radio_button.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
-#include "app/pomtrix_tools_rizidudu_proj_app.h"
 
-unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(
-    CPomtrixRIZIduduDesPathDlg* page) {
+unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   return page->RunJob(QStringLiteral("DateRangeBased_"),
                       &CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle);
 }
@@ -29,8 +28,7 @@ unsigned CPomtrixRIZIduduDesPathDlg::SplitBySenderThreadProc(CPomtrixRIZIduduDes
                       &CPomtrixRIZIduduDesPathDlg::SplitBySender);
 }
 
-unsigned CPomtrixRIZIduduDesPathDlg::SplitToSinglePstThreadProc(
-    CPomtrixRIZIduduDesPathDlg* page) {
+unsigned CPomtrixRIZIduduDesPathDlg::SplitToSinglePstThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   return page->RunJob(QStringLiteral("SingleFldBased_"),
                       &CPomtrixRIZIduduDesPathDlg::SplitToSinglePst);
 }
@@ -64,8 +62,8 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
 
     BeginSplitUI();
     started = true;
-    const QString output_dir = engines::OutputFolderPath(destination, folder_prefix,
-                                                         QDateTime::currentDateTime());
+    const QString output_dir =
+        engines::OutputFolderPath(destination, folder_prefix, QDateTime::currentDateTime());
     QDir().mkdir(output_dir);  // a failure shows when the engine creates its first file
 
     if ((this->*engine)(output_dir, password, store_format, encryption) != 0) return 1;

@@ -1,8 +1,8 @@
 #include "engines/output_naming.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace engines {
 namespace {
@@ -49,12 +49,18 @@ TEST(FirstFreeStemName, TakesFirstNameNotOnDisk) {
   };
   const Row rows[] = {
       {"plain", {}, "/o/SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
-      {"plain taken", {"/o/SingleFldSplit.pst"}, "/o/SingleFldSplit0.pst",
+      {"plain taken",
+       {"/o/SingleFldSplit.pst"},
+       "/o/SingleFldSplit0.pst",
        "TARVIX_SINGLEFLDSPLIT0"},
-      {"plain and 0 taken", {"/o/SingleFldSplit.pst", "/o/SingleFldSplit0.pst"},
-       "/o/SingleFldSplit1.pst", "TARVIX_SINGLEFLDSPLIT1"},
-      {"gap at 0", {"/o/SingleFldSplit.pst", "/o/SingleFldSplit1.pst"},
-       "/o/SingleFldSplit0.pst", "TARVIX_SINGLEFLDSPLIT0"},
+      {"plain and 0 taken",
+       {"/o/SingleFldSplit.pst", "/o/SingleFldSplit0.pst"},
+       "/o/SingleFldSplit1.pst",
+       "TARVIX_SINGLEFLDSPLIT1"},
+      {"gap at 0",
+       {"/o/SingleFldSplit.pst", "/o/SingleFldSplit1.pst"},
+       "/o/SingleFldSplit0.pst",
+       "TARVIX_SINGLEFLDSPLIT0"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -69,8 +75,7 @@ TEST(FirstFreeStemName, DisplayNamesOfTheOtherStems) {
   const auto none = [](const QString&) { return false; };
   EXPECT_EQ(FirstFreeStemName("/o/", "SenderEmailIDBased", none).display_name,
             "TARVIX_SENDEREMAILIDBASED");
-  EXPECT_EQ(FirstFreeStemName("/o/", "DateRangeBased", none).display_name,
-            "TARVIX_DATERANGEBASED");
+  EXPECT_EQ(FirstFreeStemName("/o/", "DateRangeBased", none).display_name, "TARVIX_DATERANGEBASED");
 }
 
 struct FolderCase {

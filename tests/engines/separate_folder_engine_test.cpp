@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "engines/output_options.h"
+#include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "support/pst_readers.h"
 
@@ -13,6 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FolderItemCounts;
+
+// The messages of a store's visible folder tree.
+int MessagesBelow(const pst::Store& store) {
+  int messages = 0;
+  std::vector<pst::Nid> folders{store.root_folder()};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    messages += static_cast<int>(store.Messages(folders[i]).size());
+    for (pst::Nid sub : store.Subfolders(folders[i])) folders.push_back(sub);
+  }
+  return messages;
+}
 
 class SeparateFolderEngine : public SplitJobTest {
  protected:
@@ -31,11 +44,12 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 
   struct Expected {
     const char* file;
+    const char* display_name;
     FolderItemCounts counts;
   };
-  const Expected files[] = {{"Inbox.pst", {{"Inbox", 6}}},
-                            {"Sent Items.pst", {{"Sent Items", 5}}},
-                            {"Contacts.pst", {{"Contacts", 1}}}};
+  const Expected files[] = {{"Inbox.pst", "INBOX.PST", {{"Inbox", 6}}},
+                            {"Sent Items.pst", "SENT ITEMS.PST", {{"Sent Items", 5}}},
+                            {"Contacts.pst", "CONTACTS.PST", {{"Contacts", 1}}}};
   QStringList expected_list;
   std::vector<std::string> expected_profile;
   for (const Expected& expected : files) {
@@ -44,7 +58,9 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
     expected_list.append(QString::fromStdString(file.string()));
     expected_profile.push_back(file.string());
     EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected.counts);
-    EXPECT_EQ(testing_support::ItemsPerFolderByReadpst(file), expected.counts);
+    EXPECT_EQ(testing_support::StoreNameByReadpst(file), expected.display_name);
+    EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+              std::set<std::string>{expected.counts.begin()->first});
     const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "compressible");
@@ -58,12 +74,50 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox\\SubInbox"}));
   const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode,
-                                     engines::kEncryptionNone);
+    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
   });
   const fs::path file = output_dir() / "SubInbox.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
+}
+
+// Folder names come from the source file: a name that is a path or a parent
+// reference must not put a file outside the job's folder.
+TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
+  const fs::path source = temp_.path() / "names.pst";
+  {
+    const auto sample = pst::Store::Open(testing_support::SamplePath("pstsdk_sample1.pst"));
+    // pstsdk_sample1.pst holds one message, in a folder below the top.
+    pst::Nid message = 0;
+    for (pst::Nid folder : sample->Subfolders(sample->root_folder()))
+      for (pst::Nid found : sample->Messages(folder)) message = found;
+    ASSERT_NE(message, 0u);
+    const auto store = pst::Store::Create(source, {.display_name = u"Names"});
+    for (const char16_t* name : {u"..", u"../escape", u"a/b", u"."}) {
+      const pst::Nid folder = store->AddFolder(store->root_folder(), name, u"IPF.Note");
+      store->CopyMessage(*sample, message, folder);
+    }
+  }
+  theApp.m_strPstPath = QString::fromStdString(source.string());
+  theApp.m_strPstSize = QString::number(fs::file_size(source));
+
+  auto& page = OpenOutputPage(SourceFolders({"..", "../escape", "a/b", "."}));
+  const QStringList listed = RunEngine([&](const QString& dir) {
+    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
+  });
+
+  QStringList expected;
+  for (const char* file : {"__.pst", ".._escape.pst", "a_b.pst", "_.pst"}) {
+    SCOPED_TRACE(file);
+    expected.append(QString::fromStdString((output_dir() / file).string()));
+    // pffexport cannot name its export folders "." or "..": the engine's own reader counts.
+    EXPECT_EQ(MessagesBelow(*pst::Store::Open(output_dir() / file)), 1);
+  }
+  EXPECT_EQ(listed, expected);
+  std::vector<fs::path> written;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temp_.path()))
+    if (entry.path().extension() == ".pst") written.push_back(entry.path());
+  EXPECT_EQ(written.size(), 6u) << "the two sources and the four new files, nothing elsewhere";
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
   const FolderItemCounts expected{{"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
   // Every folder pffexport sees holds items: no empty folder was left.
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected);
-  EXPECT_EQ(testing_support::WithoutEmptyFolders(testing_support::ItemsPerFolderByReadpst(file)),
-            expected);
+  EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+            (std::set<std::string>{"Contacts", "Inbox", "Sent Items"}));
   const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
   EXPECT_EQ(info.file_type, "32-bit");
   EXPECT_EQ(info.encryption, "high");
@@ -55,9 +55,14 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
       return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
     });
   };
-  for (const char* expected : {"SingleFldSplit.pst", "SingleFldSplit0.pst", "SingleFldSplit1.pst"}) {
+  const std::pair<const char*, const char*> kNames[] = {
+      {"SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
+      {"SingleFldSplit0.pst", "TARVIX_SINGLEFLDSPLIT0"},
+      {"SingleFldSplit1.pst", "TARVIX_SINGLEFLDSPLIT1"}};
+  for (const auto& [expected, display_name] : kNames) {
     SCOPED_TRACE(expected);
     EXPECT_EQ(run(), QStringList{QString::fromStdString((output_dir() / expected).string())});
+    EXPECT_EQ(testing_support::StoreNameByReadpst(output_dir() / expected), display_name);
     const testing_support::PffInfo info = testing_support::ReadPffInfo(output_dir() / expected);
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "none");
@@ -65,7 +70,18 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
   }
 }
 
-const FolderItemCounts kEveryItem{{"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
+const FolderItemCounts kEveryItem{
+    {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
+
+TEST_F(SingleOutputEngines, NoSelectedFolderStillEndsWithAnEmptyListedFile) {
+  auto& page = OpenOutputPage({});
+  const QStringList listed = RunEngine([&](const QString& dir) {
+    return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
+  });
+  const fs::path file = output_dir() / "SingleFldSplit.pst";
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
+}
 
 struct SenderCase {
   const char* name;
@@ -73,8 +89,7 @@ struct SenderCase {
   FolderItemCounts expected;
 };
 
-class SenderEngine : public SingleOutputEngines,
-                     public testing::WithParamInterface<SenderCase> {};
+class SenderEngine : public SingleOutputEngines, public testing::WithParamInterface<SenderCase> {};
 
 TEST_P(SenderEngine, CopiesExactlyTheMessagesOfTheChosenSenders) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts", "Calendar"}));
@@ -115,8 +130,7 @@ platform::OleDateTime At(const int (&time)[3]) {
   return platform::OleDateTime(2011, 6, 21, time[0], time[1], time[2]);
 }
 
-class DateRangeEngine : public SingleOutputEngines,
-                        public testing::WithParamInterface<DateCase> {};
+class DateRangeEngine : public SingleOutputEngines, public testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateRangeEngine, CopiesExactlyTheMessagesInTheRanges) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));

@@ -10,6 +10,7 @@
 #include "engines/store_session.h"
 #include "platform/platform.h"
 #include "res/templates/results_template.h"
+#include "support/test_profiles.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +28,7 @@ std::string ReadBytes(const fs::path& path) {
 void SplitJobTest::SetUp() {
   const fs::path profiles = temp_.path() / "profiles";
   qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  component::Profiles initial;
-  initial.default_name = u"Outlook";
-  initial.profiles.push_back({u"Outlook", {}});
-  component::WriteProfiles(profiles, initial);
+  testing_support::WriteSingleProfile(profiles, u"Outlook");
   fs::create_directory(output_dir());
 }
 
@@ -96,10 +94,5 @@ QStringList SplitJobTest::RunEngine(const std::function<int(const QString&)>& en
 bool SplitJobTest::SourceUnchanged() const { return ReadBytes(source_) == source_bytes_; }
 
 std::vector<std::string> SplitJobTest::ProfileStores() const {
-  component::Profiles profiles = component::ReadProfiles(component::ProfilesFilePath());
-  std::vector<std::string> stores;
-  if (const component::Profile* profile = profiles.Find(u"Outlook"))
-    for (const component::ProfileStore& store : profile->stores)
-      stores.push_back(QString::fromStdU16String(store.path).toStdString());
-  return stores;
+  return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");
 }

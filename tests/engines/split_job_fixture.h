@@ -4,13 +4,13 @@
 // would run it: a copy of a sample as the source, the shared state the earlier
 // pages leave, a mail profile file of its own, and the results dialog answered.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>

@@ -58,8 +58,8 @@ void CountFolders(const fs::path& dir, const std::string& key, const std::regex&
       ++items;
     } else if (entry.is_directory()) {
       const std::string name = entry.path().filename().string();
-      CountFolders(entry.path(), key.empty() ? name : key + "/" + name, item_name,
-                   items_are_dirs, counts);
+      CountFolders(entry.path(), key.empty() ? name : key + "/" + name, item_name, items_are_dirs,
+                   counts);
     }
   }
   if (!key.empty()) counts[key] = items;
@@ -104,6 +104,15 @@ FolderItemCounts ItemsPerFolderByReadpst(const fs::path& pst) {
   return counts;
 }
 
+std::string StoreNameByReadpst(const fs::path& pst) {
+  TempDir work;
+  fs::create_directory(work.path() / "out");
+  RunReader({"readpst", "-q", "-r", "-D", "-o", "out", pst.string()}, work.path());
+  for (const fs::directory_entry& top : fs::directory_iterator(work.path() / "out"))
+    if (top.is_directory()) return top.path().filename().string();
+  return {};
+}
+
 PffInfo ReadPffInfo(const fs::path& pst) {
   TempDir work;
   const std::string out = RunReader({"pffinfo", pst.string()}, work.path());
@@ -117,11 +126,11 @@ PffInfo ReadPffInfo(const fs::path& pst) {
   return {field("File type"), field("Encryption type"), checksum};
 }
 
-FolderItemCounts WithoutEmptyFolders(const FolderItemCounts& counts) {
-  FolderItemCounts kept;
-  for (const auto& [folder, items] : counts)
-    if (items > 0) kept[folder] = items;
-  return kept;
+std::set<std::string> FoldersWithItemsByReadpst(const fs::path& pst) {
+  std::set<std::string> folders;
+  for (const auto& [folder, items] : ItemsPerFolderByReadpst(pst))
+    if (items > 0) folders.insert(folder);
+  return folders;
 }
 
 }  // namespace testing_support

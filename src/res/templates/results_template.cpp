@@ -16,7 +16,9 @@ const platform::DialogTemplate& Template() {
       "",
       false,
       {
-          {ControlKind::kStaticText, platform::kNoControlId, {3, 4, 303, 16},
+          {ControlKind::kStaticText,
+           platform::kNoControlId,
+           {3, 4, 303, 16},
            "The PST Split process has been completed successfully. The new PST file(s) are "
            "saved to the following location:"},
           {ControlKind::kStaticText, kFolderLink, {7, 25, 298, 20}, ""},

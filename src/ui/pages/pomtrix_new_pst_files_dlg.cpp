@@ -30,13 +30,8 @@ bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   list.SetGridLines(true);
   for (const QString& file : m_arrFiles) list.InsertItem(list.ItemCount(), file);
 
-  auto& ok = Control<platform::PushButton>(ids::kOk);
-  const QPixmap image = platform::ResourceImage(res::kImageOk, ok.size());
-  ok.SetImages(image, image);
-  ok.SetToolTip(QStringLiteral("OK"));
+  SetUpButton(ids::kOk, res::kImageOk, res::kImageOk, QStringLiteral("OK"));
   return true;
 }
 
-void CPomtrixNewPSTFilesDlg::OnPathLinkClicked() {
-  ShowPathLinkTarget(m_labelFolder);
-}
+void CPomtrixNewPSTFilesDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelFolder); }

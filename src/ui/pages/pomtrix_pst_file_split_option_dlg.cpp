@@ -59,9 +59,9 @@ struct IconRule {
   int icon;
 };
 constexpr IconRule kIconsByName[] = {
-    {u"Junk E-mail", 14}, {u"Inbox", 3},          {u"Outbox", 6},
-    {u"RSS Feeds", 17},   {u"Sent Items", 7},     {u"Drafts", 2},
-    {u"Deleted Items", 16}, {u"Large Mail", 15},  {u"Unread Mail", 15},
+    {u"Junk E-mail", 14},      {u"Inbox", 3},           {u"Outbox", 6},
+    {u"RSS Feeds", 17},        {u"Sent Items", 7},      {u"Drafts", 2},
+    {u"Deleted Items", 16},    {u"Large Mail", 15},     {u"Unread Mail", 15},
     {u"Categorized Mail", 15}, {u"Search Folders", 15},
 };
 constexpr IconRule kIconsAfterSearch[] = {
@@ -111,24 +111,23 @@ bool CPomtrixPSTFileSplitOptionDlg::OnInitDialog() {
               QStringLiteral("Click next to continue the PST split process."));
   SetUpButton(ids::kBack, res::kImageBack, res::kImageBackHot,
               QStringLiteral("Click back to get on the previous page"));
-  Control<platform::PushButton>(ids::kHome).SetToolTip(
-      QStringLiteral("Click home to get on the home page of the software"));
+  Control<platform::PushButton>(ids::kHome)
+      .SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
   for (const Information& info : kInformation)
     SetUpInformationButton(info.id, QString::fromUtf8(info.explanation));
   Control<platform::StaticText>(ids::kWaitText).Hide();
   SelectMode(ids::kBySize);
 
   m_treeFolders = &Control<platform::TreeView>(ids::kFolderTree);
-  m_treeFolders->SetImages(platform::CutImageStrip(
-      platform::ResourceImage(res::kImageFolderIcons), QSize(16, 16), QColor(0xFF, 0x00, 0xFF)));
+  m_treeFolders->SetImages(platform::CutImageStrip(platform::ResourceImage(res::kImageFolderIcons),
+                                                   QSize(16, 16), QColor(0xFF, 0x00, 0xFF)));
   m_treeFolders->SetCheckBoxes(true);
   for (int i = 0; i < static_cast<int>(theApp.m_vecFolders.size()); ++i) AddFolderPathToTree(i);
   return true;
 }
 
 void CPomtrixPSTFileSplitOptionDlg::SelectMode(int radio_id) {
-  for (int radio : kModeRadios)
-    Control<platform::RadioButton>(radio).SetChecked(radio == radio_id);
+  for (int radio : kModeRadios) Control<platform::RadioButton>(radio).SetChecked(radio == radio_id);
 }
 
 void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
@@ -151,9 +150,8 @@ void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
       continue;
     }
     const int icon = FolderIcon(level);
-    const QString text = folder.nItemCount == 0
-                             ? level
-                             : QStringLiteral("%1[%2]").arg(level).arg(folder.nItemCount);
+    const QString text =
+        folder.nItemCount == 0 ? level : QStringLiteral("%1[%2]").arg(level).arg(folder.nItemCount);
     platform::TreeItem item = m_treeFolders->InsertItem(text, icon, icon, parent);
     if (folder.nItemCount != 0) m_treeFolders->SetItemBold(item, true);
     m_treeFolders->SetItemData(item, index);

@@ -1,5 +1,6 @@
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -72,10 +73,14 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   });
 }
 
-CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
-  // The job has ended (the page refuses to go away while it runs); its thread may
-  // still be on its way out.
-  if (m_worker.joinable()) m_worker.join();
+CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { WaitForWorker(); }
+
+void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
+  if (!m_worker.joinable()) return;
+  // The worker's last steps may still wait for this (the UI) thread, so it is
+  // served until the worker has returned.
+  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  m_worker.join();
 }
 
 bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
@@ -144,8 +149,7 @@ void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
               QStringLiteral("Click back to get on the previous page"));
   SetUpButton(ids::kClose, res::kImageClose, res::kImageCloseHot,
               QStringLiteral("Close the application"));
-  m_btnSplit->SetToolTip(
-      QStringLiteral("Click Split PST file button to start splitting process."));
+  m_btnSplit->SetToolTip(QStringLiteral("Click Split PST file button to start splitting process."));
   m_btnHome->SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
   for (const Information& info : kInformation)
     SetUpInformationButton(info.id, QString::fromUtf8(info.explanation));
@@ -155,8 +159,8 @@ void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
 void CPomtrixRIZIduduDesPathDlg::FillProfiles() {
   for (const QString& profile : theApp.m_arrProfiles) m_comboProfiles->AddString(profile);
   for (int row = 0; row < m_comboProfiles->Count(); ++row) {
-    if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile,
-                                              Qt::CaseInsensitive) == 0) {
+    if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) ==
+        0) {
       m_comboProfiles->SetCurrentSelection(row);
       return;
     }
@@ -223,18 +227,34 @@ void CPomtrixRIZIduduDesPathDlg::SetInputsEnabled(bool enabled) {
 void CPomtrixRIZIduduDesPathDlg::OnSplitClicked() {
   unsigned (*proc)(CPomtrixRIZIduduDesPathDlg*) = nullptr;
   switch (m_nSplitMode) {
-    case SplitMode::ByDateRange: proc = &SplitByDateRangeThreadProc; break;
-    case SplitMode::BySender: proc = &SplitBySenderThreadProc; break;
-    case SplitMode::SinglePst: proc = &SplitToSinglePstThreadProc; break;
-    case SplitMode::SeparateFolders: proc = &SplitSeparateFoldersThreadProc; break;
-    default: return;
+    case SplitMode::ByDateRange:
+      proc = &SplitByDateRangeThreadProc;
+      break;
+    case SplitMode::BySender:
+      proc = &SplitBySenderThreadProc;
+      break;
+    case SplitMode::SinglePst:
+      proc = &SplitToSinglePstThreadProc;
+      break;
+    case SplitMode::SeparateFolders:
+      proc = &SplitSeparateFoldersThreadProc;
+      break;
+    default:
+      return;
   }
   platform::WaitCursor wait;
   // Split stays disabled from the click on, so a second click cannot start a
   // second job before the first one has switched the page to its running state.
   m_btnSplit->Enable(false);
-  if (m_worker.joinable()) m_worker.join();  // the last job has ended
-  m_worker = platform::StartWorkerThread(this, [this, proc] { proc(this); });
+  WaitForWorker();  // the last job has ended; its thread may be on its way out
+  m_bWorkerDone = false;
+  m_worker = platform::StartWorkerThread(this, [this, proc] {
+    struct MarkDone {
+      std::atomic<bool>& done;
+      ~MarkDone() { done = true; }
+    } mark_done{m_bWorkerDone};
+    proc(this);
+  });
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnStopClicked() {
@@ -301,9 +321,7 @@ void CPomtrixRIZIduduDesPathDlg::OnAddToProfileClicked() {
   m_comboProfiles->Enable(m_checkAddToProfile->IsChecked());
 }
 
-void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() {
-  ShowPathLinkTarget(m_labelPath);
-}
+void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelPath); }
 
 void CPomtrixRIZIduduDesPathDlg::ShowRegisterMessage() {
   ShowMessage(QStringLiteral(

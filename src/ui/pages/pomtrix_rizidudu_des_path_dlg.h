@@ -59,8 +59,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   // when it ended the job itself (results shown), 0 when it stopped before that.
   int SplitToSinglePst(QString strOutputDir, QString strPassword, int nStoreFormat,
                        int nEncryption);
-  int SplitBySender(QString strOutputDir, QString strPassword, int nStoreFormat,
-                    int nEncryption);
+  int SplitBySender(QString strOutputDir, QString strPassword, int nStoreFormat, int nEncryption);
   int SplitByDateRangeSingle(QString strOutputDir, QString strPassword, int nStoreFormat,
                              int nEncryption);
   int SplitSeparateFolders(QString strOutputDir, QString strPassword, int nStoreFormat,
@@ -88,7 +87,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
  private:
   using Engine = int (CPomtrixRIZIduduDesPathDlg::*)(QString, QString, int, int);
   using FolderCopier = void (CPomtrixRIZIduduDesPathDlg::*)(RdoSession*, RdoSession*, QString,
-                                                              QString);
+                                                            QString);
   using MessageFilter = std::function<bool(const RdoMessage&)>;
   enum class CopyFailure { kNextItem, kEndFolder };
 
@@ -150,24 +149,27 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
 
   // Profile attach (profile_attach.cpp).
   bool WantsProfileAttach(QString* profile_name) const;
-  void AttachToProfile(const QString& path, const QString& display_name,
-                       const QString& password, int store_format);
+  void AttachToProfile(const QString& path, const QString& display_name, const QString& password,
+                       int store_format);
   void AddPstToProfile(RdoSession* pProfileSession, QString strPath, QString strDisplayName,
                        QString strPassword, QString strProfileName, int nStoreFormat);
 
-  std::thread m_worker;  // the running or last job; joined before the next and on destruction
+  void WaitForWorker();
 
-  CLabel m_labelPath;                             // 1111
-  platform::Edit* m_editDestination = nullptr;    // 1081
-  platform::PushButton* m_btnBrowse = nullptr;    // 1078
-  platform::CheckBox* m_checkApplyPassword = nullptr;  // 1031
-  platform::Edit* m_editPassword = nullptr;       // 1091
-  platform::CheckBox* m_checkShowPassword = nullptr;   // 1105
-  platform::RadioButton* m_radioUnicode = nullptr;     // 1063
-  platform::RadioButton* m_radioAnsi = nullptr;        // 1062
-  platform::ComboBox* m_comboEncryption = nullptr;     // 1073
-  platform::CheckBox* m_checkAddToProfile = nullptr;   // 1118
-  platform::ComboBox* m_comboProfiles = nullptr;       // 1117
+  std::thread m_worker;  // the running or last job; joined before the next and on destruction
+  std::atomic<bool> m_bWorkerDone{true};
+
+  CLabel m_labelPath;                                    // 1111
+  platform::Edit* m_editDestination = nullptr;           // 1081
+  platform::PushButton* m_btnBrowse = nullptr;           // 1078
+  platform::CheckBox* m_checkApplyPassword = nullptr;    // 1031
+  platform::Edit* m_editPassword = nullptr;              // 1091
+  platform::CheckBox* m_checkShowPassword = nullptr;     // 1105
+  platform::RadioButton* m_radioUnicode = nullptr;       // 1063
+  platform::RadioButton* m_radioAnsi = nullptr;          // 1062
+  platform::ComboBox* m_comboEncryption = nullptr;       // 1073
+  platform::CheckBox* m_checkAddToProfile = nullptr;     // 1118
+  platform::ComboBox* m_comboProfiles = nullptr;         // 1117
   platform::StaticText* m_staticFolderStatus = nullptr;  // 1106
   platform::ProgressBar* m_progressFolders = nullptr;    // 1093
   platform::StaticText* m_staticItemStatus = nullptr;    // 1108

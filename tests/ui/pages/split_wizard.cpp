@@ -1,0 +1,128 @@
+#include "split_wizard.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "component/profile_file.h"
+#include "component/store_component.h"
+#include "res/templates/file_info_template.h"
+#include "res/templates/main_page_template.h"
+#include "res/templates/split_option_template.h"
+#include "support/test_profiles.h"
+#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/pomtrix_single_file_info_dlg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QByteArray Digest(const fs::path& path) {
+  QFile file(QString::fromStdString(path.string()));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return hash.result();
+}
+
+// The tree text of a folder: its name, then "[count]" when it holds items.
+bool ShowsFolder(const QString& text, const QString& name) {
+  return text == name || text.startsWith(name + u'[');
+}
+
+}  // namespace
+
+SplitWizardTest::SplitWizardTest() {
+  component::RegisterStoreComponent();
+  const fs::path profiles = temp_.path() / "profiles";
+  qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
+  testing_support::WriteSingleProfile(profiles, u"Outlook");
+  destination_ = temp_.path() / "out";
+  fs::create_directory(destination_);
+  theApp.m_pMainWnd = &main_page_;
+  main_page_.Create(nullptr);
+  main_page_.Show();
+}
+
+SplitWizardTest::~SplitWizardTest() {
+  theApp.m_pMainWnd = nullptr;
+  qunsetenv("PSTSPLIT_PROFILES_FILE");
+}
+
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
+  source_ = temp_.path() / sample;
+  fs::copy_file(testing_support::SamplePath(sample), source_);
+  source_digest_ = Digest(source_);
+  auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
+  path.clear();
+  Type(path, QString::fromStdString(source_.string()));
+  Click(main_page_.Control<platform::PushButton>(res::main_page::kNext));
+  CPomtrixSingleFileInfoDlg* info = main_page_.next_page();
+  EXPECT_NE(info, nullptr);
+  Click(info->Control<platform::PushButton>(res::file_info::kNext));
+  return *info->next_page();
+}
+
+void SplitWizardTest::TickOnly(CPomtrixPSTFileSplitOptionDlg& page,
+                               const std::vector<QString>& names) {
+  auto& tree = page.Control<platform::TreeView>(res::split_option::kFolderTree);
+  // Space on the current item ticks or clears it, as the keyboard does for a person.
+  const auto toggle = [&](QTreeWidgetItem* item) {
+    tree.scrollToItem(item);
+    Click(tree);
+    tree.setCurrentItem(item);
+    QTest::keyClick(&tree, Qt::Key_Space);
+  };
+  QTreeWidgetItem* root = tree.topLevelItem(0);
+  if (root->checkState(0) != Qt::Unchecked) {
+    if (root->checkState(0) == Qt::PartiallyChecked) toggle(root);
+    toggle(root);
+  }
+  for (const QString& name : names)
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+      if (ShowsFolder((*it)->text(0), name)) toggle(*it);
+}
+
+CPomtrixRIZIduduDesPathDlg& SplitWizardTest::ChooseMode(CPomtrixPSTFileSplitOptionDlg& page,
+                                                        int radio_id) {
+  Click(page.Control<platform::RadioButton>(radio_id));
+  Click(page.Control<platform::PushButton>(res::split_option::kNext));
+  return *page.output_page();
+}
+
+bool SplitWizardTest::WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 60'000) return false;
+    QTest::qWait(2);
+  }
+  return true;
+}
+
+void SplitWizardTest::Click(QWidget& control) {
+  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    control.mapTo(control.window(), control.rect().center()));
+}
+
+void SplitWizardTest::Type(QWidget& control, const QString& text) {
+  control.setFocus();
+  QTest::keyClicks(&control, text);
+}
+
+bool SplitWizardTest::SourceUnchanged() const { return Digest(source_) == source_digest_; }
+
+std::vector<std::string> SplitWizardTest::ProfileStores() const {
+  return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");
+}
+
+fs::path SplitWizardTest::JobFolder() const {
+  std::vector<fs::path> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(destination_))
+    folders.push_back(entry.path());
+  EXPECT_EQ(folders.size(), 1u);
+  return folders.empty() ? fs::path() : folders.front();
+}
