@@ -41,6 +41,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
       CopyFolderItems(source.get(), output.get(), folder_path, source_root_path);
       RemoveEmptyFolders(engines::RootFolderOf(*output.get()));
       output.Logoff();
+      CountLostItems(name.path, strPassword);
       if (!profile_name.isEmpty())
         AddPstToProfile(profile.get(), name.path, name.display_name, strPassword, profile_name,
                         nStoreFormat);
@@ -50,6 +51,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
     profile.Close();
 
     EndSplitUI();
+    ReportLostItems();
     ShowResults(strOutputDir, new_files);
     OnHomeClicked();
     return 1;

@@ -66,6 +66,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
     }
     RemoveEmptyFolders(engines::RootFolderOf(*output.get()));
     output.Logoff();
+    CountLostItems(name.path, strPassword);
     source.Logoff();
     source.Close();
     output.Close();
@@ -80,6 +81,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
       }
     }
     EndSplitUI();
+    ReportLostItems();
     ShowResults(strOutputDir, {name.path});
     OnHomeClicked();
     return 1;
@@ -91,6 +93,8 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
 bool CPomtrixRIZIduduDesPathDlg::StartSessions(engines::StoreSession& source,
                                                engines::StoreSession& output) {
   com::Initialize();  // ended by EndSplitUI
+  m_nLostItems = 0;
+  m_mapTriedItems.clear();
   if (!source.Create()) {
     ShowRegisterMessage();
     return false;
