@@ -1,7 +1,6 @@
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -291,9 +290,8 @@ void CPomtrixRIZIduduDesPathDlg::OnCloseClicked() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnBrowseClicked() {
-  const QString picked = QFileDialog::getExistingDirectory(
-      window(), QStringLiteral("Select location to select PST file(s)."));
-  const QString trimmed = picked.trimmed();
+  const QString trimmed =
+      platform::AskFolder(this, QStringLiteral("Select location to select PST file(s).")).trimmed();
   if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir()) m_editDestination->SetText(trimmed);
 }
 

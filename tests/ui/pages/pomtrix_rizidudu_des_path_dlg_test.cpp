@@ -256,6 +256,38 @@ TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
 }
 
+TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
+  const QString folder = QString::fromStdString(destination_.string());
+  const QString file = QString::fromStdString(source_.string());
+  struct Pick {
+    const char* name;
+    QString answer;    // what the person picks or types in the folder dialog
+    QString expected;  // the destination afterwards
+  };
+  const Pick kPicks[] = {
+      {"cancelled", "", "typed"},
+      {"folder", folder, folder},
+      {"blanks around", "  " + folder + " ", folder},
+      {"not a folder", file, "typed"},
+  };
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  auto& destination = page.Control<platform::Edit>(ids::kDestination);
+  for (const Pick& pick : kPicks) {
+    SCOPED_TRACE(pick.name);
+    destination.SetText("typed");  // as typed before
+    platform::FileDialogResponder folders;
+    folders.QueueAnswer(pick.answer);
+    Click(page.Control<platform::PushButton>(ids::kBrowse));
+    EXPECT_EQ(destination.Text(), pick.expected);
+    const std::vector<platform::FileDialogRequest> asked = folders.requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, platform::FileDialogKind::kFolder);
+    EXPECT_EQ(asked[0].title, "Select location to select PST file(s).");
+    EXPECT_TRUE(asked[0].has_owner);
+  }
+}
+
 // The sender and date-range pages come later; their jobs start on this page
 // all the same, as the shared state they leave chooses.
 TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
