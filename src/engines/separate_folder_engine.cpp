@@ -50,10 +50,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
     output.Close();
     profile.Close();
 
-    EndSplitUI();
-    ReportLostItems();
-    ShowResults(strOutputDir, new_files);
-    OnHomeClicked();
+    EndJob(strOutputDir, new_files);
     return 1;
   } catch (const std::exception&) {
     return 0;  // the sessions still held are closed on the way out

@@ -72,13 +72,20 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   });
 }
 
-CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { WaitForWorker(); }
+CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
+  // A job still running stops at its next poll and ends without results or a
+  // return to the main page: the pages around this one may be going too.
+  m_bClosing = true;
+  m_bRunning = 0;
+  WaitForWorker();
+}
 
 void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
   if (!m_worker.joinable()) return;
-  // The worker's last steps may still wait for this (the UI) thread, so it is
-  // served until the worker has returned.
-  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The worker's steps may wait for this (the UI) thread, so it is served
+  // until the worker has returned; the user's input waits meanwhile.
+  while (!m_bWorkerDone)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   m_worker.join();
 }
 

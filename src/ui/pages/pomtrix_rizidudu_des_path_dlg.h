@@ -126,6 +126,10 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
                           const engines::NewPstName& name, const QString& password,
                           int store_format, int encryption);
   void SetInputsEnabled(bool enabled);
+  // The end of a job the engine carried out: the page idle again, the lost
+  // items told, the results shown and the main page back. Only the first step
+  // when the page is going away.
+  void EndJob(const QString& strOutputDir, const QStringList& files);
   void ShowResults(const QString& strOutputDir, const QStringList& files);
   void StartFolderProgress(int count);
   void ShowFolderStarted(int index, int count, const QString& folder_path);
@@ -170,6 +174,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
 
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
   std::atomic<bool> m_bWorkerDone{true};
+  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
 
   CLabel m_labelPath;                                    // 1111
   platform::Edit* m_editDestination = nullptr;           // 1081

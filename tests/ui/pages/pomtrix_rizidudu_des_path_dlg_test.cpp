@@ -172,6 +172,29 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
+// The split-option page's Next replaces its output page; here the old one goes
+// while its job runs. Its destruction must serve the worker's calls to the UI
+// thread, stop the job, and neither show results nor bring back the main page.
+TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox", "Sent Items"});
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  PickOptions(page, "", 0);
+  StartAndWaitForFirstItem(page);
+  ASSERT_EQ(page.m_bRunning, 1);
+  options.Show();
+  auto& next_page = ChooseMode(options, res::split_option::kSinglePst);
+
+  EXPECT_TRUE(next_page.IsVisible());
+  EXPECT_FALSE(main_page_.IsVisible());
+  EXPECT_TRUE(listed_.isEmpty()) << "no results for a job whose page went";
+  EXPECT_TRUE(messages_.texts().empty());
+  const FolderItemCounts copied =
+      testing_support::ItemsPerFolderByPffExport(JobFolder() / "SingleFldSplit.pst");
+  EXPECT_EQ(copied.count("Sent Items"), 0u) << "the job stopped in its first folder";
+  EXPECT_TRUE(SourceUnchanged());
+}
+
 TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
   auto& options = OpenSplitOptions(kSample);
   TickOnly(options, {"Inbox", "Sent Items"});
