@@ -46,6 +46,20 @@ class OutputOptionPage : public SplitWizardTest {
     for (int row = 0; row < encryption_row; ++row) QTest::keyClick(&encryption, Qt::Key_Down);
   }
 
+  struct SingleFileJob {
+    CPomtrixPSTFileSplitOptionDlg& options;
+    CPomtrixRIZIduduDesPathDlg& page;
+  };
+  // From the main page to the output-option page of a single file of Inbox and
+  // Sent Items, its options picked (no password, the encryption row given).
+  SingleFileJob OpenSingleFileJob(int encryption_row) {
+    auto& options = OpenSplitOptions(kSample);
+    TickOnly(options, {"Inbox", "Sent Items"});
+    auto& page = ChooseMode(options, res::split_option::kSinglePst);
+    PickOptions(page, "", encryption_row);
+    return {options, page};
+  }
+
   // Presses Split and serves the UI until the page has ended its job and gone
   // (and the main page is back, when the page was reached from it); the
   // results dialog is read and closed with OK.
@@ -148,10 +162,7 @@ TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
 }
 
 TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
-  auto& options = OpenSplitOptions(kSample);
-  TickOnly(options, {"Inbox", "Sent Items"});
-  auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  PickOptions(page, "", 1);
+  auto [options, page] = OpenSingleFileJob(1);
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
   StartAndWaitForFirstItem(page);
   Click(page.Control<platform::PushButton>(ids::kStop));
@@ -176,10 +187,7 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
 // while its job runs. Its destruction must serve the worker's calls to the UI
 // thread, stop the job, and neither show results nor bring back the main page.
 TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
-  auto& options = OpenSplitOptions(kSample);
-  TickOnly(options, {"Inbox", "Sent Items"});
-  auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  PickOptions(page, "", 0);
+  auto [options, page] = OpenSingleFileJob(0);
   StartAndWaitForFirstItem(page);
   ASSERT_EQ(page.m_bRunning, 1);
   options.Show();
@@ -196,10 +204,7 @@ TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
 }
 
 TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
-  auto& options = OpenSplitOptions(kSample);
-  TickOnly(options, {"Inbox", "Sent Items"});
-  auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  PickOptions(page, "", 0);
+  auto [options, page] = OpenSingleFileJob(0);
   messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
   StartAndWaitForFirstItem(page);
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
