@@ -41,7 +41,7 @@ class FileSizeLimit {
 };
 
 // A new file with its folder tree fits; the messages' attachments do not all.
-constexpr rlim_t kFullFileSize = 600 * 1024;
+constexpr rlim_t kFullFileSize = 400 * 1024;
 constexpr int kSelectedItems = 11;
 
 struct EngineCase {
