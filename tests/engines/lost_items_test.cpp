@@ -96,10 +96,11 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
+// The new files are read back with their own password and encryption.
 TEST_P(LostItems, NoReportWhenEveryItemArrives) {
   auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items"}));
   RunEngine([&](const QString& dir) {
-    return (page.*GetParam().engine)(dir, "", PstStoreFormat::Ansi, engines::kEncryptionNone);
+    return (page.*GetParam().engine)(dir, "pw", PstStoreFormat::Ansi, engines::kEncryptionHigh);
   });
   EXPECT_EQ(shown_, QStringList{QString::fromUtf8(kResultsShown)});
 }
