@@ -7,11 +7,3 @@ QString PstTypeText(int pst_type) {
     default: return QString();
   }
 }
-
-int PstEncryptionFromRow(int row) {
-  switch (row) {
-    case 0: return 1;
-    case 1: return 2;
-    default: return 0;
-  }
-}

@@ -34,7 +34,3 @@ inline constexpr int KeepSource = 1;
 inline constexpr int Unicode = 2;
 inline constexpr int Ansi = 3;
 }  // namespace PstStoreFormat
-
-// Encryption number (0, 1 or 2) of the selected row of an encryption list, the same way on
-// both pages that offer one: row 0 gives 1, row 1 gives 2, row 2 gives 0, no row (-1) 0.
-int PstEncryptionFromRow(int row);

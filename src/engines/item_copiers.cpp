@@ -55,6 +55,10 @@ void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsWhere(
                           engines::RootFolderOf(*pOutputSession).GetFolderPath());
     const RdoItems target_items(RdoFolder(pOutputSession->GetFolderByPath(target_path)).GetItems());
 
+    // The wrappers swallow a failed save (a full ANSI file, a full disk): what
+    // was sent is counted here, and what arrived once the file is closed.
+    int& tried = m_mapTriedItems[target_path];
+
     m_progressItems->SetPosition(0);
     m_progressItems->SetRange(0, count);
     m_progressItems->SetStep(1);
@@ -63,6 +67,7 @@ void CPomtrixRIZIduduDesPathDlg::CopyFolderItemsWhere(
       if (!passes || passes(message)) {
         const QString message_class = message.GetMessageClass();
         m_staticItemStatus->SetText(SavingStatus(i, count, message.GetSubject()));
+        ++tried;
         try {
           CopyMessage(message, target_items, message_class);
         } catch (const std::exception&) {

@@ -41,6 +41,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
       CopyFolderItems(source.get(), output.get(), folder_path, source_root_path);
       RemoveEmptyFolders(engines::RootFolderOf(*output.get()));
       output.Logoff();
+      CountLostItems(name.path, strPassword);
       if (!profile_name.isEmpty())
         AddPstToProfile(profile.get(), name.path, name.display_name, strPassword, profile_name,
                         nStoreFormat);
@@ -49,9 +50,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
     output.Close();
     profile.Close();
 
-    EndSplitUI();
-    ShowResults(strOutputDir, new_files);
-    OnHomeClicked();
+    EndJob(strOutputDir, new_files);
     return 1;
   } catch (const std::exception&) {
     return 0;  // the sessions still held are closed on the way out

@@ -66,6 +66,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
     }
     RemoveEmptyFolders(engines::RootFolderOf(*output.get()));
     output.Logoff();
+    CountLostItems(name.path, strPassword);
     source.Logoff();
     source.Close();
     output.Close();
@@ -79,9 +80,7 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
         // A failed attach leaves the file where it is; the results still show it.
       }
     }
-    EndSplitUI();
-    ShowResults(strOutputDir, {name.path});
-    OnHomeClicked();
+    EndJob(strOutputDir, {name.path});
     return 1;
   } catch (const std::exception&) {
     return 0;  // the sessions still held are closed on the way out
@@ -91,6 +90,8 @@ int CPomtrixRIZIduduDesPathDlg::SplitToOneFile(const QString& strOutputDir,
 bool CPomtrixRIZIduduDesPathDlg::StartSessions(engines::StoreSession& source,
                                                engines::StoreSession& output) {
   com::Initialize();  // ended by EndSplitUI
+  m_nLostItems = 0;
+  m_mapTriedItems.clear();
   if (!source.Create()) {
     ShowRegisterMessage();
     return false;
@@ -140,6 +141,14 @@ void CPomtrixRIZIduduDesPathDlg::ShowFolderStarted(int index, int count,
   m_staticFolderStatus->SetText(QStringLiteral("Please wait while ") + folder_path +
                                 QStringLiteral(" is processing......"));
   if (count > 1) m_progressFolders->SetPosition(index + 1);
+}
+
+void CPomtrixRIZIduduDesPathDlg::EndJob(const QString& strOutputDir, const QStringList& files) {
+  EndSplitUI();
+  if (m_bClosing) return;
+  ReportLostItems();
+  ShowResults(strOutputDir, files);
+  OnHomeClicked();
 }
 
 void CPomtrixRIZIduduDesPathDlg::ShowResults(const QString& strOutputDir,

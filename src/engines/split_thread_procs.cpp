@@ -72,7 +72,7 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
   }
   if (started) {
     EndSplitUI();
-    OnHomeClicked();
+    if (!m_bClosing) OnHomeClicked();
   } else {
     m_btnSplit->Enable();
   }

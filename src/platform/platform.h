@@ -21,8 +21,9 @@
 //     DoModal. Qt's own lower-case widget functions are UI-thread only. Start workers with
 //     StartWorkerThread(); never join a worker from the UI thread while it may still wait
 //     for the UI thread.
-//  5. Tests: MessageResponder answers and records message boxes; ModalResponder drives each
-//     modal dialog as its loop starts; DesktopRecorder records opened addresses and files.
+//  5. Tests: MessageResponder answers and records message boxes; FileDialogResponder answers
+//     and records file and folder dialogs; ModalResponder drives each modal dialog as its loop
+//     starts; DesktopRecorder records opened addresses and files.
 //     Enter and Esc never act in any dialog; a press on the surface drags the window.
 
 #include "platform/check_box.h"
@@ -34,6 +35,7 @@
 #include "platform/dialog_template.h"
 #include "platform/dialog_units.h"
 #include "platform/edit.h"
+#include "platform/file_dialogs.h"
 #include "platform/group_box.h"
 #include "platform/guarded.h"
 #include "platform/images.h"

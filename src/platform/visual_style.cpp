@@ -1,9 +1,11 @@
 #include "platform/visual_style.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace platform {
 namespace {
@@ -62,6 +64,9 @@ QLineEdit, QComboBox, QDateTimeEdit, QTreeView {
   selection-background-color: #f7b53c; selection-color: #1a1a1a;
 }
 QLineEdit:focus, QComboBox:focus, QDateTimeEdit:focus, QTreeView:focus { border-color: #f7b53c; }
+QLineEdit:disabled, QComboBox:disabled, QDateTimeEdit:disabled {
+  background: #343437; border-color: #48484b; color: #808080;
+}
 QProgressBar { border: 1px solid #5e5e62; border-radius: 2px; background: #232325; }
 QProgressBar::chunk {
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe08a, stop:1 #f0a020);
@@ -85,6 +90,23 @@ class WizardStyle : public QProxyStyle {
                 QStyleHintReturn* answer) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '*';
     return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+
+  // Fusion's dot of a chosen radio is a dim grey on the dark fields, hard to
+  // tell from an empty one: it gets the scheme's amber.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorRadioButton || !(option->state & State_On)) return;
+    const QRectF circle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = circle.width() / 4.0;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option->state & State_Enabled ? option->palette.color(QPalette::Highlight)
+                                                    : option->palette.color(QPalette::Mid));
+    painter->drawEllipse(circle.center(), radius, radius);
+    painter->restore();
   }
 };
 

@@ -67,14 +67,6 @@ TEST(HelpAddresses, EnvironmentOverridesEach) {
   qunsetenv("PSTSPLIT_HOME_URL");
 }
 
-TEST(WizardValues, EncryptionNumberFollowsTheRowPosition) {
-  constexpr int kRows[][2] = {{0, 1}, {1, 2}, {2, 0}, {-1, 0}};
-  for (const auto& [row, number] : kRows) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(PstEncryptionFromRow(row), number);
-  }
-}
-
 TEST(WizardValues, PstTypeTextNamesOnlyTheTwoKnownKinds) {
   EXPECT_EQ(PstTypeText(PstType::Ansi), QStringLiteral("ANSI PST"));
   EXPECT_EQ(PstTypeText(PstType::Unicode), QStringLiteral("UNICODE PST"));

@@ -30,6 +30,7 @@ void SplitJobTest::SetUp() {
   qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
   testing_support::WriteSingleProfile(profiles, u"Outlook");
   fs::create_directory(output_dir());
+  messages_.SetObserver([this](const platform::MessageRequest& box) { shown_.append(box.text); });
 }
 
 void SplitJobTest::TearDown() {
@@ -80,6 +81,7 @@ CPomtrixRIZIduduDesPathDlg& SplitJobTest::OpenOutputPage(const QStringList& sele
 QStringList SplitJobTest::RunEngine(const std::function<int(const QString&)>& engine) {
   QStringList listed;
   platform::ModalResponder answer([&](platform::Dialog& dialog) {
+    shown_.append(QString::fromUtf8(kResultsShown));
     auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
     for (int row = 0; row < list.ItemCount(); ++row) listed.append(list.ItemText(row, 0));
     dialog.EndDialog(platform::kIdOk);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/message_box.h"
 #include "support/test_paths.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
@@ -42,6 +43,11 @@ class SplitJobTest : public testing::Test {
   std::filesystem::path output_dir() const { return temp_.path() / "out"; }
 
   testing_support::TempDir temp_;
+  // Message boxes are answered OK; what the user saw, in order: each box's text,
+  // and kResultsShown for the results dialog.
+  static constexpr char kResultsShown[] = "(results dialog)";
+  platform::MessageResponder messages_;
+  QStringList shown_;
   std::filesystem::path source_;
   std::string source_bytes_;
   std::unique_ptr<CPomtrixRIZIduduDesPathDlg> page_;

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include "platform/platform.h"
@@ -75,6 +78,35 @@ TEST(Desktop, RecorderTakesAddressesAndFilesInsteadOfOpeningThem) {
   ShowFileInFileManager("/tmp/Out/SizeBasedSplit0.pst");
   EXPECT_EQ(recorder.opened_addresses(), QStringList{"mailto:support@localhost"});
   EXPECT_EQ(recorder.shown_files(), QStringList{"/tmp/Out/SizeBasedSplit0.pst"});
+}
+
+TEST(FileDialogResponder, AnswersInOrderThenCancels) {
+  FileDialogResponder responder;
+  responder.QueueAnswer("/data/archive.pst");
+  responder.QueueAnswer("/data/out");
+  EXPECT_EQ(AskFileToOpen(nullptr, ".PST Files (*pst)"), "/data/archive.pst");
+  EXPECT_EQ(AskFolder(nullptr, "Pick a folder"), "/data/out");
+  EXPECT_EQ(AskFolder(nullptr, "Pick a folder"), QString()) << "nothing queued: cancelled";
+  const std::vector<FileDialogRequest> requests = responder.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].kind, FileDialogKind::kOpenFile);
+  EXPECT_EQ(requests[0].filter, ".PST Files (*pst)");
+  EXPECT_EQ(requests[1].kind, FileDialogKind::kFolder);
+  EXPECT_EQ(requests[1].title, "Pick a folder");
+}
+
+TEST(FileDialogResponder, AnswersAWorkerOnTheUiThread) {
+  FileDialogResponder responder;
+  responder.QueueAnswer("/data/out");
+  std::atomic<bool> done = false;
+  QString answer;
+  std::thread worker([&] {
+    answer = AskFolder(nullptr, "Pick a folder");
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  EXPECT_EQ(answer, "/data/out");
 }
 
 TEST(WaitCursor, ShowsWhileItLivesAndNests) {

@@ -1,7 +1,6 @@
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -73,13 +72,20 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   });
 }
 
-CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { WaitForWorker(); }
+CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
+  // A job still running stops at its next poll and ends without results or a
+  // return to the main page: the pages around this one may be going too.
+  m_bClosing = true;
+  m_bRunning = 0;
+  WaitForWorker();
+}
 
 void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
   if (!m_worker.joinable()) return;
-  // The worker's last steps may still wait for this (the UI) thread, so it is
-  // served until the worker has returned.
-  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The worker's steps may wait for this (the UI) thread, so it is served
+  // until the worker has returned; the user's input waits meanwhile.
+  while (!m_bWorkerDone)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   m_worker.join();
 }
 
@@ -291,9 +297,8 @@ void CPomtrixRIZIduduDesPathDlg::OnCloseClicked() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnBrowseClicked() {
-  const QString picked = QFileDialog::getExistingDirectory(
-      window(), QStringLiteral("Select location to select PST file(s)."));
-  const QString trimmed = picked.trimmed();
+  const QString trimmed =
+      platform::AskFolder(this, QStringLiteral("Select location to select PST file(s).")).trimmed();
   if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir()) m_editDestination->SetText(trimmed);
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include <QString>
@@ -115,8 +116,8 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   int SplitToOneFile(const QString& strOutputDir, const QString& strPassword, int nStoreFormat,
                      int nEncryption, const QString& stem, FolderCopier copier,
                      bool attach_failure_ends_job);
-  // COM on this thread, the source opened in its own session, an output session
-  // made. False when the job cannot go on (the user told where there is a message).
+  // COM on this thread, the lost-item count at 0, the source opened in its own
+  // session, an output session made. False when the job cannot go on (the user told where there is a message).
   bool StartSessions(engines::StoreSession& source, engines::StoreSession& output);
   void ShowRegisterMessage();
   // Creates a new file in the output session and copies the source's folder tree
@@ -125,6 +126,10 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
                           const engines::NewPstName& name, const QString& password,
                           int store_format, int encryption);
   void SetInputsEnabled(bool enabled);
+  // The end of a job the engine carried out: the page idle again, the lost
+  // items told, the results shown and the main page back. Only the first step
+  // when the page is going away.
+  void EndJob(const QString& strOutputDir, const QStringList& files);
   void ShowResults(const QString& strOutputDir, const QStringList& files);
   void StartFolderProgress(int count);
   void ShowFolderStarted(int index, int count, const QString& folder_path);
@@ -147,6 +152,12 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
                             const QString& strFolderPath, const QString& strSourceRootPath,
                             const MessageFilter& passes, CopyFailure on_copy_failure);
 
+  // Lost items (lost_item_count.cpp). Opens the closed new file and adds to
+  // m_nLostItems the items the copiers sent that are not in it.
+  void CountLostItems(const QString& path, const QString& password);
+  // Tells the user how many items could not be copied, if any.
+  void ReportLostItems();
+
   // Profile attach (profile_attach.cpp).
   bool WantsProfileAttach(QString* profile_name) const;
   void AttachToProfile(const QString& path, const QString& display_name, const QString& password,
@@ -156,8 +167,14 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
 
   void WaitForWorker();
 
+  // Worker only: items the copiers sent, per target folder path, into the file
+  // being made, and those of the job's closed files that never arrived.
+  std::map<QString, int> m_mapTriedItems;
+  int m_nLostItems = 0;
+
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
   std::atomic<bool> m_bWorkerDone{true};
+  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
 
   CLabel m_labelPath;                                    // 1111
   platform::Edit* m_editDestination = nullptr;           // 1081

@@ -1,7 +1,6 @@
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <cstdint>
 #include <exception>
@@ -266,8 +265,6 @@ void CPomtrixToolsRIZIduduProjDlg::OnBrowseClicked() {
     return;
   // No wait cursor over the file dialog: the user works in it.
   // The pattern "*pst" takes every name ending in pst, as the program always offered.
-  QFileDialog dialog(window(), QString(), QString(), QStringLiteral(".PST Files (*pst)"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    Control<platform::Edit>(kPathEdit).setText(dialog.selectedFiles().constFirst());
+  const QString chosen = platform::AskFileToOpen(this, QStringLiteral(".PST Files (*pst)"));
+  if (!chosen.isEmpty()) Control<platform::Edit>(kPathEdit).SetText(chosen);
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QTimer>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -269,28 +266,23 @@ TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
   EXPECT_TRUE(desktop_.opened_addresses().isEmpty()) << "Close did nothing more";
 }
 
-// Answers the open-file dialog once it shows: picks `file`, or cancels when it is empty.
-void AnswerFileDialog(const QString& file) {
-  QTimer::singleShot(0, [file] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return AnswerFileDialog(file);
-    if (file.isEmpty()) return dialog->reject();
-    dialog->selectFile(file);
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-}
-
 TEST_F(SourceOpening, BrowsePutsTheChosenFileIntoThePathField) {
   auto& edit = page_.Control<platform::Edit>(res::main_page::kPathEdit);
   TypeInto(edit, "typed.pst");
-  AnswerFileDialog("");
+  platform::FileDialogResponder files;
+  files.QueueAnswer("");  // cancelled
   ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
   EXPECT_EQ(edit.text(), "typed.pst") << "a cancelled dialog leaves the field";
 
   const QString sample = PathText(std::filesystem::canonical(SamplePath("gopst_32-bit.pst")));
-  AnswerFileDialog(sample);
+  files.QueueAnswer(sample);
   ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
   EXPECT_EQ(edit.text(), sample);
+  const std::vector<platform::FileDialogRequest> asked = files.requests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].kind, platform::FileDialogKind::kOpenFile);
+  EXPECT_EQ(asked[1].filter, ".PST Files (*pst)");
+  EXPECT_TRUE(asked[1].has_owner);
   EXPECT_TRUE(messages_.texts().empty());
 }
 

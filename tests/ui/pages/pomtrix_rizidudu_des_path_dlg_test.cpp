@@ -46,6 +46,20 @@ class OutputOptionPage : public SplitWizardTest {
     for (int row = 0; row < encryption_row; ++row) QTest::keyClick(&encryption, Qt::Key_Down);
   }
 
+  struct SingleFileJob {
+    CPomtrixPSTFileSplitOptionDlg& options;
+    CPomtrixRIZIduduDesPathDlg& page;
+  };
+  // From the main page to the output-option page of a single file of Inbox and
+  // Sent Items, its options picked (no password, the encryption row given).
+  SingleFileJob OpenSingleFileJob(int encryption_row) {
+    auto& options = OpenSplitOptions(kSample);
+    TickOnly(options, {"Inbox", "Sent Items"});
+    auto& page = ChooseMode(options, res::split_option::kSinglePst);
+    PickOptions(page, "", encryption_row);
+    return {options, page};
+  }
+
   // Presses Split and serves the UI until the page has ended its job and gone
   // (and the main page is back, when the page was reached from it); the
   // results dialog is read and closed with OK.
@@ -148,10 +162,7 @@ TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
 }
 
 TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
-  auto& options = OpenSplitOptions(kSample);
-  TickOnly(options, {"Inbox", "Sent Items"});
-  auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  PickOptions(page, "", 1);
+  auto [options, page] = OpenSingleFileJob(1);
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
   StartAndWaitForFirstItem(page);
   Click(page.Control<platform::PushButton>(ids::kStop));
@@ -172,11 +183,28 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
+// The split-option page's Next replaces its output page; here the old one goes
+// while its job runs. Its destruction must serve the worker's calls to the UI
+// thread, stop the job, and neither show results nor bring back the main page.
+TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
+  auto [options, page] = OpenSingleFileJob(0);
+  StartAndWaitForFirstItem(page);
+  ASSERT_EQ(page.m_bRunning, 1);
+  options.Show();
+  auto& next_page = ChooseMode(options, res::split_option::kSinglePst);
+
+  EXPECT_TRUE(next_page.IsVisible());
+  EXPECT_FALSE(main_page_.IsVisible());
+  EXPECT_TRUE(listed_.isEmpty()) << "no results for a job whose page went";
+  EXPECT_TRUE(messages_.texts().empty());
+  const FolderItemCounts copied =
+      testing_support::ItemsPerFolderByPffExport(JobFolder() / "SingleFldSplit.pst");
+  EXPECT_EQ(copied.count("Sent Items"), 0u) << "the job stopped in its first folder";
+  EXPECT_TRUE(SourceUnchanged());
+}
+
 TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
-  auto& options = OpenSplitOptions(kSample);
-  TickOnly(options, {"Inbox", "Sent Items"});
-  auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  PickOptions(page, "", 0);
+  auto [options, page] = OpenSingleFileJob(0);
   messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
   StartAndWaitForFirstItem(page);
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
@@ -254,6 +282,38 @@ TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kStop).IsShown());
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
+}
+
+TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
+  const QString folder = QString::fromStdString(destination_.string());
+  const QString file = QString::fromStdString(source_.string());
+  struct Pick {
+    const char* name;
+    QString answer;    // what the person picks or types in the folder dialog
+    QString expected;  // the destination afterwards
+  };
+  const Pick kPicks[] = {
+      {"cancelled", "", "typed"},
+      {"folder", folder, folder},
+      {"blanks around", "  " + folder + " ", folder},
+      {"not a folder", file, "typed"},
+  };
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  auto& destination = page.Control<platform::Edit>(ids::kDestination);
+  for (const Pick& pick : kPicks) {
+    SCOPED_TRACE(pick.name);
+    destination.SetText("typed");  // as typed before
+    platform::FileDialogResponder folders;
+    folders.QueueAnswer(pick.answer);
+    Click(page.Control<platform::PushButton>(ids::kBrowse));
+    EXPECT_EQ(destination.Text(), pick.expected);
+    const std::vector<platform::FileDialogRequest> asked = folders.requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, platform::FileDialogKind::kFolder);
+    EXPECT_EQ(asked[0].title, "Select location to select PST file(s).");
+    EXPECT_TRUE(asked[0].has_owner);
+  }
 }
 
 // The sender and date-range pages come later; their jobs start on this page

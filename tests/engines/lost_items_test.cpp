@@ -1,0 +1,111 @@
+// Items a full output file cannot take are counted and reported before the
+// results, on a copy of asposepy_Outlook.pst (pffexport: Inbox 6, Sent Items 5).
+// The file stops growing through the process's file-size limit, which fails a
+// write the way a full disk does; the engine meets it as it meets an ANSI file
+// at its format's limit: a save that fails and is swallowed by the wrappers.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "app/wizard_values.h"
+#include "engines/output_options.h"
+#include "split_job_fixture.h"
+#include "support/pst_readers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails with EFBIG (the signal that would end the process is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_handler_ = SIG_DFL;
+};
+
+// A new file with its folder tree fits; the messages' attachments do not all.
+constexpr rlim_t kFullFileSize = 400 * 1024;
+constexpr int kSelectedItems = 11;
+
+struct EngineCase {
+  const char* name;
+  int (CPomtrixRIZIduduDesPathDlg::*engine)(QString, QString, int, int);
+};
+constexpr EngineCase kEngines[] = {
+    {"SingleFile", &CPomtrixRIZIduduDesPathDlg::SplitToSinglePst},
+    {"FilePerFolder", &CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders},
+};
+
+class LostItems : public SplitJobTest, public testing::WithParamInterface<EngineCase> {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    UseSource("asposepy_Outlook.pst");
+  }
+};
+
+TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
+  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items"}));
+  QStringList listed;
+  {
+    const FileSizeLimit full(kFullFileSize);
+    listed = RunEngine([&](const QString& dir) {
+      return (page.*GetParam().engine)(dir, "", PstStoreFormat::Ansi, engines::kEncryptionNone);
+    });
+  }
+  ASSERT_FALSE(listed.isEmpty());
+  int arrived = 0;
+  for (const QString& file : listed) {
+    if (!fs::exists(file.toStdString())) continue;
+    for (const auto& [folder, items] :
+         testing_support::ItemsPerFolderByPffExport(file.toStdString()))
+      arrived += items;
+    EXPECT_NO_THROW(testing_support::FoldersWithItemsByReadpst(file.toStdString()));
+  }
+  const int lost = kSelectedItems - arrived;
+  ASSERT_GT(lost, 0) << "the limit let every item through";
+  const QString report = QStringLiteral(
+                             "%1 item(s) could not be copied into the new PST file(s). An ANSI "
+                             "PST file cannot grow past 2 GB: choose the Unicode format, \"MS "
+                             "Outlook 2003/2007(or Higher version)\", for large files, make sure "
+                             "the destination has free space, and split again.")
+                             .arg(lost);
+  EXPECT_EQ(shown_, (QStringList{report, QString::fromUtf8(kResultsShown)}));
+  const std::vector<platform::MessageRequest> boxes = messages_.requests();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Tarvix PST Split x86 v17.0");
+  EXPECT_EQ(boxes[0].icon, platform::MessageIcon::kInformation);
+  EXPECT_TRUE(boxes[0].has_owner);
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+// The new files are read back with their own password and encryption.
+TEST_P(LostItems, NoReportWhenEveryItemArrives) {
+  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items"}));
+  RunEngine([&](const QString& dir) {
+    return (page.*GetParam().engine)(dir, "pw", PstStoreFormat::Ansi, engines::kEncryptionHigh);
+  });
+  EXPECT_EQ(shown_, QStringList{QString::fromUtf8(kResultsShown)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LostItems, testing::ValuesIn(kEngines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
