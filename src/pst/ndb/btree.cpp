@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "pst/error.h"
 
@@ -115,22 +116,30 @@ std::optional<Entry> BTree<Entry>::Find(std::uint64_t key) const {
 
 template <class Entry>
 void BTree<Entry>::ForEach(const std::function<void(const Entry&)>& visit) const {
-  Visit(root_.get(), root_ref_, -1, 0, visit);
+  std::unordered_set<std::uint64_t> seen;
+  Visit(root_.get(), root_ref_, -1, seen, visit);
 }
 
 template <class Entry>
-void BTree<Entry>::Visit(const Node* node, const BlockRef& ref, int expected_level, int depth,
+void BTree<Entry>::Visit(const Node* node, const BlockRef& ref, int expected_level,
+                         std::unordered_set<std::uint64_t>& seen,
                          const std::function<void(const Entry&)>& visit) const {
-  if (depth > kMaxBTreeLevel) ThrowBadLevel(Traits<Entry>::kType, ref);
+  // Levels bound the depth; pages shared between parents could still make a
+  // small file take forever, so each page on disk is visited once.
+  if (node == nullptr && !seen.insert(ref.ib).second) {
+    throw Error(ErrorKind::kCorrupt,
+                std::string(PageTypeName(Traits<Entry>::kType)) + " is reached twice",
+                At{.offset = ref.ib, .bid = ref.bid});
+  }
   std::shared_ptr<const BTreePage> held;
-  const BTreePage* page = &PageOf(node, ref, expected_level, held);
-  if (page->level == 0) {
-    for (const Entry& entry : Traits<Entry>::Leaves(*page)) visit(entry);
+  const BTreePage& page = PageOf(node, ref, expected_level, held);
+  if (page.level == 0) {
+    for (const Entry& entry : Traits<Entry>::Leaves(page)) visit(entry);
     return;
   }
-  for (std::size_t i = 0; i < page->children.size(); ++i) {
+  for (std::size_t i = 0; i < page.children.size(); ++i) {
     const Node* child = node != nullptr ? node->loaded[i].get() : nullptr;
-    Visit(child, page->children[i].ref, page->level - 1, depth + 1, visit);
+    Visit(child, page.children[i].ref, page.level - 1, seen, visit);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "pst/ndb/btree_page.h"
@@ -62,7 +63,8 @@ class BTree {
   void MarkDirty(Node& node);
   void Rebalance(Node& leaf, std::vector<Step>& path, bool appended);
   BlockRef WriteNode(Node& node);
-  void Visit(const Node* node, const BlockRef& ref, int expected_level, int depth,
+  void Visit(const Node* node, const BlockRef& ref, int expected_level,
+             std::unordered_set<std::uint64_t>& seen,
              const std::function<void(const Entry&)>& visit) const;
 
   PageStore& store_;

@@ -21,8 +21,9 @@ DataTree Database::ReadData(Bid bid) const {
     tree.blocks_.push_back({block, tree.size_, entry.size});
     tree.size_ += entry.size;
     // Shared blocks could make a small file claim gigabytes; no sound tree
-    // holds more data than the file.
-    if (tree.size_ > impl.file->size()) {
+    // holds more data, or more blocks, than the file.
+    if (tree.size_ > impl.file->size() ||
+        tree.blocks_.size() > impl.file->size() / kBlockAlignment) {
       throw Error(ErrorKind::kCorrupt, "XBLOCK tree claims more data than the file holds",
                   At{.bid = bid, .structure = "XBLOCK"});
     }

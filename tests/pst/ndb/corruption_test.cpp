@@ -169,6 +169,16 @@ const Damage kDamages[] = {
        page.children.back().ref = root;  // a child that is the root again
        f.WritePage(PageType::kNodeBTree, page, root);
      }},
+    {"NodeBTreeSharesAPage", ErrorKind::kCorrupt,
+     [](DamagedFile& f) {
+       // Every child the same page: no loop, but deep enough trees of such
+       // pages would take forever to walk.
+       const BlockRef root = f.header().root.nbt;
+       BTreePage page = f.ReadPage(PageType::kNodeBTree, root);
+       ASSERT_GT(page.children.size(), 1u);
+       for (BTreeChild& child : page.children) child.ref = page.children.front().ref;
+       f.WritePage(PageType::kNodeBTree, page, root);
+     }},
     {"NodeBTreePointsOutsideTheFile", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
        f.header().root.nbt.ib = f.bytes().size() + 0x10000;
