@@ -32,6 +32,7 @@ Database::Impl::Impl(std::unique_ptr<File> file_in, Header header_in)
     : file(std::move(file_in)),
       layout(LayoutOf(header_in.format)),
       header(std::move(header_in)),
+      committed(header),
       nbt(*this, layout, header.root.nbt),
       bbt(*this, layout, header.root.bbt) {}
 
@@ -54,6 +55,7 @@ BlockRef Database::Impl::WritePage(PageType type, const BTreePage& page) {
   EnsureWritable();
   const BlockRef ref{header.next_page_bid++, allocator->Allocate(kPageSize, kPageSize)};
   pages.Erase(ref.ib);
+  uncommitted_bytes += kPageSize;
   file->Write(ref.ib, SerializeBTreePage(layout, page, type, ref.bid, ref.ib));
   return ref;
 }
@@ -152,6 +154,7 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   const std::span<std::byte> data(stored.data(), payload.size());
   if (!internal) Encode(data, bid);
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
+  uncommitted_bytes += stored.size();
   file->Write(ib, stored);
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
   return bid;
@@ -412,7 +415,28 @@ void Database::Commit() {
   root.pmap_free = 0;
   root.amap_valid = kAMapValid;
   write_header();
+  impl.committed = impl.header;
   impl.changed = false;
+  impl.uncommitted_bytes = 0;
 }
+
+void Database::Rollback() {
+  Impl& impl = *impl_;
+  if (!impl.changed) return;
+  impl.header = impl.committed;
+  impl.nbt.Reset(impl.header.root.nbt);
+  impl.bbt.Reset(impl.header.root.bbt);
+  // The maps on disk are the committed ones; the next write loads them again.
+  impl.allocator.reset();
+  impl.file->DropBuffered();
+  // Pages and blocks cached since the commit may share offsets and ids with
+  // ones the next writes make.
+  impl.pages.Clear();
+  impl.blocks.Clear();
+  impl.changed = false;
+  impl.uncommitted_bytes = 0;
+}
+
+std::uint64_t Database::uncommitted_bytes() const { return impl_->uncommitted_bytes; }
 
 }  // namespace pst::ndb

@@ -37,6 +37,10 @@ class LruCache {
       order_.pop_back();
     }
   }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+  }
   void Erase(const Key& key) {
     auto found = index_.find(key);
     if (found == index_.end()) return;
@@ -82,6 +86,7 @@ struct Database::Impl final : PageStore {
   std::unique_ptr<File> file;
   const Layout& layout;
   Header header;
+  Header committed;  // the header of the last commit, which Rollback returns to
   BTree<NodeEntry> nbt;
   BTree<BlockEntry> bbt;
   std::unique_ptr<Allocator> allocator;  // made when the first write comes
@@ -93,6 +98,7 @@ struct Database::Impl final : PageStore {
   LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
+  std::uint64_t uncommitted_bytes = 0;
   std::vector<std::byte> scratch;  // one block being written
 };
 

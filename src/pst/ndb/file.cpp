@@ -117,6 +117,11 @@ void File::Flush() {
   buffer_.clear();
 }
 
+void File::DropBuffered() {
+  buffer_.clear();
+  size_ = SizeOf(fd_, path_);
+}
+
 void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -35,6 +35,9 @@ class File {
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   void Flush();
+  // Forgets the bytes not yet written: after a commit they are all
+  // uncommitted blocks nothing on disk points at.
+  void DropBuffered();
 
  private:
   File(int fd, std::filesystem::path path, bool writable);
