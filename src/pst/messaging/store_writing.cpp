@@ -1,5 +1,8 @@
-// The writing half of PstStore: each call rebuilds the nodes it changes and
-// commits, so the file on disk is whole after every call.
+// The writing half of PstStore: each call rebuilds the nodes it changes;
+// commits come in batches (see pst_store.h), so the file on disk is always
+// its last commit.
+
+#include <type_traits>
 
 #include "pst/messaging/folder.h"
 #include "pst/messaging/folder_writer.h"
@@ -67,6 +70,7 @@ void PstStore::SaveNames() {
 }
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
+  return Guarded([&] {
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
@@ -78,11 +82,13 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
                  hierarchy.Build());
   const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
   SetFolderProperties(parent, has_subfolders);
-  database_->Commit();
   return nid;
+  });
 }
 
 void PstStore::DeleteFolder(Nid folder) {
+  Guarded([&] {
+  CloseBatch();
   const FolderInfo info = ReadFolder(folder);
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
@@ -106,7 +112,7 @@ void PstStore::DeleteFolder(Nid folder) {
                    hierarchy.Build());
   const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
   SetFolderProperties(parent, has_subfolders);
-  database_->Commit();
+  });
 }
 
 void PstStore::DropCachedContents(Nid folder) {
@@ -123,8 +129,12 @@ ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
   return contents_table_->table;
 }
 
-Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
-                         PendingCounts& pending) {
+Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits) {
+  if (open_batch_ && open_batch_->batch != batch) CloseBatch();
+  if (!open_batch_) {
+    ReadFolder(batch.folder);  // throws kNotFound before anything is written
+    open_batch_.emplace(OpenBatch{batch, {}, {}});
+  }
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
@@ -133,13 +143,19 @@ Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const Messa
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
+  PendingCounts& pending = open_batch_->pending;
   ++pending.items;
   if (!read) ++pending.unread;
+  open_batch_->added.push_back(nid);
   return nid;
 }
 
-void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) {
+void PstStore::CloseBatch() {
   SaveNames();
+  if (!open_batch_) return;
+  const OpenBatch open = std::move(*open_batch_);
+  open_batch_.reset();
+  const Batch& batch = open.batch;
   const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
   PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
                  ContentsTable(table_nid).Build());
@@ -149,27 +165,68 @@ void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) 
     auto value = properties.Get(property);
     return Int32Property(property, (value ? value->AsInt32() : 0) + added);
   };
-  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, pending.items)};
-  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, pending.unread));
+  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, open.pending.items)};
+  if (batch.kind->counts_unread)
+    counts.push_back(count(id::kContentUnreadCount, open.pending.unread));
   folder_node.reset();
   SetFolderProperties(batch.folder, counts);
+}
+
+void PstStore::Commit() {
+  CloseBatch();
   database_->Commit();
+  last_commit_ = std::chrono::steady_clock::now();
+}
+
+void PstStore::CommitIfDue() {
+  if (database_->uncommitted_bytes() >= kCommitBytes ||
+      std::chrono::steady_clock::now() - last_commit_ >= kCommitInterval)
+    Commit();
+}
+
+void PstStore::RollBack() {
+  open_batch_.reset();
+  contents_table_.reset();
+  database_->Rollback();
+  auto map_node = Node(kNameToIdMapNid);
+  names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
+}
+
+template <typename Write>
+auto PstStore::Guarded(Write&& write) -> decltype(write()) {
+  try {
+    if constexpr (std::is_void_v<decltype(write())>) {
+      write();
+      CommitIfDue();
+    } else {
+      auto result = write();
+      CommitIfDue();
+      return result;
+    }
+  } catch (const Error& error) {
+    // Half of a message, or a table row without its message, must never reach
+    // a later commit: everything since the last one goes.
+    RollBack();
+    throw Error(error.kind(), std::string(error.what()) +
+                                  "; everything written since the file was last committed "
+                                  "was discarded");
+  } catch (...) {
+    RollBack();
+    throw;
+  }
 }
 
 template <typename Write>
 std::vector<Nid> PstStore::WriteBatch(const Batch& batch, std::size_t count, Write&& write) {
-  ReadFolder(batch.folder);  // throws kNotFound before anything is written
-  PendingCounts pending;
-  std::vector<Nid> written;
-  try {
-    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i, pending));
-    CommitMessages(batch, pending);
-  } catch (...) {
-    // The rows added since the last commit must not reach a later one.
-    DropCachedContents(batch.folder);
-    throw;
-  }
-  return written;
+  return Guarded([&] {
+    std::vector<Nid> written;
+    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i));
+    return written;
+  });
+}
+
+void PstStore::Flush() {
+  Guarded([&] { Commit(); });
 }
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
@@ -186,8 +243,8 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
     const Batch batch{target_folder, &KindOf(messages[first])};
     std::size_t end = first;
     while (end < messages.size() && &KindOf(messages[end]) == batch.kind) ++end;
-    auto copies = WriteBatch(batch, end - first, [&](std::size_t i, PendingCounts& pending) {
-      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits, pending);
+    auto copies = WriteBatch(batch, end - first, [&](std::size_t i) {
+      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits);
     });
     written.insert(written.end(), copies.begin(), copies.end());
     first = end;
@@ -200,16 +257,14 @@ Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   if (!complete.message_class) complete.message_class = u"IPM.Note";
   const Batch batch{target_folder, &kNormalMessages};
   return WriteBatch(batch, 1,
-                    [&](std::size_t, PendingCounts& pending) {
-                      return PutMessage(MessageContent{}, batch, complete, pending);
-                    })
+                    [&](std::size_t) { return PutMessage(MessageContent{}, batch, complete); })
       .front();
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
   const Batch batch{target_folder, &kNormalMessages};
-  return WriteBatch(batch, contents.size(), [&](std::size_t i, PendingCounts& pending) {
-    return PutMessage(std::move(contents[i]), batch, {}, pending);
+  return WriteBatch(batch, contents.size(), [&](std::size_t i) {
+    return PutMessage(std::move(contents[i]), batch, {});
   });
 }
 
