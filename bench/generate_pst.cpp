@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
 constexpr int kFolderCount = 12;
-constexpr int kMessagesPerCommit = 64;
+constexpr int kMessagesPerBatch = 64;
 
 struct Options {
   std::filesystem::path out;
@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
     Generator generator(options.seed);
     int count = 0;
     while (std::filesystem::file_size(options.out) < options.size) {
-      // One batch per folder in turn, committed together as a copy would.
+      // One batch per folder in turn.
       std::vector<pst::MessageContent> batch;
-      for (int i = 0; i < kMessagesPerCommit; ++i) batch.push_back(generator.Message(count++));
-      store->WriteMessages(folders[(count / kMessagesPerCommit) % kFolderCount], std::move(batch));
+      for (int i = 0; i < kMessagesPerBatch; ++i) batch.push_back(generator.Message(count++));
+      store->WriteMessages(folders[(count / kMessagesPerBatch) % kFolderCount], std::move(batch));
     }
+    store->Flush();
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;
   } catch (const std::exception& error) {
