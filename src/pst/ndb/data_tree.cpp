@@ -72,13 +72,19 @@ void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
   std::size_t index = static_cast<std::size_t>(after - blocks_.begin()) - 1;
   for (std::size_t done = 0; done < out.size(); ++index) {
     const Block& block = blocks_[index];
+    const std::uint64_t within = offset + done - block.offset;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size - within, out.size() - done));
+    if (count == block.size) {
+      // A whole block goes straight to the caller: no copy held, no cache churn.
+      database_->impl_->ReadDataBlockInto(block.bid, out.subspan(done, count));
+      done += count;
+      continue;
+    }
     const auto data = database_->impl_->ReadDataBlock(block.bid);
     if (data->size() != block.size) {
       throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = block.bid});
     }
-    const std::uint64_t within = offset + done - block.offset;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block.size - within, out.size() - done));
     std::memcpy(out.data() + done, data->data() + within, count);
     done += count;
   }

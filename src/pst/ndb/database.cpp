@@ -94,6 +94,25 @@ std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid 
   return shared;
 }
 
+void Database::Impl::ReadDataBlockInto(Bid bid, std::span<std::byte> out) {
+  if (auto cached = blocks.Get(Normalize(bid))) {
+    if (cached->size() != out.size())
+      throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = bid});
+    std::copy(cached->begin(), cached->end(), out.begin());
+    return;
+  }
+  const BlockEntry entry = FindBlock(bid);
+  if (entry.ib % kBlockAlignment != 0 || entry.size != out.size()) {
+    throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
+                At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
+  }
+  read_scratch.resize(BlockDiskSize(layout, entry.size));
+  file->Read(entry.ib, read_scratch, "block");
+  const auto data = CheckBlock(layout, read_scratch, entry.bid, entry.ib, entry.size);
+  std::copy(data.begin(), data.end(), out.begin());
+  if (!IsInternal(bid)) Decode(out, Normalize(bid));
+}
+
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
     case Encryption::kNone:

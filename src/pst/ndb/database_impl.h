@@ -74,6 +74,9 @@ struct Database::Impl final : PageStore {
   std::vector<std::byte> ReadStoredBlock(const BlockEntry& entry);
   // A data block's payload, decoded. Cached.
   std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(Bid bid);
+  // The same into `out` (exactly the payload's size), from the cache when there
+  // and else not cached: a stream read once need not push out the heap pages.
+  void ReadDataBlockInto(Bid bid, std::span<std::byte> out);
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 
@@ -99,7 +102,8 @@ struct Database::Impl final : PageStore {
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;
-  std::vector<std::byte> scratch;  // one block being written
+  std::vector<std::byte> scratch;       // one block being written
+  std::vector<std::byte> read_scratch;  // one stored block being read
 };
 
 }  // namespace pst::ndb
