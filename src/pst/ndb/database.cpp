@@ -167,14 +167,12 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   const Bid bid = NextBlockBid(internal);
   const std::uint64_t ib =
       allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
-  std::vector<std::byte>& stored = scratch;
-  stored.resize(BlockDiskSize(layout, payload.size()));
+  // Built in the write buffer itself: copied once, encoded and sealed there.
+  const std::span<std::byte> stored = file->Place(ib, BlockDiskSize(layout, payload.size()));
   std::copy(payload.begin(), payload.end(), stored.begin());
-  const std::span<std::byte> data(stored.data(), payload.size());
-  if (!internal) Encode(data, bid);
+  if (!internal) Encode(stored.first(payload.size()), bid);
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
   uncommitted_bytes += stored.size();
-  file->Write(ib, stored);
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
   return bid;
 }

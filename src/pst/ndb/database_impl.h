@@ -102,7 +102,6 @@ struct Database::Impl final : PageStore {
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;
-  std::vector<std::byte> scratch;       // one block being written
   std::vector<std::byte> read_scratch;  // one stored block being read
 };
 

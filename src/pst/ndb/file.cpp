@@ -15,8 +15,6 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::size_t kWriteBufferSize = 4 << 20;
-
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
 }
@@ -73,10 +71,14 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
                 std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
-  if (!buffer_.empty() && offset < buffer_offset_ + buffer_.size() &&
+  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
       offset + out.size() > buffer_offset_) {
     Flush();
   }
+  ReadAt(offset, out);
+}
+
+void File::ReadAt(std::uint64_t offset, std::span<std::byte> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
@@ -97,11 +99,27 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 }
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
-  if (!buffer_.empty() && offset != buffer_offset_ + buffer_.size()) Flush();
-  if (buffer_.empty()) buffer_offset_ = offset;
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  size_ = std::max(size_, offset + bytes.size());
-  if (buffer_.size() >= kWriteBufferSize) Flush();
+  if (bytes.size() > kWriteBufferSize) {
+    Flush();
+    WriteNow(offset, bytes);
+    size_ = std::max(size_, offset + bytes.size());
+    return;
+  }
+  const std::span<std::byte> room = Place(offset, bytes.size());
+  std::copy(bytes.begin(), bytes.end(), room.begin());
+}
+
+std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
+  if (buffered_ > 0 &&
+      (offset != buffer_offset_ + buffered_ || buffered_ + count > kWriteBufferSize)) {
+    Flush();
+  }
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(kWriteBufferSize);
+  if (buffered_ == 0) buffer_offset_ = offset;
+  const std::span<std::byte> room(buffer_.get() + buffered_, count);
+  buffered_ += count;
+  size_ = std::max(size_, offset + count);
+  return room;
 }
 
 void File::Extend(std::uint64_t size) {
@@ -112,13 +130,13 @@ void File::Extend(std::uint64_t size) {
 }
 
 void File::Flush() {
-  if (buffer_.empty()) return;
-  WriteNow(buffer_offset_, buffer_);
-  buffer_.clear();
+  if (buffered_ == 0) return;
+  WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
+  buffered_ = 0;
 }
 
 void File::DropBuffered() {
-  buffer_.clear();
+  buffered_ = 0;
   size_ = SizeOf(fd_, path_);
 }
 

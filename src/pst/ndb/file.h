@@ -32,6 +32,11 @@ class File {
   void Read(std::uint64_t offset, std::span<std::byte> out, const char* what = "data");
   std::vector<std::byte> Read(std::uint64_t offset, std::size_t count, const char* what = "data");
   void Write(std::uint64_t offset, std::span<const std::byte> bytes);
+  // Room in the write buffer for `count` bytes at `offset`, to be filled
+  // before any other call: a block is built where it is written, not copied.
+  // Requires: count <= kWriteBufferSize.
+  std::span<std::byte> Place(std::uint64_t offset, std::size_t count);
+  static constexpr std::size_t kWriteBufferSize = 4 << 20;
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   void Flush();
@@ -47,8 +52,12 @@ class File {
   std::filesystem::path path_;
   bool writable_;
   std::uint64_t size_ = 0;
-  std::vector<std::byte> buffer_;  // pending bytes for [buffer_offset_, +size)
+  void ReadAt(std::uint64_t offset, std::span<std::byte> out);
+
+  std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
+  std::size_t buffered_ = 0;
   std::uint64_t buffer_offset_ = 0;
+
 };
 
 }  // namespace pst::ndb
