@@ -6,10 +6,11 @@
 // Commits are deferred: messages written one at a time pile up in the folder's
 // open contents table, which is written out, with the folder's counts, only when
 // the batch ends (another folder is written, a commit comes). A commit follows
-// once kCommitBytes or kCommitInterval of work has accumulated, and at Flush and
-// on close. The file on disk is always a committed state: a process killed
-// mid-job loses at most the writes since the last commit. A failed write rolls
-// back, in memory, to the last commit, so no half-written message reaches a later one.
+// once kCommitBytes or kCommitInterval of work has accumulated (spaced by the
+// commits' own cost, so large folders stay linear), and at Flush and on close.
+// The file on disk is always a committed state: a process killed mid-job loses
+// at most the writes since the last commit. A failed write rolls back, in
+// memory, to the last commit, so no half-written message reaches a later one.
 // Used by one thread at a time.
 
 #include <chrono>
@@ -41,6 +42,8 @@ class PstStore : public Store {
   // kill loses little.
   static constexpr std::uint64_t kCommitBytes = 8 << 20;
   static constexpr std::chrono::milliseconds kCommitInterval{500};
+  // And not before this many times the last commit's own time has passed.
+  static constexpr int kCommitSpacing = 8;
 
   // Requires: the database holds a message store and a name-to-id map.
   explicit PstStore(std::unique_ptr<ndb::Database> database);
@@ -131,6 +134,7 @@ class PstStore : public Store {
   std::optional<CachedContents> contents_table_;
   std::optional<OpenBatch> open_batch_;
   std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration last_commit_cost_{};
 };
 
 }  // namespace pst::messaging

@@ -173,15 +173,19 @@ void PstStore::CloseBatch() {
 }
 
 void PstStore::Commit() {
+  const auto start = std::chrono::steady_clock::now();
   CloseBatch();
   database_->Commit();
   last_commit_ = std::chrono::steady_clock::now();
+  last_commit_cost_ = last_commit_ - start;
 }
 
 void PstStore::CommitIfDue() {
-  if (database_->uncommitted_bytes() >= kCommitBytes ||
-      std::chrono::steady_clock::now() - last_commit_ >= kCommitInterval)
-    Commit();
+  const auto since = std::chrono::steady_clock::now() - last_commit_;
+  // A commit rewrites the open folder's whole table: spacing commits by a
+  // multiple of their own cost keeps a folder of any size linear to fill.
+  if (since < kCommitSpacing * last_commit_cost_) return;
+  if (database_->uncommitted_bytes() >= kCommitBytes || since >= kCommitInterval) Commit();
 }
 
 void PstStore::RollBack() {
