@@ -416,6 +416,9 @@ void Database::Commit() {
   root.last_amap = impl.allocator->last_amap();
   root.amap_valid = 0;
   write_header();
+  // The file now holds this state: a rollback from a failure below returns
+  // to it, and rebuilds the maps it marks not valid.
+  impl.committed = impl.header;
   // The old trees are unreachable now: their space may be reused.
   impl.allocator->ReleaseFreed();
   impl.allocator->WriteMaps();
