@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   const auto work = fs::temp_directory_path() / ("copy_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
 
+  // The first cp brings the source into the page cache, so every measured run
+  // starts from the same cache state.
+  bench::TimedRun({"cp", source, (work / "cp.pst").string()});
+  fs::remove(work / "cp.pst");
   const auto cp = bench::TimedRun({"cp", source, (work / "cp.pst").string()});
   fs::remove(work / "cp.pst");
   const auto copy = bench::TimedRun({pstcopy, source, (work / "copy.pst").string(), "--format",

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
 constexpr int kFolderCount = 12;
+constexpr int kMessagesPerCommit = 64;
 
 struct Options {
   std::filesystem::path out;
@@ -77,10 +78,9 @@ class Generator {
     message.properties.push_back(named);
     const int recipients = Between(1, 4);
     for (int r = 0; r < recipients; ++r)
-      message.recipients.push_back({Int32(0x3000, r), Int32(0x0C15, 1),
-                                    Text(0x3001, "Recipient " + std::to_string(r)),
-                                    Text(0x3002, "SMTP"),
-                                    Text(0x3003, "to" + std::to_string(r) + "@example.com")});
+      message.recipients.push_back(
+          {Int32(0x3000, r), Int32(0x0C15, 1), Text(0x3001, "Recipient " + std::to_string(r)),
+           Text(0x3002, "SMTP"), Text(0x3003, "to" + std::to_string(r) + "@example.com")});
     // Most mail has no attachment; a few have several.
     const int attachments = Pick({50, 30, 15, 5});
     for (int a = 0; a < attachments; ++a) message.attachments.push_back(Attachment(a));
@@ -92,7 +92,7 @@ class Generator {
 
   std::string Words(int length) {
     static const char* kWords[] = {"mail ", "archive ", "quarterly ", "report ", "meeting ",
-                                   "the ", "and ", "budget ", "please ", "review "};
+                                   "the ",  "and ",     "budget ",    "please ", "review "};
     std::string text;
     while (static_cast<int>(text.size()) < length) text += kWords[Between(0, 9)];
     return text;
@@ -111,31 +111,35 @@ class Generator {
     for (auto& b : data) b = static_cast<std::byte>(random_() & 0xFF);
     const std::string name = "file" + std::to_string(index) + ".bin";
     pst::AttachmentContent attachment;
-    attachment.properties = {Int32(0x3705, 1), Text(0x3704, name), Text(0x3707, name),
-                             Int32(0x0E20, static_cast<std::uint32_t>(size)),
-                             Int32(0x370B, 0xFFFFFFFF),
-                             {0x37010102, std::move(data), {}}};
+    attachment.properties = {
+        Int32(0x3705, 1),          Text(0x3704, name),
+        Text(0x3707, name),        Int32(0x0E20, static_cast<std::uint32_t>(size)),
+        Int32(0x370B, 0xFFFFFFFF), {0x37010102, std::move(data), {}}};
     return attachment;
   }
 
   // PS_PUBLIC_STRINGS {00020329-0000-0000-C000-000000000046}, stored little-endian.
   static constexpr std::array<std::byte, 16> kPublicStrings = {
-      std::byte{0x29}, std::byte{0x03}, std::byte{0x02}, std::byte{0}, std::byte{0},
-      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},
-      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0},
-      std::byte{0x46}};
+      std::byte{0x29}, std::byte{0x03}, std::byte{0x02}, std::byte{0},   std::byte{0}, std::byte{0},
+      std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},   std::byte{0}, std::byte{0},
+      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0x46}};
   std::mt19937 random_;
 };
 
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--size" && i + 1 < argc) options.size = std::stoull(argv[++i]);
+    if (argument == "--size" && i + 1 < argc)
+      options.size = std::stoull(argv[++i]);
     else if (argument == "--format" && i + 1 < argc)
-      options.format = std::string(argv[++i]) == "ansi" ? pst::Format::kAnsi : pst::Format::kUnicode;
-    else if (argument == "--seed" && i + 1 < argc) options.seed = std::stoul(argv[++i]);
-    else if (options.out.empty()) options.out = argument;
-    else return false;
+      options.format =
+          std::string(argv[++i]) == "ansi" ? pst::Format::kAnsi : pst::Format::kUnicode;
+    else if (argument == "--seed" && i + 1 < argc)
+      options.seed = std::stoul(argv[++i]);
+    else if (options.out.empty())
+      options.out = argument;
+    else
+      return false;
   }
   return !options.out.empty();
 }
@@ -158,8 +162,10 @@ int main(int argc, char** argv) {
     Generator generator(options.seed);
     int count = 0;
     while (std::filesystem::file_size(options.out) < options.size) {
-      store->WriteMessage(folders[count % kFolderCount], generator.Message(count));
-      ++count;
+      // One batch per folder in turn, committed together as a copy would.
+      std::vector<pst::MessageContent> batch;
+      for (int i = 0; i < kMessagesPerCommit; ++i) batch.push_back(generator.Message(count++));
+      store->WriteMessages(folders[(count / kMessagesPerCommit) % kFolderCount], std::move(batch));
     }
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;

@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
   const auto target = fs::temp_directory_path() / ("read_bench_" + std::to_string(getpid()));
   for (const auto& file : readable) {
     for (int round = 0; round < rounds; ++round) {
-      reference += bench::TimedRun({"pffexport", "-q", "-m", "items", "-t", target.string(),
-                                    file.string()})
-                       .seconds;
+      reference +=
+          bench::TimedRun({"pffexport", "-q", "-m", "items", "-t", target.string(), file.string()})
+              .seconds;
       fs::remove_all(target.string() + ".export");
     }
   }

@@ -22,6 +22,7 @@ struct Timed {
 
 inline Timed TimedRun(const std::vector<std::string>& argv) {
   const auto start = std::chrono::steady_clock::now();
+  std::fflush(nullptr);  // the child must not write our buffered output again
   const pid_t child = fork();
   if (child == 0) {
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);

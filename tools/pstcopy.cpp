@@ -6,6 +6,7 @@
 //
 // Exit code 0 when done; 2 with one line on standard error when it cannot be.
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -15,6 +16,10 @@
 
 namespace {
 
+// Messages copied between commits: enough that a large folder's contents
+// table is rewritten rarely, few enough that a kill loses little work.
+constexpr std::size_t kMessagesPerCommit = 64;
+
 struct Options {
   std::string source;
   std::string target;
@@ -23,9 +28,12 @@ struct Options {
 };
 
 bool ParseFormat(const std::string& text, pst::Format& format) {
-  if (text == "unicode") format = pst::Format::kUnicode;
-  else if (text == "ansi") format = pst::Format::kAnsi;
-  else return false;
+  if (text == "unicode")
+    format = pst::Format::kUnicode;
+  else if (text == "ansi")
+    format = pst::Format::kAnsi;
+  else
+    return false;
   return true;
 }
 
@@ -73,12 +81,18 @@ std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
   return std::nullopt;
 }
 
-// Copies a folder's messages, then its subfolders, reusing a folder the new
-// store already has by that name (Deleted Items).
+// Copies a folder's messages and associated messages, then its subfolders,
+// reusing a folder the new store already has by that name (Deleted Items).
 void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst::Nid to,
                 int depth = 0) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
-  for (pst::Nid message : source.Messages(from)) target.CopyMessage(source, message, to);
+  for (const auto& messages : {source.Messages(from), source.AssociatedMessages(from)}) {
+    for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
+      const auto batch =
+          std::span(messages).subspan(first, std::min(kMessagesPerCommit, messages.size() - first));
+      target.CopyMessages(source, batch, to);
+    }
+  }
   for (pst::Nid child : source.Subfolders(from)) {
     const auto info = source.ReadFolder(child);
     const auto existing = FindSubfolder(target, to, info.name);

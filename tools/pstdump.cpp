@@ -59,8 +59,10 @@ std::string NameOf(const pst::PropertyName& name) {
   text << "{";
   for (std::byte b : name.guid) text << Hex(std::to_integer<unsigned>(b), 2).substr(2);
   text << "}";
-  if (name.number) text << ":" << Hex(*name.number, 4);
-  else text << ":\"" << ToUtf8(name.text) << "\"";
+  if (name.number)
+    text << ":" << Hex(*name.number, 4);
+  else
+    text << ":\"" << ToUtf8(name.text) << "\"";
   return text.str();
 }
 
@@ -69,12 +71,15 @@ constexpr std::uint16_t kObjectType = 0x000D;
 std::string PropertyLine(const pst::Property& property) {
   std::ostringstream line;
   line << "property ";
-  if (property.name) line << "named " << NameOf(*property.name) << " type "
-                          << Hex(property.tag & 0xFFFF, 4);
-  else line << Hex(property.tag, 8);
+  if (property.name)
+    line << "named " << NameOf(*property.name) << " type " << Hex(property.tag & 0xFFFF, 4);
+  else
+    line << Hex(property.tag, 8);
   // An object's bytes name a node of this file; the object itself is dumped instead.
-  if ((property.tag & 0xFFFF) == kObjectType) line << " object";
-  else line << " " << property.value.size() << " " << Digest(property.value);
+  if ((property.tag & 0xFFFF) == kObjectType)
+    line << " object";
+  else
+    line << " " << property.value.size() << " " << Digest(property.value);
   return line.str();
 }
 
@@ -82,8 +87,10 @@ std::string PropertyLine(const pst::Property& property) {
 void DumpProperties(const std::vector<pst::Property>& properties, const std::string& indent) {
   std::vector<std::string> named;
   for (const auto& property : properties) {
-    if (property.name) named.push_back(PropertyLine(property));
-    else std::cout << indent << PropertyLine(property) << "\n";
+    if (property.name)
+      named.push_back(PropertyLine(property));
+    else
+      std::cout << indent << PropertyLine(property) << "\n";
   }
   std::sort(named.begin(), named.end());
   // A source map may give one name several ids; a copy keeps it once.
@@ -105,12 +112,15 @@ void DumpContent(const pst::MessageContent& content, const std::string& indent) 
       std::cout << indent << "  embedded message\n";
       DumpContent(*attachment.embedded, indent + "    ");
     }
+    if (!attachment.object_bytes.empty())
+      std::cout << indent << "  object " << attachment.object_bytes.size() << " "
+                << Digest(attachment.object_bytes) << "\n";
   }
 }
 
-void DumpMessage(const pst::Store& store, pst::Nid nid, std::size_t index) {
+void DumpMessage(const pst::Store& store, pst::Nid nid, const char* kind, std::size_t index) {
   const auto info = store.ReadMessageInfo(nid);
-  std::cout << "  message " << index << "\n"
+  std::cout << "  " << kind << " " << index << "\n"
             << "    class \"" << ToUtf8(info.message_class) << "\"\n"
             << "    subject \"" << ToUtf8(info.subject) << "\"\n"
             << "    sender \"" << ToUtf8(info.sender_name) << "\" <" << ToUtf8(info.sender_email)
@@ -128,8 +138,8 @@ struct Totals {
 
 // Visits the visible folder tree depth first, in hierarchy table order.
 template <typename Visit>
-void WalkFolders(const pst::Store& store, pst::Nid folder, const std::string& path,
-                 Visit&& visit, int depth = 0) {
+void WalkFolders(const pst::Store& store, pst::Nid folder, const std::string& path, Visit&& visit,
+                 int depth = 0) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
   const auto info = store.ReadFolder(folder);
   visit(info, path);
@@ -147,9 +157,12 @@ const char* FormatName(pst::Format format) {
 
 const char* EncryptionName(pst::Encryption encryption) {
   switch (encryption) {
-    case pst::Encryption::kNone: return "none";
-    case pst::Encryption::kCompressible: return "compressible";
-    case pst::Encryption::kHigh: return "high";
+    case pst::Encryption::kNone:
+      return "none";
+    case pst::Encryption::kCompressible:
+      return "compressible";
+    case pst::Encryption::kHigh:
+      return "high";
   }
   return "?";
 }
@@ -174,12 +187,15 @@ void Dump(const pst::Store& store) {
             << (store.has_password() ? "yes" : "no") << "\n";
   WalkFolders(store, store.root_folder(), RootPath(store),
               [&](const pst::FolderInfo& folder, const std::string& path) {
-                std::cout << "folder " << path << "\n  class \""
-                          << ToUtf8(folder.container_class) << "\" items " << folder.item_count
-                          << " subfolders " << folder.subfolder_count << "\n";
+                std::cout << "folder " << path << "\n  class \"" << ToUtf8(folder.container_class)
+                          << "\" items " << folder.item_count << " subfolders "
+                          << folder.subfolder_count << "\n";
                 std::size_t index = 0;
                 for (pst::Nid message : store.Messages(folder.nid))
-                  DumpMessage(store, message, ++index);
+                  DumpMessage(store, message, "message", ++index);
+                index = 0;
+                for (pst::Nid message : store.AssociatedMessages(folder.nid))
+                  DumpMessage(store, message, "associated message", ++index);
               });
 }
 
@@ -192,12 +208,16 @@ int Check(const Options& options) {
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--summary") options.mode = Options::Mode::kSummary;
-    else if (argument == "--check") options.mode = Options::Mode::kCheck;
+    if (argument == "--summary")
+      options.mode = Options::Mode::kSummary;
+    else if (argument == "--check")
+      options.mode = Options::Mode::kCheck;
     else if (argument == "--password" && i + 1 < argc)
       options.password = tool_text::FromUtf8(argv[++i]);
-    else if (options.file.empty() && argument.rfind("--", 0) != 0) options.file = argument;
-    else return false;
+    else if (options.file.empty() && argument.rfind("--", 0) != 0)
+      options.file = argument;
+    else
+      return false;
   }
   return !options.file.empty();
 }
@@ -213,8 +233,10 @@ int main(int argc, char** argv) {
   try {
     if (options.mode == Options::Mode::kCheck) return Check(options);
     const auto store = pst::Store::Open(options.file, options.password);
-    if (options.mode == Options::Mode::kSummary) Summarize(*store);
-    else Dump(*store);
+    if (options.mode == Options::Mode::kSummary)
+      Summarize(*store);
+    else
+      Dump(*store);
     std::cout.flush();
     return 0;
   } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/date_time_picker.h"
+#include "platform/dialog_units.h"
 #include "platform/edit.h"
 #include "platform/group_box.h"
 #include "platform/images.h"
@@ -65,6 +66,11 @@ QWidget* CreateControl(const ControlTemplate& line, QWidget* parent) {
   DialogRect rect = line.rect;
   if (line.kind == ControlKind::kComboBox) rect.height = kComboClosedHeight;
   widget->setGeometry(DialogUnitsToPixels(rect));
+  // Set, not inherited: a control's own style sheet (grid lines) resets an inherited font to
+  // the application's, and parts whose class has a font of its own (a list's header) ignore it.
+  const QFont font = parent->font();
+  widget->setFont(font);
+  for (QWidget* part : widget->findChildren<QWidget*>()) part->setFont(font);
   // A picture takes its image's own size, as a bitmap static does.
   if (auto* picture = dynamic_cast<Picture*>(widget); picture && !picture->Image().isNull())
     picture->resize(picture->Image().size());

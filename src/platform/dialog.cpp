@@ -12,6 +12,7 @@
 
 #include "platform/control_factory.h"
 #include "platform/dialog_result.h"
+#include "platform/dialog_units.h"
 #include "platform/dialog_window.h"
 #include "platform/guarded.h"
 #include "platform/menu_button.h"
@@ -66,6 +67,7 @@ void Dialog::BuildWindow(Dialog* owner) {
   QWidget* qt_parent = (!page && owner != nullptr) ? owner->window_ : nullptr;
   window_ = new DialogWindow(this, qt_parent, FlagsFor(template_.kind));
   window_->setObjectName(page ? QStringLiteral("page") : QStringLiteral("dialog"));
+  window_->setFont(DialogFont());
   window_->setFixedSize(DialogUnitsToPixels({0, 0, template_.width, template_.height}).size());
   window_->setWindowTitle(QString::fromUtf8(template_.caption));
   if (page) window_->move(owner != nullptr && owner->window_ ? owner->window_->pos() : QPoint());

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include <QRect>
-
 namespace platform {
 
 // A rectangle in dialog units: a quarter of the dialog font's average character width
@@ -14,9 +12,6 @@ struct DialogRect {
   int width = 0;
   int height = 0;
 };
-
-// Pixels for the 8-point dialog font the templates were laid out with (6 x 13 base units).
-QRect DialogUnitsToPixels(const DialogRect& rect);
 
 enum class ControlKind {
   kStaticText,

@@ -6,8 +6,6 @@ namespace platform {
 
 Edit::Edit(int id, unsigned style, QWidget* parent) : ControlBase(id, parent) {
   setFrame((style & style::kBorder) != 0);
-  // The mask character is '*', as the wizard's password fields have always shown it.
-  setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   if (style & style::kPassword) setEchoMode(QLineEdit::Password);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_result.h"
 #include "platform/dialog_template.h"
+#include "platform/dialog_units.h"
 #include "platform/edit.h"
 #include "platform/group_box.h"
 #include "platform/guarded.h"

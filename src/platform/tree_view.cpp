@@ -67,7 +67,8 @@ QString TreeView::ItemText(TreeItem item) const {
 
 void TreeView::SetItemBold(TreeItem item, bool bold) {
   OnUiThread([&] {
-    QFont font = item->font(0);
+    // The tree's own font: an item's unset font is the application's, not the dialog's.
+    QFont font = this->font();
     font.setBold(bold);
     item->setFont(0, font);
   });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace platform {
@@ -75,10 +76,22 @@ QMenu::item { padding: 4px 24px 4px 20px; }
 QMenu::item:selected { background: #f7b53c; color: #1a1a1a; }
 )";
 
+// Fusion with the mask the wizard's password fields have always shown: '*', not a bullet.
+class WizardStyle : public QProxyStyle {
+ public:
+  WizardStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 }  // namespace
 
 void ApplyVisualStyle(QApplication& application) {
-  application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  application.setStyle(new WizardStyle);
   application.setPalette(DarkPalette());
   application.setStyleSheet(QString::fromLatin1(kStyleSheet));
 }

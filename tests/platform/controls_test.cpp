@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -77,6 +81,8 @@ TEST_F(Controls, TreeKeepsItemDataBoldAndWalkOrder) {
   EXPECT_EQ(tree.ItemData(first), 42);
   EXPECT_TRUE(tree.IsItemBold(first));
   EXPECT_FALSE(tree.IsItemBold(second));
+  EXPECT_EQ(first->font(0).family(), tree.font().family()) << "bold, in the dialog's font";
+  EXPECT_EQ(first->font(0).pointSizeF(), tree.font().pointSizeF());
   EXPECT_EQ(tree.FirstChild(nullptr), root);
   EXPECT_EQ(tree.FirstChild(root), first);
   EXPECT_EQ(tree.NextSibling(first), second);
@@ -132,11 +138,37 @@ TEST_F(Controls, ProgressClampsToItsRangeAndSteps) {
   EXPECT_LT(bar.minimum(), bar.maximum());
 }
 
+TEST_F(Controls, ListsDrawInTheDialogFontWithOrWithoutGridLines) {
+  auto& list = Get<ListView>(kList);
+  EXPECT_EQ(list.header()->font(), DialogFont());
+  EXPECT_EQ(Get<TreeView>(kTree).header()->font(), DialogFont());
+  list.SetGridLines(true);
+  EXPECT_EQ(list.font(), DialogFont()) << "its own style sheet keeps the dialog font";
+}
+
 TEST_F(Controls, PasswordEditMasksUntilToldOtherwise) {
   auto& edit = Get<Edit>(kPassword);
+  edit.SetText(QStringLiteral("quick"));
   EXPECT_TRUE(edit.IsPasswordMasked());
+  EXPECT_EQ(edit.displayText(), QStringLiteral("*****")) << "masked with '*', not a bullet";
   edit.SetPasswordMasked(false);
   EXPECT_EQ(edit.echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(edit.displayText(), QStringLiteral("quick"));
+}
+
+TEST_F(Controls, EditTextWorksFromAWorkerThread) {
+  auto& edit = Get<Edit>(kPassword);
+  QString read;
+  std::atomic<bool> done = false;
+  std::thread worker = StartWorkerThread(&dialog_, [&] {
+    edit.SetText(QStringLiteral("typed on a worker"));
+    read = edit.Text();
+    done = true;
+  });
+  // The worker's calls run on this thread: serve them until it is finished.
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  EXPECT_EQ(read, QStringLiteral("typed on a worker"));
 }
 
 TEST_F(Controls, PickerGivesThePickedDateWithItsTimeOfDay) {

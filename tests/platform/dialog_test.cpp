@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -51,6 +52,24 @@ class CountingDialog : public Dialog {
 TEST(DialogUnits, ConvertWithTheDialogFontsBaseUnits) {
   EXPECT_EQ(DialogUnitsToPixels({0, 0, 460, 283}), QRect(0, 0, 690, 460));
   EXPECT_EQ(DialogUnitsToPixels({337, 261, 55, 18}), QRect(506, 424, 83, 29));
+}
+
+TEST(DialogUnits, BaseUnitsAreTheFontsAverageCharacterWidthAndHeight) {
+  const DialogBaseUnits dialog = BaseUnitsOf(DialogFont());
+  EXPECT_EQ(dialog.x, 6) << "the 8-point dialog font matches MS Shell Dlg's base units";
+  EXPECT_EQ(dialog.y, 13);
+  QFont large = DialogFont();
+  large.setPointSize(16);
+  const DialogBaseUnits doubled = BaseUnitsOf(large);
+  EXPECT_GE(doubled.x, 2 * dialog.x - 1);
+  EXPECT_EQ(doubled.y, QFontMetrics(large).height());
+}
+
+TEST(DialogUnits, EveryDialogIsDrawnInTheDialogFont) {
+  Dialog dialog(kModalTemplate);
+  ASSERT_TRUE(dialog.Create(nullptr));
+  EXPECT_EQ(dialog.Control<PushButton>(kButton).font(), DialogFont());
+  EXPECT_EQ(dialog.window()->size(), DialogUnitsToPixels({0, 0, 263, 166}).size());
 }
 
 TEST(Dialog, BuildsEveryControlOfItsTemplateWithTypedAccess) {

@@ -9,6 +9,10 @@ std::filesystem::path SamplePath(const std::string& name) {
   return std::filesystem::path(PSTSPLIT_SAMPLES_DIR) / name;
 }
 
+std::filesystem::path SourcePath(const std::string& relative) {
+  return std::filesystem::path(PSTSPLIT_SOURCE_DIR) / relative;
+}
+
 std::filesystem::path ToolPath(const std::string& name) {
   return std::filesystem::path(PSTSPLIT_TOOLS_DIR) / name;
 }

@@ -8,6 +8,9 @@ namespace testing_support {
 // A file of the shared sample set; tests only read these.
 std::filesystem::path SamplePath(const std::string& name);
 
+// A file or folder of the program's own sources (under src/).
+std::filesystem::path SourcePath(const std::string& relative);
+
 // A built test tool such as pstdump or pstcopy.
 std::filesystem::path ToolPath(const std::string& name);
 

@@ -23,7 +23,6 @@ struct NewStoreCase {
 // Names the row in test output instead of dumping its bytes.
 inline void PrintTo(const NewStoreCase& row, std::ostream* out) { *out << row.name; }
 
-
 // The CRC of "pass12345" is the one pffinfo shows for pst2john_97_outlook_pass12345.pst.
 constexpr NewStoreCase kCases[] = {
     {"UnicodeNone", pst::Format::kUnicode, pst::Encryption::kNone, u"", "64-bit", "none", ""},

@@ -22,8 +22,7 @@ bool HoldsFile(const fs::path& dir) {
 // directory holds only directories.
 bool IsItemDirectory(const fs::directory_entry& entry) {
   static const std::regex kItemName("[A-Za-z]+[0-9]{5}");
-  return entry.is_directory() &&
-         std::regex_match(entry.path().filename().string(), kItemName) &&
+  return entry.is_directory() && std::regex_match(entry.path().filename().string(), kItemName) &&
          HoldsFile(entry.path());
 }
 
@@ -41,8 +40,7 @@ void CollectExportedFolders(const fs::path& dir, const std::string& path,
       ++folder.item_count;
       folder.attachment_counts.insert(CountAttachments(entry.path()));
     } else if (entry.is_directory()) {
-      CollectExportedFolders(entry.path(), path + "\\" + entry.path().filename().string(),
-                             folders);
+      CollectExportedFolders(entry.path(), path + "\\" + entry.path().filename().string(), folders);
     }
   }
 }
@@ -133,8 +131,7 @@ std::string SenderName(const std::string& from) {
 
 bool IsMailFile(const fs::directory_entry& entry) {
   static const std::regex kMessageName("[0-9]+");
-  if (!entry.is_regular_file() ||
-      !std::regex_match(entry.path().filename().string(), kMessageName))
+  if (!entry.is_regular_file() || !std::regex_match(entry.path().filename().string(), kMessageName))
     return false;
   std::ifstream in(entry.path(), std::ios::binary);
   std::string first;
@@ -145,8 +142,8 @@ bool IsMailFile(const fs::directory_entry& entry) {
 }  // namespace
 
 std::map<std::string, ExportedFolder> ReadWithPffExport(const fs::path& pst,
-                                                         const std::string& top_folder_name,
-                                                         const std::string& store_name) {
+                                                        const std::string& top_folder_name,
+                                                        const std::string& store_name) {
   testing_support::TempDir work;
   const auto base = work.path() / "x";
   RunProgram({"pffexport", "-q", "-m", "items", "-t", base.string(), pst.string()});
@@ -165,16 +162,16 @@ std::map<std::string, std::multiset<ExportedMail>> ReadWithReadpst(const fs::pat
     std::string folder = "\\\\" + fs::relative(entry.path().parent_path(), work.path()).string();
     std::replace(folder.begin(), folder.end(), '/', '\\');
     auto headers = ReadHeaders(entry.path());
-    mail[folder].insert({DecodeHeader(headers["subject"]),
-                         DecodeHeader(SenderName(headers["from"]))});
+    mail[folder].insert(
+        {DecodeHeader(headers["subject"]), DecodeHeader(SenderName(headers["from"]))});
   }
   return mail;
 }
 
 bool BothReadersAccept(const fs::path& pst, std::string* complaint) {
   testing_support::TempDir work;
-  auto pff = RunProgram({"pffexport", "-q", "-m", "items", "-t",
-                         (work.path() / "x").string(), pst.string()});
+  auto pff = RunProgram(
+      {"pffexport", "-q", "-m", "items", "-t", (work.path() / "x").string(), pst.string()});
   if (pff.exit_code != 0) {
     *complaint = "pffexport failed: " + pff.err;
     return false;

@@ -18,8 +18,8 @@ struct ExportedFolder {
 // The folders below the top of the visible folder tree as pffexport exports them.
 // top_folder_name is that folder's own name, store_name the store's display name.
 std::map<std::string, ExportedFolder> ReadWithPffExport(const std::filesystem::path& pst,
-                                                         const std::string& top_folder_name,
-                                                         const std::string& store_name);
+                                                        const std::string& top_folder_name,
+                                                        const std::string& store_name);
 
 struct ExportedMail {
   std::string subject;

@@ -33,8 +33,7 @@ std::string Normalized(const std::string& dump) {
   std::ostringstream out;
   for (std::string line; std::getline(in, line);) {
     bool changed = false;
-    for (const char* prefix : kChangedByCopy)
-      changed |= line.find(prefix) != std::string::npos;
+    for (const char* prefix : kChangedByCopy) changed |= line.find(prefix) != std::string::npos;
     if (changed) continue;
     if (line.rfind("    size ", 0) == 0) line = line.substr(line.find(" flags "));
     out << line << "\n";
@@ -59,7 +58,8 @@ std::string WithoutAddedDeletedItems(const std::string& copy, const std::string&
   std::string result = copy;
   result.erase(at, empty.size());
   // The top folder's own line, right after its path, counts the subfolder too.
-  const std::regex top_count("(folder [^\n]*\n  class \"[^\"]*\" items [0-9]+ subfolders )([0-9]+)");
+  const std::regex top_count(
+      "(folder [^\n]*\n  class \"[^\"]*\" items [0-9]+ subfolders )([0-9]+)");
   std::smatch match;
   if (std::regex_search(result, match, top_count))
     result.replace(match.position(2), match.length(2), std::to_string(std::stoi(match[2]) - 1));
@@ -92,7 +92,6 @@ struct CopyCase {
 
 // Names the row in test output instead of dumping its bytes.
 inline void PrintTo(const CopyCase& row, std::ostream* out) { *out << row.name; }
-
 
 std::vector<CopyCase> CopyCases() {
   std::vector<CopyCase> cases;
@@ -127,8 +126,13 @@ TEST_P(RoundTrip, CopyIsSoundAndDumpsLikeItsSource) {
   testing_support::TempDir work;
   const auto source = SamplePath(FileName(row.sample));
   const auto copy = work.path() / "copy.pst";
-  std::vector<std::string> argv = {ToolPath("pstcopy").string(), source.string(), copy.string(),
-                                   "--format", row.format, "--encryption", row.encryption};
+  std::vector<std::string> argv = {ToolPath("pstcopy").string(),
+                                   source.string(),
+                                   copy.string(),
+                                   "--format",
+                                   row.format,
+                                   "--encryption",
+                                   row.encryption};
   for (auto& argument : PasswordArguments("--password", row.sample.password))
     argv.push_back(argument);
   for (auto& argument : PasswordArguments("--source-password", row.sample.password))

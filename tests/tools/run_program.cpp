@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,7 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 int StartProgram(const std::vector<std::string>& argv) {
+  std::fflush(nullptr);  // the child must not write our buffered output again
   pid_t child = fork();
   if (child == 0) Exec(argv, "/dev/null", "/dev/null");
   return child;
@@ -40,6 +42,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
   testing_support::TempDir capture;
   const auto out_path = capture.path() / "out";
   const auto err_path = capture.path() / "err";
+  std::fflush(nullptr);  // the child must not write our buffered output again
   pid_t child = fork();
   if (child == 0) Exec(argv, out_path.c_str(), err_path.c_str());
   ProgramResult result;

@@ -15,7 +15,6 @@ struct SampleFile {
 // Names the row in test output instead of dumping its bytes.
 inline void PrintTo(const SampleFile& row, std::ostream* out) { *out << row.name; }
 
-
 inline constexpr SampleFile kReadableSamples[] = {
     {"pstsdk_test_ansi", "test"},
     {"pstsdk_test_unicode", "test"},

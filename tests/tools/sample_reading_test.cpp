@@ -36,7 +36,8 @@ void Collect(const pst::Store& store, pst::Nid folder, const std::string& path, 
     view.mail[path].insert({ToUtf8(summary.subject), ToUtf8(summary.sender_name)});
     if (PffExportSkips(summary.message_class)) continue;
     ++exported.item_count;
-    exported.attachment_counts.insert(static_cast<int>(store.ReadMessage(message).attachments.size()));
+    exported.attachment_counts.insert(
+        static_cast<int>(store.ReadMessage(message).attachments.size()));
   }
   for (pst::Nid child : store.Subfolders(folder))
     Collect(store, child, path + "\\" + ToUtf8(store.ReadFolder(child).name), view);

@@ -1,6 +1,7 @@
 // The structural checker: the NDB and LTP checks over every node, then what the
 // messaging layer needs: the nodes every store holds ([MS-PST] 2.7.1) and each
-// folder's item count against the rows of its contents table.
+// folder's item counts against the rows of its contents and associated
+// contents tables.
 
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/node_io.h"
 #include "pst/messaging/property_tags.h"
+#include "pst/messaging/pst_store.h"
 
 namespace pst {
 namespace {
@@ -16,11 +18,17 @@ using messaging::DatabaseNode;
 using messaging::NidType;
 
 constexpr Nid kRequiredNodes[] = {
-    messaging::kMessageStoreNid,         messaging::kNameToIdMapNid,
-    messaging::kRootFolderNid,           0x12D, 0x12E, 0x12F,
-    messaging::kHierarchyTableTemplateNid, messaging::kContentsTableTemplateNid,
+    messaging::kMessageStoreNid,
+    messaging::kNameToIdMapNid,
+    messaging::kRootFolderNid,
+    0x12D,
+    0x12E,
+    0x12F,
+    messaging::kHierarchyTableTemplateNid,
+    messaging::kContentsTableTemplateNid,
     messaging::kAssociatedContentsTableTemplateNid,
-    messaging::kSearchManagementQueueNid, messaging::kSearchActivityListNid,
+    messaging::kSearchManagementQueueNid,
+    messaging::kSearchActivityListNid,
 };
 
 std::string Hex(Nid nid) {
@@ -64,34 +72,30 @@ void CheckSubnodes(const ndb::Database& database, ndb::Bid subnode_bid, Nid owne
   }
 }
 
-void CheckItemCount(const ndb::Database& database, Nid folder, std::vector<std::string>& problems) {
-  const Nid contents = messaging::WithType(folder, NidType::kContentsTable);
-  if (!database.FindNode(contents)) {
-    problems.push_back("folder " + Hex(folder) + " has no contents table");
+// A folder's count of its messages or associated messages against the rows
+// of the table listing them.
+void CheckCount(const ndb::Database& database, Nid folder, const messaging::MessageKind& kind,
+                std::vector<std::string>& problems) {
+  const Nid table = messaging::WithType(folder, kind.table_type);
+  if (!database.FindNode(table)) {
+    problems.push_back("folder " + Hex(folder) + " lacks its table " + Hex(table));
     return;
   }
   auto folder_node = DatabaseNode::Open(database, folder);
-  auto table_node = DatabaseNode::Open(database, contents);
+  auto table_node = DatabaseNode::Open(database, table);
   std::int64_t count = 0;
-  if (auto value = ltp::PropertyContext(*folder_node).Get(messaging::id::kContentCount))
-    count = value->AsInt32();
+  if (auto value = ltp::PropertyContext(*folder_node).Get(kind.count_id)) count = value->AsInt32();
   const auto rows = ltp::TableContext(*table_node).RowCount();
   if (static_cast<std::uint64_t>(count) != rows)
     problems.push_back("folder " + Hex(folder) + " counts " + std::to_string(count) +
-                       " items but its contents table has " + std::to_string(rows));
+                       " items but its table " + Hex(table) + " has " + std::to_string(rows));
 }
 
 }  // namespace
 
 std::vector<std::string> CheckFile(const std::filesystem::path& path) {
-  std::vector<std::string> problems;
-  std::unique_ptr<ndb::Database> database;
-  try {
-    database = ndb::Database::Open(path);
-  } catch (const Error& error) {
-    return {error.what()};
-  }
-  problems = database->Check();
+  const auto database = ndb::Database::Open(path);
+  std::vector<std::string> problems = database->Check();
   for (Nid nid : kRequiredNodes)
     if (!database->FindNode(nid)) problems.push_back("required node " + Hex(nid) + " is missing");
   std::vector<ndb::NodeEntry> heaps;
@@ -103,8 +107,10 @@ std::vector<std::string> CheckFile(const std::filesystem::path& path) {
       DatabaseNode node(*database, entry.nid, entry.data_bid, entry.subnode_bid);
       Report(problems, entry.nid, ltp::CheckNode(node));
       CheckSubnodes(*database, entry.subnode_bid, entry.nid, 0, problems);
-      if (ndb::TypeOf(entry.nid) == NidType::kNormalFolder)
-        CheckItemCount(*database, entry.nid, problems);
+      if (ndb::TypeOf(entry.nid) == NidType::kNormalFolder) {
+        CheckCount(*database, entry.nid, messaging::kNormalMessages, problems);
+        CheckCount(*database, entry.nid, messaging::kAssociatedMessages, problems);
+      }
     } catch (const Error& error) {
       problems.push_back("node " + Hex(entry.nid) + ": " + error.what());
     }

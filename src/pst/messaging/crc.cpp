@@ -21,7 +21,8 @@ constexpr auto kTable = MakeTable();
 
 std::uint32_t ComputeCrc(std::span<const std::byte> bytes) {
   std::uint32_t crc = 0;
-  for (std::byte b : bytes) crc = kTable[(crc ^ std::to_integer<std::uint32_t>(b)) & 0xFF] ^ (crc >> 8);
+  for (std::byte b : bytes)
+    crc = kTable[(crc ^ std::to_integer<std::uint32_t>(b)) & 0xFF] ^ (crc >> 8);
   return crc;
 }
 

@@ -43,9 +43,9 @@ void WriteFolderNodes(ndb::Database& database, Nid nid, Nid parent,
   for (const auto& row : subfolders)
     hierarchy.AddRow(row.nid, CellsFor(hierarchy_columns, row.properties));
   PutNodeContent(database, WithType(nid, NidType::kHierarchyTable), 0, hierarchy.Build());
-  PutNodeContent(database, WithType(nid, NidType::kContentsTable), 0,
-                 ltp::TableContextBuilder(format, TemplateColumns(TableTemplate::kContents, format))
-                     .Build());
+  PutNodeContent(
+      database, WithType(nid, NidType::kContentsTable), 0,
+      ltp::TableContextBuilder(format, TemplateColumns(TableTemplate::kContents, format)).Build());
   PutNodeContent(
       database, WithType(nid, NidType::kAssocContentsTable), 0,
       ltp::TableContextBuilder(format, TemplateColumns(TableTemplate::kAssociatedContents, format))

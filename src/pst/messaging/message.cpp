@@ -9,8 +9,8 @@ constexpr int kMaxEmbeddingDepth = 32;
 
 std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id) {
   auto value = context.Get(id);
-  if (!value || (value->type() != ltp::PropType::kString &&
-                 value->type() != ltp::PropType::kString8))
+  if (!value ||
+      (value->type() != ltp::PropType::kString && value->type() != ltp::PropType::kString8))
     return std::nullopt;
   return value->AsString();
 }
@@ -40,8 +40,7 @@ Property ToProperty(ltp::PropertyValue value, const NameIdMap& names) {
   return property;
 }
 
-std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values,
-                                   const NameIdMap& names) {
+std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const NameIdMap& names) {
   std::vector<Property> properties;
   properties.reserve(values.size());
   for (auto& value : values) properties.push_back(ToProperty(std::move(value), names));
@@ -50,22 +49,33 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values,
 
 MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth);
 
-AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names,
-                                 int depth) {
+std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) {
+  auto stream = ltp::OpenNodeStream(std::move(object));
+  std::vector<std::byte> bytes(stream->size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t got = stream->Read(std::span(bytes).subspan(at));
+    if (got == 0) throw Error(ErrorKind::kCorrupt, "attached object shorter than its size");
+    at += got;
+  }
+  return bytes;
+}
+
+AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
   attachment.properties = ToProperties(context.ReadAll(), names);
   auto data = context.Get(id::kAttachDataObject);
+  if (!data || data->type() != ltp::PropType::kObject) return attachment;
   auto method = context.Get(id::kAttachMethod);
-  if (data && data->type() == ltp::PropType::kObject && method &&
-      method->AsInt32() == kAttachEmbeddedMessage) {
-    if (depth >= kMaxEmbeddingDepth)
-      throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
-                  At{.nid = node.nid(), .structure = "attachment"});
-    auto embedded = node.OpenSubnode(data->ObjectNid());
-    attachment.embedded =
-        std::make_unique<MessageContent>(ReadContent(*embedded, names, depth + 1));
+  auto object = node.OpenSubnode(data->ObjectNid());
+  if (!method || method->AsInt32() != kAttachEmbeddedMessage) {
+    attachment.object_bytes = ReadObjectBytes(std::move(object));
+    return attachment;
   }
+  if (depth >= kMaxEmbeddingDepth)
+    throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
+                At{.nid = node.nid(), .structure = "attachment"});
+  attachment.embedded = std::make_unique<MessageContent>(ReadContent(*object, names, depth + 1));
   return attachment;
 }
 

@@ -16,11 +16,11 @@ using ltp::PropType;
 // Read 0x1 and unsent 0x8 of PidTagMessageFlags, [MS-OXCMSG] 2.2.1.6.
 constexpr std::int32_t kFlagRead = 0x1;
 constexpr std::int32_t kFlagUnsent = 0x8;
-// The embedded message's subnode NID within its attachment; a type the LTP
-// layer's own value subnodes (NID type LTP) never take.
 // Values larger than this never fill a contents table column.
 constexpr std::size_t kLargestRowValue = 4096;
-constexpr Nid kEmbeddedMessageSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
+// The subnode NID of an attachment's object (an attached message or OLE
+// storage); a type the LTP layer's own value subnodes (NID type LTP) never take.
+constexpr Nid kAttachedObjectSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
 
 std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::size_t index) {
   std::optional<std::uint32_t> row_id;
@@ -32,8 +32,9 @@ std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::si
 }
 
 ltp::PropertyValue MessageSize(std::uint64_t size) {
-  return ltp::PropertyValue::Int32(MakeTag(id::kMessageSize, PropType::kInt32),
-                                   static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
+  return ltp::PropertyValue::Int32(
+      MakeTag(id::kMessageSize, PropType::kInt32),
+      static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
 }
 
 class Builder {
@@ -45,8 +46,10 @@ class Builder {
     values.reserve(properties.size());
     for (auto& property : properties) {
       std::uint32_t tag = property.tag;
-      if (property.name) tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
-      else if (ltp::TagId(tag) >= kFirstNamedId) continue;
+      if (property.name)
+        tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
+      else if (ltp::TagId(tag) >= kFirstNamedId)
+        continue;
       values.emplace_back(tag, std::move(property.value));
     }
     return values;
@@ -119,23 +122,38 @@ class Builder {
 
   ltp::NodeContent Attachment(AttachmentContent&& attachment,
                               std::vector<ltp::PropertyValue> values, std::uint64_t* size) {
-    std::optional<ltp::NodeContent> embedded;
+    std::optional<ltp::NodeContent> object;
+    std::uint64_t object_size = attachment.object_bytes.size();
     if (attachment.embedded) {
-      std::uint64_t embedded_size = 0;
       auto properties = Remap(std::move(attachment.embedded->properties));
-      embedded = Message(std::move(*attachment.embedded), std::move(properties), &embedded_size);
-      *size += embedded_size;
-      SetProperty(values, ltp::PropertyValue::Object(MakeTag(id::kAttachDataObject, PropType::kObject),
-                                                     kEmbeddedMessageSubnode,
-                                                     static_cast<std::uint32_t>(embedded_size)));
+      object_size = 0;
+      object = Message(std::move(*attachment.embedded), std::move(properties), &object_size);
+    } else if (!attachment.object_bytes.empty()) {
+      object = ObjectContent(attachment.object_bytes);
+    }
+    *size += object_size;
+    if (object) {
+      SetProperty(values, ltp::PropertyValue::Object(
+                              MakeTag(id::kAttachDataObject, PropType::kObject),
+                              kAttachedObjectSubnode, static_cast<std::uint32_t>(object_size)));
     }
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : values) {
       *size += value.bytes().size();
-      if (value.type() != PropType::kObject || embedded) context.Set(std::move(value));
+      // An object property names a subnode: only the one written here exists.
+      if (value.type() != PropType::kObject || object) context.Set(std::move(value));
     }
     ltp::NodeContent content = context.Build();
-    if (embedded) content.subnodes.push_back({kEmbeddedMessageSubnode, std::move(*embedded)});
+    if (object) content.subnodes.push_back({kAttachedObjectSubnode, std::move(*object)});
+    return content;
+  }
+
+  ltp::NodeContent ObjectContent(std::span<const std::byte> bytes) const {
+    ltp::NodeContent content;
+    for (std::size_t at = 0; at < bytes.size(); at += ltp::MaxBlockData(format_)) {
+      const auto piece = bytes.subspan(at, std::min(ltp::MaxBlockData(format_), bytes.size() - at));
+      content.blocks.emplace_back(piece.begin(), piece.end());
+    }
     return content;
   }
 
@@ -148,10 +166,10 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
   if (edits.message_class) {
     auto value = ltp::PropertyValue::String(MakeTag(id::kMessageClass, PropType::kString),
                                             *edits.message_class);
-    Builder::SetProperty(properties, format == ltp::FileFormat::kUnicode
-                                         ? value
-                                         : ToColumnType(value, MakeTag(id::kMessageClass,
-                                                                       PropType::kString8)));
+    Builder::SetProperty(properties,
+                         format == ltp::FileFormat::kUnicode
+                             ? value
+                             : ToColumnType(value, MakeTag(id::kMessageClass, PropType::kString8)));
   }
   std::int32_t flags = 0;
   for (const auto& value : properties)
@@ -159,8 +177,8 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
   if (edits.read) flags = *edits.read ? (flags | kFlagRead) : (flags & ~kFlagRead);
   if (edits.sent) flags = *edits.sent ? (flags & ~kFlagUnsent) : (flags | kFlagUnsent);
   if (edits.read || edits.sent)
-    Builder::SetProperty(properties,
-                         ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
+    Builder::SetProperty(
+        properties, ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,7 @@ struct MessageInfo {
   std::u16string message_class;  // such as u"IPM.Note"
   std::u16string subject;
   std::u16string sender_name;
-  std::u16string sender_email;      // SMTP address when the message has one
+  std::u16string sender_email;            // SMTP address when the message has one
   std::optional<FileTime> delivery_time;  // PidTagMessageDeliveryTime
   std::optional<FileTime> submit_time;    // PidTagClientSubmitTime
   std::optional<FileTime> creation_time;  // PidTagCreationTime
@@ -84,6 +85,8 @@ struct MessageContent;
 struct AttachmentContent {
   std::vector<Property> properties;
   std::unique_ptr<MessageContent> embedded;  // an attached message, at any depth
+  // Any other attached object (an OLE object's storage), its bytes as stored.
+  std::vector<std::byte> object_bytes;
 };
 
 // All of a message: its properties, recipient rows and attachments.
@@ -115,8 +118,11 @@ class Store {
   virtual Nid root_folder() const = 0;
 
   virtual FolderInfo ReadFolder(Nid folder) const = 0;
-  virtual std::vector<Nid> Subfolders(Nid folder) const = 0;   // hierarchy table order
-  virtual std::vector<Nid> Messages(Nid folder) const = 0;     // contents table order
+  virtual std::vector<Nid> Subfolders(Nid folder) const = 0;  // hierarchy table order
+  virtual std::vector<Nid> Messages(Nid folder) const = 0;    // contents table order
+  // The folder's hidden messages (views, rules, settings), in associated
+  // contents table order; ReadMessage reads them like any message.
+  virtual std::vector<Nid> AssociatedMessages(Nid folder) const = 0;
   virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
   virtual MessageContent ReadMessage(Nid message) const = 0;
 
@@ -126,22 +132,34 @@ class Store {
   virtual Nid AddFolder(Nid parent, std::u16string_view name,
                         std::u16string_view container_class) = 0;
   // Requires: the folder has no messages and no subfolders; throws otherwise.
+  // Its tables and associated messages go with it.
   virtual void DeleteFolder(Nid folder) = 0;
   // Copies all of a message from another store (properties with named
   // properties remapped, recipients, attachments, embedded messages) into a
-  // folder of this one, applying the edits; returns the new message.
+  // folder of this one, applying the edits; returns the new message. A message
+  // from AssociatedMessages becomes an associated message of the folder.
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
+  // Copies several messages into one folder as CopyMessage does, committing
+  // once at the end (once per run when normal and associated messages are
+  // mixed): a folder's contents table is written once per call, not once per
+  // message, which large folders need. A process killed during the call leaves
+  // the file as its last commit left it.
+  virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
+                                        Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
-  // A new message holding all of `content` (named properties by their names).
-  virtual Nid WriteMessage(Nid target_folder, MessageContent content) = 0;
+  // New messages holding all of each content (named properties by their names),
+  // committed together as CopyMessages does.
+  virtual std::vector<Nid> WriteMessages(Nid target_folder,
+                                         std::vector<MessageContent> contents) = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB
 // and LTP checks), the nodes every store needs, and each folder's item count
 // against its contents table. One line per problem; empty when the file is sound.
-// Needs no password: it reads structure, not content.
+// Needs no password: it reads structure, not content. Throws when the file
+// cannot be opened at all (not a PST, a damaged header).
 std::vector<std::string> CheckFile(const std::filesystem::path& path);
 
 }  // namespace pst

@@ -16,10 +16,22 @@ constexpr std::uint16_t kFirstStreamGuidIndex = 3;
 
 // {00020328-0000-0000-C000-000000000046} and {00020329-...}, stored little-endian.
 constexpr ltp::Guid MakeMapiGuid(std::uint8_t last_of_data1) {
-  return {std::byte{last_of_data1}, std::byte{0x03}, std::byte{0x02}, std::byte{0},
-          std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0},
-          std::byte{0xC0}, std::byte{0},    std::byte{0},    std::byte{0},
-          std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0x46}};
+  return {std::byte{last_of_data1},
+          std::byte{0x03},
+          std::byte{0x02},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0xC0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0},
+          std::byte{0x46}};
 }
 constexpr ltp::Guid kPsMapi = MakeMapiGuid(0x28);
 constexpr ltp::Guid kPsPublicStrings = MakeMapiGuid(0x29);
@@ -37,8 +49,8 @@ void AppendU32(std::vector<std::byte>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>(value >> (8 * i)));
 }
 
-void AppendNameId(std::vector<std::byte>& out, std::uint32_t property_id, std::uint16_t guid_and_kind,
-                  std::uint16_t index) {
+void AppendNameId(std::vector<std::byte>& out, std::uint32_t property_id,
+                  std::uint16_t guid_and_kind, std::uint16_t index) {
   AppendU32(out, property_id);
   AppendU32(out, guid_and_kind | (std::uint32_t{index} << 16));
 }

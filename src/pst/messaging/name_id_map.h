@@ -35,7 +35,7 @@ class NameIdMap {
   ltp::NodeContent Build(ltp::FileFormat format) const;
 
  private:
-  std::vector<ltp::Guid> guids_;  // the GUID stream, in order
+  std::vector<ltp::Guid> guids_;                 // the GUID stream, in order
   std::map<std::uint16_t, PropertyName> names_;  // by wPropIdx
   std::map<PropertyName, std::uint16_t> indexes_;
   std::vector<ltp::PropertyValue> other_properties_;

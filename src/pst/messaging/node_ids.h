@@ -22,13 +22,7 @@ constexpr Nid kSearchFolderTemplateNid = 0xC1;
 constexpr Nid kRootFolderNid = 0x122;
 constexpr Nid kSearchManagementQueueNid = 0x1E1;
 constexpr Nid kSearchActivityListNid = 0x201;
-constexpr Nid kReserved1Nid = 0x241;
 constexpr Nid kSearchDomainObjectNid = 0x261;
-constexpr Nid kSearchGathererQueueNid = 0x281;
-constexpr Nid kSearchGathererDescriptorNid = 0x2A1;
-constexpr Nid kReserved2Nid = 0x2E1;
-constexpr Nid kReserved3Nid = 0x301;
-constexpr Nid kSearchGathererFolderQueueNid = 0x321;
 constexpr Nid kHierarchyTableTemplateNid = 0x60D;
 constexpr Nid kContentsTableTemplateNid = 0x60E;
 constexpr Nid kAssociatedContentsTableTemplateNid = 0x60F;
@@ -43,8 +37,8 @@ constexpr Nid kOutgoingQueueTableNid = 0x64C;
 constexpr Nid kChangeHistoryTableNid = 0x6B6;
 constexpr Nid kTombstoneTableNid = 0x6D7;
 constexpr Nid kTombstoneDateTableNid = 0x6F8;
-constexpr Nid kEmptyInternalNids[] = {kSearchManagementQueueNid, kSearchDomainObjectNid, 0xE41, 0xEC1,
-                                      0xF21};
+constexpr Nid kEmptyInternalNids[] = {kSearchManagementQueueNid, kSearchDomainObjectNid, 0xE41,
+                                      0xEC1, 0xF21};
 
 // Folders every store has, as Outlook numbers them in a new file.
 constexpr Nid kIpmSubtreeNid = 0x8022;

@@ -18,44 +18,19 @@ constexpr std::uint16_t kNameidStreamEntry = 0x0003;
 constexpr std::uint16_t kNameidStreamString = 0x0004;
 constexpr std::uint16_t kNameidBucketBase = 0x1000;
 
-constexpr std::uint16_t kImportance = 0x0017;
 constexpr std::uint16_t kMessageClass = 0x001A;
-constexpr std::uint16_t kSensitivity = 0x0036;
 constexpr std::uint16_t kSubject = 0x0037;
 constexpr std::uint16_t kClientSubmitTime = 0x0039;
-constexpr std::uint16_t kSentRepresentingName = 0x0042;
-constexpr std::uint16_t kMessageToMe = 0x0057;
-constexpr std::uint16_t kMessageCcMe = 0x0058;
-constexpr std::uint16_t kConversationTopic = 0x0070;
-constexpr std::uint16_t kConversationIndex = 0x0071;
-constexpr std::uint16_t kRecipientType = 0x0C15;
 constexpr std::uint16_t kSenderName = 0x0C1A;
 constexpr std::uint16_t kSenderAddressType = 0x0C1E;
 constexpr std::uint16_t kSenderEmailAddress = 0x0C1F;
-constexpr std::uint16_t kDisplayBcc = 0x0E02;
-constexpr std::uint16_t kDisplayCc = 0x0E03;
-constexpr std::uint16_t kDisplayTo = 0x0E04;
 constexpr std::uint16_t kMessageDeliveryTime = 0x0E06;
 constexpr std::uint16_t kMessageFlags = 0x0E07;
 constexpr std::uint16_t kMessageSize = 0x0E08;
-constexpr std::uint16_t kMessageStatus = 0x0E17;
-constexpr std::uint16_t kHasAttachments = 0x0E1B;
-constexpr std::uint16_t kAttachSize = 0x0E20;
-constexpr std::uint16_t kReplItemId = 0x0E30;
-constexpr std::uint16_t kReplChangeNum = 0x0E33;
-constexpr std::uint16_t kReplVersionHistory = 0x0E34;
-constexpr std::uint16_t kReplFlags = 0x0E38;
-constexpr std::uint16_t kReplCopiedFromVersionHistory = 0x0E3C;
-constexpr std::uint16_t kReplCopiedFromItemId = 0x0E3D;
 constexpr std::uint16_t kRecordKey = 0x0FF9;
-constexpr std::uint16_t kBody = 0x1000;
 constexpr std::uint16_t kRowId = 0x3000;
 constexpr std::uint16_t kDisplayName = 0x3001;
-constexpr std::uint16_t kAddressType = 0x3002;
-constexpr std::uint16_t kEmailAddress = 0x3003;
 constexpr std::uint16_t kCreationTime = 0x3007;
-constexpr std::uint16_t kLastModificationTime = 0x3008;
-constexpr std::uint16_t kSearchKey = 0x300B;
 constexpr std::uint16_t kIpmSubtreeEntryId = 0x35E0;
 constexpr std::uint16_t kIpmWastebasketEntryId = 0x35E3;
 constexpr std::uint16_t kFinderEntryId = 0x35E7;
@@ -65,20 +40,12 @@ constexpr std::uint16_t kSubfolders = 0x360A;
 constexpr std::uint16_t kContainerClass = 0x3613;
 constexpr std::uint16_t kAssociatedContentCount = 0x3617;
 constexpr std::uint16_t kAttachDataObject = 0x3701;
-constexpr std::uint16_t kAttachFilename = 0x3704;
 constexpr std::uint16_t kAttachMethod = 0x3705;
-constexpr std::uint16_t kAttachLongFilename = 0x3707;
-constexpr std::uint16_t kRenderingPosition = 0x370B;
-constexpr std::uint16_t kAttachMimeTag = 0x370E;
-constexpr std::uint16_t kSmtpAddress = 0x39FE;
 constexpr std::uint16_t kSenderSmtpAddress = 0x5D01;
-constexpr std::uint16_t kLtpRowId = 0x67F2;
-constexpr std::uint16_t kLtpRowVersion = 0x67F3;
 constexpr std::uint16_t kPstPassword = 0x67FF;
 }  // namespace id
 
 // PidTagAttachMethod values, [MS-OXCMSG] 2.2.2.9.
-constexpr std::int32_t kAttachByValue = 1;
 constexpr std::int32_t kAttachEmbeddedMessage = 5;
 
 }  // namespace pst::messaging

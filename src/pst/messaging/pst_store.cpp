@@ -54,6 +54,10 @@ std::vector<Nid> PstStore::Messages(Nid folder) const {
   return TableRows(folder, NidType::kContentsTable);
 }
 
+std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
+  return TableRows(folder, NidType::kAssocContentsTable);
+}
+
 MessageInfo PstStore::ReadMessageInfo(Nid message) const {
   auto node = Node(message);
   return messaging::ReadMessageInfo(ltp::PropertyContext(*node), message);

@@ -4,8 +4,8 @@
 // database; writes rebuild the nodes they touch and commit before returning.
 // Used by one thread at a time.
 
-#include <map>
 #include <memory>
+#include <optional>
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
@@ -14,6 +14,16 @@
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
+
+// Where messages of one kind live in a folder and which count tracks them.
+struct MessageKind {
+  ndb::NidType message_type;
+  ndb::NidType table_type;
+  std::uint16_t count_id;  // PidTagContentCount or PidTagAssociatedContentCount
+  bool counts_unread;      // PidTagContentUnreadCount counts normal messages only
+};
+extern const MessageKind kNormalMessages;
+extern const MessageKind kAssociatedMessages;
 
 class PstStore : public Store {
  public:
@@ -30,16 +40,18 @@ class PstStore : public Store {
   FolderInfo ReadFolder(Nid folder) const override;
   std::vector<Nid> Subfolders(Nid folder) const override;
   std::vector<Nid> Messages(Nid folder) const override;
+  std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
 
-  Nid AddFolder(Nid parent, std::u16string_view name,
-                std::u16string_view container_class) override;
+  Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
   void DeleteFolder(Nid folder) override;
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
+  std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
+                                Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
-  Nid WriteMessage(Nid target_folder, MessageContent content) override;
+  std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -47,9 +59,26 @@ class PstStore : public Store {
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
-  Nid WriteEditedMessage(MessageContent content, Nid target_folder,
-                         const MessageEdits& edits);
-  void AddContentsRow(Nid folder, Nid message, const std::vector<ltp::PropertyValue>& cells);
+  // Messages written to a folder since its last commit.
+  struct PendingCounts {
+    std::int32_t items = 0;
+    std::int32_t unread = 0;
+  };
+  // Messages of one kind written to one folder and committed together.
+  struct Batch {
+    Nid folder;
+    const MessageKind* kind;
+  };
+  // Writes messages with write(index, pending), then commits them together.
+  template <typename Write>
+  std::vector<Nid> WriteBatch(const Batch& batch, std::size_t count, Write&& write);
+  // Writes a message's node and its table row, uncommitted.
+  Nid PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
+                 PendingCounts& pending);
+  // Writes the batch's table and the folder's counts, then commits.
+  void CommitMessages(const Batch& batch, const PendingCounts& pending);
+  ltp::TableContextBuilder& ContentsTable(Nid table_nid);
+  void DropCachedContents(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
   void SaveNames();
@@ -58,8 +87,15 @@ class PstStore : public Store {
   std::unique_ptr<ndb::Database> database_;
   StoreProperties properties_;
   NameIdMap names_;
-  // Contents tables being filled, kept so each message does not reload its table.
-  std::map<Nid, ltp::TableContextBuilder> contents_tables_;
+  // The contents (or associated contents) table being filled, kept so each
+  // batch does not reload it.
+  // One folder's only: copies fill one folder at a time, and memory stays
+  // bounded by the largest folder rather than the whole file.
+  struct CachedContents {
+    Nid table_nid;
+    ltp::TableContextBuilder table;
+  };
+  std::optional<CachedContents> contents_table_;
 };
 
 }  // namespace pst::messaging

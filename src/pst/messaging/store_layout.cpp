@@ -33,8 +33,8 @@ constexpr std::uint16_t kReceiveFolderNidId = 0x6605;
 
 // PSETID_Common {00062008-0000-0000-C000-000000000046}, stored little-endian.
 constexpr std::array<std::byte, 16> kPsetidCommon = {
-    std::byte{0x08}, std::byte{0x20}, std::byte{0x06}, std::byte{0}, std::byte{0}, std::byte{0},
-    std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0}, std::byte{0}, std::byte{0},
+    std::byte{0x08}, std::byte{0x20}, std::byte{0x06}, std::byte{0},   std::byte{0}, std::byte{0},
+    std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},   std::byte{0}, std::byte{0},
     std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0x46}};
 // Named properties every item kind may use (reminders, side effects, common
 // start and end); readers expect a map with entries, as Outlook's has.
@@ -65,8 +65,8 @@ void WriteMessageStore(ndb::Database& database, const CreateOptions& options,
   store.Set(entry_id(id::kIpmWastebasketEntryId, folders.deleted_items));
   store.Set(entry_id(kCommonViewsEntryId, folders.common_views));
   store.Set(entry_id(id::kFinderEntryId, folders.search_root));
-  store.Set(ltp::PropertyValue::Int32(MakeTag(kValidFolderMaskId, PropType::kInt32),
-                                      kValidFolderMask));
+  store.Set(
+      ltp::PropertyValue::Int32(MakeTag(kValidFolderMaskId, PropType::kInt32), kValidFolderMask));
   const std::uint32_t crc = options.password.empty() ? 0 : PasswordCrc(options.password);
   store.Set(ltp::PropertyValue::Int32(MakeTag(id::kPstPassword, PropType::kInt32),
                                       static_cast<std::int32_t>(crc)));
@@ -87,8 +87,10 @@ void WriteEmptyTable(ndb::Database& database, Nid nid, TableTemplate table) {
 
 void WriteTemplatesAndTables(ndb::Database& database, Nid root) {
   const auto format = ToLtpFormat(database.format());
-  PutNodeContent(database, kNormalFolderTemplateNid, 0, ltp::PropertyContextBuilder(format).Build());
-  PutNodeContent(database, kSearchFolderTemplateNid, 0, ltp::PropertyContextBuilder(format).Build());
+  PutNodeContent(database, kNormalFolderTemplateNid, 0,
+                 ltp::PropertyContextBuilder(format).Build());
+  PutNodeContent(database, kSearchFolderTemplateNid, 0,
+                 ltp::PropertyContextBuilder(format).Build());
   const std::pair<Nid, TableTemplate> tables[] = {
       {kHierarchyTableTemplateNid, TableTemplate::kHierarchy},
       {kContentsTableTemplateNid, TableTemplate::kContents},
@@ -143,8 +145,8 @@ void WriteFolders(ndb::Database& database, const FixedFolders& folders) {
   };
   const FolderRow deleted{folders.deleted_items,
                           NewFolderProperties(u"Deleted Items", u"", format)};
-  const FolderRow ipm{folders.ipm_subtree,
-                      with_subfolders(NewFolderProperties(u"Top of Personal Folders", u"", format))};
+  const FolderRow ipm{folders.ipm_subtree, with_subfolders(NewFolderProperties(
+                                               u"Top of Personal Folders", u"", format))};
   const FolderRow search{folders.search_root, NewFolderProperties(u"Search Root", u"", format)};
   const FolderRow views{folders.common_views,
                         NewFolderProperties(u"IPM_COMMON_VIEWS", u"", format)};

@@ -22,11 +22,21 @@ ltp::PropertyValue Int32Property(std::uint16_t property, std::int32_t value) {
   return ltp::PropertyValue::Int32(MakeTag(property, PropType::kInt32), value);
 }
 
+// A message copied from an associated contents table stays associated.
+const MessageKind& KindOf(Nid message) {
+  return ndb::TypeOf(message) == NidType::kAssocMessage ? kAssociatedMessages : kNormalMessages;
+}
+
 ltp::PropertyValue SubfoldersProperty(bool has_subfolders) {
   return ltp::PropertyValue::Bool(MakeTag(id::kSubfolders, PropType::kBoolean), has_subfolders);
 }
 
 }  // namespace
+
+const MessageKind kNormalMessages = {NidType::kNormalMessage, NidType::kContentsTable,
+                                     id::kContentCount, true};
+const MessageKind kAssociatedMessages = {NidType::kAssocMessage, NidType::kAssocContentsTable,
+                                         id::kAssociatedContentCount, false};
 
 ltp::FileFormat PstStore::ltp_format() const { return ToLtpFormat(database_->format()); }
 
@@ -56,12 +66,10 @@ void PstStore::SaveNames() {
   names_.MarkSaved();
 }
 
-Nid PstStore::AddFolder(Nid parent, std::u16string_view name,
-                        std::u16string_view container_class) {
+Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
-  auto hierarchy =
-      ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
+  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
   const auto properties = NewFolderProperties(name, container_class, ltp_format());
   WriteFolderNodes(*database_, nid, parent, properties, {});
@@ -80,12 +88,15 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   const Nid parent = database_->GetNode(folder).parent_nid;
-  for (NidType type : {NidType::kHierarchyTable, NidType::kContentsTable,
-                       NidType::kAssocContentsTable}) {
+  // Its hidden messages (views, settings) belong to the folder and go with it.
+  for (Nid message : AssociatedMessages(folder))
+    if (database_->FindNode(message)) database_->DeleteNode(message);
+  for (NidType type :
+       {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
     if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));
   }
   database_->DeleteNode(folder);
-  contents_tables_.erase(folder);
+  DropCachedContents(folder);
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
@@ -98,63 +109,108 @@ void PstStore::DeleteFolder(Nid folder) {
   database_->Commit();
 }
 
-void PstStore::AddContentsRow(Nid folder, Nid message,
-                              const std::vector<ltp::PropertyValue>& cells) {
-  const Nid contents_nid = WithType(folder, NidType::kContentsTable);
-  auto cached = contents_tables_.find(folder);
-  if (cached == contents_tables_.end()) {
-    auto node = Node(contents_nid);
-    cached = contents_tables_
-                 .emplace(folder, ltp::TableContextBuilder::Load(ltp::TableContext(*node),
-                                                                 ltp_format()))
-                 .first;
-  }
-  auto& table = cached->second;
-  table.AddRow(message, CellsFor(table.columns(), cells));
-  PutNodeContent(*database_, contents_nid, database_->GetNode(contents_nid).parent_nid,
-                 table.Build());
+void PstStore::DropCachedContents(Nid folder) {
+  if (contents_table_ && ndb::IndexOf(contents_table_->table_nid) == ndb::IndexOf(folder))
+    contents_table_.reset();
 }
 
-Nid PstStore::WriteEditedMessage(MessageContent content, Nid target_folder,
-                                 const MessageEdits& edits) {
-  const FolderInfo folder = ReadFolder(target_folder);
-  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
-  const Nid nid = database_->AllocateNid(NidType::kNormalMessage);
-  PutNodeContent(*database_, nid, target_folder, std::move(built.content));
-  SaveNames();
-  AddContentsRow(target_folder, nid, built.properties);
+ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
+  if (contents_table_ && contents_table_->table_nid == table_nid) return contents_table_->table;
+  contents_table_.reset();
+  auto node = Node(table_nid);
+  contents_table_.emplace(CachedContents{
+      table_nid, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format())});
+  return contents_table_->table;
+}
 
+Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
+                         PendingCounts& pending) {
+  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
+  const Nid nid = database_->AllocateNid(batch.kind->message_type);
+  PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
+  auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
+  table.AddRow(nid, CellsFor(table.columns(), built.properties));
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
-  auto folder_node = Node(target_folder);
-  std::int32_t unread = 0;
-  if (auto value = ltp::PropertyContext(*folder_node).Get(id::kContentUnreadCount))
-    unread = value->AsInt32();
-  folder_node.reset();
-  const ltp::PropertyValue counts[] = {
-      Int32Property(id::kContentCount, static_cast<std::int32_t>(folder.item_count + 1)),
-      Int32Property(id::kContentUnreadCount, unread + (read ? 0 : 1)),
-  };
-  SetFolderProperties(target_folder, counts);
-  database_->Commit();
+  ++pending.items;
+  if (!read) ++pending.unread;
   return nid;
+}
+
+void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) {
+  SaveNames();
+  const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
+  PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
+                 ContentsTable(table_nid).Build());
+  auto folder_node = Node(batch.folder);
+  ltp::PropertyContext properties(*folder_node);
+  auto count = [&](std::uint16_t property, std::int32_t added) {
+    auto value = properties.Get(property);
+    return Int32Property(property, (value ? value->AsInt32() : 0) + added);
+  };
+  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, pending.items)};
+  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, pending.unread));
+  folder_node.reset();
+  SetFolderProperties(batch.folder, counts);
+  database_->Commit();
+}
+
+template <typename Write>
+std::vector<Nid> PstStore::WriteBatch(const Batch& batch, std::size_t count, Write&& write) {
+  ReadFolder(batch.folder);  // throws kNotFound before anything is written
+  PendingCounts pending;
+  std::vector<Nid> written;
+  try {
+    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i, pending));
+    CommitMessages(batch, pending);
+  } catch (...) {
+    // The rows added since the last commit must not reach a later one.
+    DropCachedContents(batch.folder);
+    throw;
+  }
+  return written;
 }
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits) {
-  return WriteEditedMessage(source.ReadMessage(message), target_folder, edits);
+  const Nid messages[] = {message};
+  return CopyMessages(source, messages, target_folder, edits).front();
+}
+
+std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
+                                        Nid target_folder, const MessageEdits& edits) {
+  // Each run of messages of one kind (normal or associated) is one batch.
+  std::vector<Nid> written;
+  for (std::size_t first = 0; first < messages.size();) {
+    const Batch batch{target_folder, &KindOf(messages[first])};
+    std::size_t end = first;
+    while (end < messages.size() && &KindOf(messages[end]) == batch.kind) ++end;
+    auto copies = WriteBatch(batch, end - first, [&](std::size_t i, PendingCounts& pending) {
+      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits, pending);
+    });
+    written.insert(written.end(), copies.begin(), copies.end());
+    first = end;
+  }
+  return written;
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
-  MessageContent content;
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  return WriteEditedMessage(std::move(content), target_folder, complete);
+  const Batch batch{target_folder, &kNormalMessages};
+  return WriteBatch(batch, 1,
+                    [&](std::size_t, PendingCounts& pending) {
+                      return PutMessage(MessageContent{}, batch, complete, pending);
+                    })
+      .front();
 }
 
-Nid PstStore::WriteMessage(Nid target_folder, MessageContent content) {
-  return WriteEditedMessage(std::move(content), target_folder, {});
+std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
+  const Batch batch{target_folder, &kNormalMessages};
+  return WriteBatch(batch, contents.size(), [&](std::size_t i, PendingCounts& pending) {
+    return PutMessage(std::move(contents[i]), batch, {}, pending);
+  });
 }
 
 }  // namespace pst::messaging

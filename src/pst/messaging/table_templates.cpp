@@ -10,109 +10,109 @@ using ltp::PropType;
 constexpr std::uint32_t kString = 0x001F;  // the placeholder type for "the format's string"
 
 constexpr std::uint32_t kHierarchyTags[] = {
-    0x0E300102,           // PidTagReplItemid
-    0x0E330014,           // PidTagReplChangenum
-    0x0E340102,           // PidTagReplVersionhistory
-    0x0E380003,           // PidTagReplFlags
-    0x30010000 | kString, // PidTagDisplayName
-    0x36020003,           // PidTagContentCount
-    0x36030003,           // PidTagContentUnreadCount
-    0x360A000B,           // PidTagSubfolders
-    0x36130000 | kString, // PidTagContainerClass
-    0x66350003,           // PidTagPstHiddenCount
-    0x66360003,           // PidTagPstHiddenUnread
+    0x0E300102,            // PidTagReplItemid
+    0x0E330014,            // PidTagReplChangenum
+    0x0E340102,            // PidTagReplVersionhistory
+    0x0E380003,            // PidTagReplFlags
+    0x30010000 | kString,  // PidTagDisplayName
+    0x36020003,            // PidTagContentCount
+    0x36030003,            // PidTagContentUnreadCount
+    0x360A000B,            // PidTagSubfolders
+    0x36130000 | kString,  // PidTagContainerClass
+    0x66350003,            // PidTagPstHiddenCount
+    0x66360003,            // PidTagPstHiddenUnread
 };
 
 constexpr std::uint32_t kContentsTags[] = {
-    0x00170003,           // PidTagImportance
-    0x001A0000 | kString, // PidTagMessageClass
-    0x00360003,           // PidTagSensitivity
-    0x00370000 | kString, // PidTagSubject
-    0x00390040,           // PidTagClientSubmitTime
-    0x00420000 | kString, // PidTagSentRepresentingName
-    0x0057000B,           // PidTagMessageToMe
-    0x0058000B,           // PidTagMessageCcMe
-    0x00700000 | kString, // PidTagConversationTopic
-    0x00710102,           // PidTagConversationIndex
-    0x0E030000 | kString, // PidTagDisplayCc
-    0x0E040000 | kString, // PidTagDisplayTo
-    0x0E060040,           // PidTagMessageDeliveryTime
-    0x0E070003,           // PidTagMessageFlags
-    0x0E080003,           // PidTagMessageSize
-    0x0E170003,           // PidTagMessageStatus
-    0x0E300102,           // PidTagReplItemid
-    0x0E330014,           // PidTagReplChangenum
-    0x0E340102,           // PidTagReplVersionhistory
-    0x0E380003,           // PidTagReplFlags
-    0x0E3C0102,           // PidTagReplCopiedfromVersionhistory
-    0x0E3D0102,           // PidTagReplCopiedfromItemid
-    0x10970003,           // PidTagItemTemporaryFlags
-    0x30080040,           // PidTagLastModificationTime
-    0x30130102,           // PidTagChangeKey
-    0x65C60003,           // PidTagSecureSubmitFlags
+    0x00170003,            // PidTagImportance
+    0x001A0000 | kString,  // PidTagMessageClass
+    0x00360003,            // PidTagSensitivity
+    0x00370000 | kString,  // PidTagSubject
+    0x00390040,            // PidTagClientSubmitTime
+    0x00420000 | kString,  // PidTagSentRepresentingName
+    0x0057000B,            // PidTagMessageToMe
+    0x0058000B,            // PidTagMessageCcMe
+    0x00700000 | kString,  // PidTagConversationTopic
+    0x00710102,            // PidTagConversationIndex
+    0x0E030000 | kString,  // PidTagDisplayCc
+    0x0E040000 | kString,  // PidTagDisplayTo
+    0x0E060040,            // PidTagMessageDeliveryTime
+    0x0E070003,            // PidTagMessageFlags
+    0x0E080003,            // PidTagMessageSize
+    0x0E170003,            // PidTagMessageStatus
+    0x0E300102,            // PidTagReplItemid
+    0x0E330014,            // PidTagReplChangenum
+    0x0E340102,            // PidTagReplVersionhistory
+    0x0E380003,            // PidTagReplFlags
+    0x0E3C0102,            // PidTagReplCopiedfromVersionhistory
+    0x0E3D0102,            // PidTagReplCopiedfromItemid
+    0x10970003,            // PidTagItemTemporaryFlags
+    0x30080040,            // PidTagLastModificationTime
+    0x30130102,            // PidTagChangeKey
+    0x65C60003,            // PidTagSecureSubmitFlags
 };
 
 constexpr std::uint32_t kAssociatedContentsTags[] = {
-    0x001A0000 | kString, // PidTagMessageClass
-    0x0E070003,           // PidTagMessageFlags
-    0x0E170003,           // PidTagMessageStatus
-    0x30010000 | kString, // PidTagDisplayName
-    0x68000000 | kString, // PidTagOfflineAddressBookName
-    0x6803000B,           // PidTagSendOutlookRecallReport
-    0x68051003,           // PidTagOfflineAddressBookTruncatedProperties
-    0x682F0000 | kString, // PidTagViewDescriptorName (older id)
-    0x70030003,           // PidTagViewDescriptorFlags
-    0x70040102,           // PidTagViewDescriptorLinkTo
-    0x70050102,           // PidTagViewDescriptorViewFolder
-    0x70060000 | kString, // PidTagViewDescriptorName
-    0x70070003,           // PidTagViewDescriptorVersion
+    0x001A0000 | kString,  // PidTagMessageClass
+    0x0E070003,            // PidTagMessageFlags
+    0x0E170003,            // PidTagMessageStatus
+    0x30010000 | kString,  // PidTagDisplayName
+    0x68000000 | kString,  // PidTagOfflineAddressBookName
+    0x6803000B,            // PidTagSendOutlookRecallReport
+    0x68051003,            // PidTagOfflineAddressBookTruncatedProperties
+    0x682F0000 | kString,  // PidTagViewDescriptorName (older id)
+    0x70030003,            // PidTagViewDescriptorFlags
+    0x70040102,            // PidTagViewDescriptorLinkTo
+    0x70050102,            // PidTagViewDescriptorViewFolder
+    0x70060000 | kString,  // PidTagViewDescriptorName
+    0x70070003,            // PidTagViewDescriptorVersion
 };
 
 constexpr std::uint32_t kSearchContentsTags[] = {
-    0x00170003,           // PidTagImportance
-    0x001A0000 | kString, // PidTagMessageClass
-    0x00360003,           // PidTagSensitivity
-    0x00370000 | kString, // PidTagSubject
-    0x00420000 | kString, // PidTagSentRepresentingName
-    0x0057000B,           // PidTagMessageToMe
-    0x0058000B,           // PidTagMessageCcMe
-    0x0E030000 | kString, // PidTagDisplayCc
-    0x0E040000 | kString, // PidTagDisplayTo
-    0x0E050000 | kString, // PidTagParentDisplay
-    0x0E060040,           // PidTagMessageDeliveryTime
-    0x0E070003,           // PidTagMessageFlags
-    0x0E080003,           // PidTagMessageSize
-    0x0E170003,           // PidTagMessageStatus
-    0x0E2A000B,           // PidTagHasNamedProperties
-    0x30080040,           // PidTagLastModificationTime
-    0x67F10003,           // PidTagLtpParentNid
+    0x00170003,            // PidTagImportance
+    0x001A0000 | kString,  // PidTagMessageClass
+    0x00360003,            // PidTagSensitivity
+    0x00370000 | kString,  // PidTagSubject
+    0x00420000 | kString,  // PidTagSentRepresentingName
+    0x0057000B,            // PidTagMessageToMe
+    0x0058000B,            // PidTagMessageCcMe
+    0x0E030000 | kString,  // PidTagDisplayCc
+    0x0E040000 | kString,  // PidTagDisplayTo
+    0x0E050000 | kString,  // PidTagParentDisplay
+    0x0E060040,            // PidTagMessageDeliveryTime
+    0x0E070003,            // PidTagMessageFlags
+    0x0E080003,            // PidTagMessageSize
+    0x0E170003,            // PidTagMessageStatus
+    0x0E2A000B,            // PidTagHasNamedProperties
+    0x30080040,            // PidTagLastModificationTime
+    0x67F10003,            // PidTagLtpParentNid
 };
 
 constexpr std::uint32_t kRecipientTags[] = {
-    0x0C150003,           // PidTagRecipientType
-    0x0E0F000B,           // PidTagResponsibility
-    0x0FF90102,           // PidTagRecordKey
-    0x0FFE0003,           // PidTagObjectType
-    0x0FFF0102,           // PidTagEntryId
-    0x30010000 | kString, // PidTagDisplayName
-    0x30020000 | kString, // PidTagAddressType
-    0x30030000 | kString, // PidTagEmailAddress
-    0x300B0102,           // PidTagSearchKey
-    0x39000003,           // PidTagDisplayType
-    0x39FF0000 | kString, // PidTagDisplayName7Bit
-    0x3A40000B,           // PidTagSendRichInfo
+    0x0C150003,            // PidTagRecipientType
+    0x0E0F000B,            // PidTagResponsibility
+    0x0FF90102,            // PidTagRecordKey
+    0x0FFE0003,            // PidTagObjectType
+    0x0FFF0102,            // PidTagEntryId
+    0x30010000 | kString,  // PidTagDisplayName
+    0x30020000 | kString,  // PidTagAddressType
+    0x30030000 | kString,  // PidTagEmailAddress
+    0x300B0102,            // PidTagSearchKey
+    0x39000003,            // PidTagDisplayType
+    0x39FF0000 | kString,  // PidTagDisplayName7Bit
+    0x3A40000B,            // PidTagSendRichInfo
 };
 
 constexpr std::uint32_t kAttachmentTags[] = {
-    0x0E200003,           // PidTagAttachSize
-    0x37040000 | kString, // PidTagAttachFilename
-    0x37050003,           // PidTagAttachMethod
-    0x370B0003,           // PidTagRenderingPosition
+    0x0E200003,            // PidTagAttachSize
+    0x37040000 | kString,  // PidTagAttachFilename
+    0x37050003,            // PidTagAttachMethod
+    0x370B0003,            // PidTagRenderingPosition
 };
 
 constexpr std::uint32_t kReceiveFolderTags[] = {
-    0x001A0000 | kString, // PidTagMessageClass
-    0x66050003,           // the receiving folder's NID
+    0x001A0000 | kString,  // PidTagMessageClass
+    0x66050003,            // the receiving folder's NID
 };
 
 constexpr std::uint32_t kOutgoingQueueTags[] = {0x00390040, 0x0E100003, 0x0E140003};
@@ -127,17 +127,28 @@ constexpr std::uint32_t kTombstoneDateTags[] = {0x0E330014, 0x30070040};
 
 std::span<const std::uint32_t> TagsOf(TableTemplate table) {
   switch (table) {
-    case TableTemplate::kHierarchy: return kHierarchyTags;
-    case TableTemplate::kContents: return kContentsTags;
-    case TableTemplate::kAssociatedContents: return kAssociatedContentsTags;
-    case TableTemplate::kSearchContents: return kSearchContentsTags;
-    case TableTemplate::kRecipient: return kRecipientTags;
-    case TableTemplate::kAttachment: return kAttachmentTags;
-    case TableTemplate::kReceiveFolder: return kReceiveFolderTags;
-    case TableTemplate::kOutgoingQueue: return kOutgoingQueueTags;
-    case TableTemplate::kChangeHistory: return kChangeHistoryTags;
-    case TableTemplate::kTombstone: return kTombstoneTags;
-    case TableTemplate::kTombstoneDate: return kTombstoneDateTags;
+    case TableTemplate::kHierarchy:
+      return kHierarchyTags;
+    case TableTemplate::kContents:
+      return kContentsTags;
+    case TableTemplate::kAssociatedContents:
+      return kAssociatedContentsTags;
+    case TableTemplate::kSearchContents:
+      return kSearchContentsTags;
+    case TableTemplate::kRecipient:
+      return kRecipientTags;
+    case TableTemplate::kAttachment:
+      return kAttachmentTags;
+    case TableTemplate::kReceiveFolder:
+      return kReceiveFolderTags;
+    case TableTemplate::kOutgoingQueue:
+      return kOutgoingQueueTags;
+    case TableTemplate::kChangeHistory:
+      return kChangeHistoryTags;
+    case TableTemplate::kTombstone:
+      return kTombstoneTags;
+    case TableTemplate::kTombstoneDate:
+      return kTombstoneDateTags;
   }
   return {};
 }
@@ -161,8 +172,7 @@ std::vector<ltp::ColumnDescriptor> TemplateColumns(TableTemplate table, ltp::Fil
 
 ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t column_tag) {
   const PropType wanted = ltp::TagType(column_tag);
-  if (value.type() == wanted || !IsStringType(value.type()) || !IsStringType(wanted))
-    return value;
+  if (value.type() == wanted || !IsStringType(value.type()) || !IsStringType(wanted)) return value;
   const std::u16string text = value.AsString();
   if (wanted == PropType::kString) return ltp::PropertyValue::String(column_tag, text);
   std::string bytes;

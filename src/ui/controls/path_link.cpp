@@ -1,6 +1,7 @@
 #include "ui/controls/path_link.h"
 
-#include <QColor>
+#include <QLabel>
+#include <QPalette>
 
 #include "platform/desktop.h"
 #include "ui/controls/label.h"
@@ -9,7 +10,8 @@ void SetUpPathLink(CLabel& link, QLabel& control, const QString& path) {
   link.Attach(&control);
   link.SetText(path);
   link.SetMailLink(true, false);
-  link.SetTextColor(QColor(6, 32, 153)).SetTransparent(true);
+  // The style's link colour: the classic dark blue cannot be read on the dark surface.
+  link.SetTextColor(control.palette().color(QPalette::Link)).SetTransparent(true);
   link.SetFontUnderline(true);
   link.SetLinkCursor(Qt::PointingHandCursor);
 }

@@ -8,7 +8,7 @@ QT_END_NAMESPACE
 
 class CLabel;
 
-// A file path shown as a link: dark blue, underlined, over the dialog's own background, with
+// A file path shown as a link: in the style's link colour, underlined, over the dialog's own background, with
 // the hand cursor. `link` attaches to the dialog's static `control`.
 void SetUpPathLink(CLabel& link, QLabel& control, const QString& path);
 

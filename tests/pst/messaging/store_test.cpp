@@ -1,14 +1,14 @@
 // The Store over files the engine writes and over the samples: creating,
 // folders, messages and the password, checked by reading them back.
 
-#include "pst/messaging/messaging.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
 
+#include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -78,6 +78,55 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
 }
 
+TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  std::vector<Nid> hidden;
+  for (Nid folder : source->Subfolders(source->root_folder()))
+    for (Nid message : source->AssociatedMessages(folder)) hidden.push_back(message);
+  ASSERT_FALSE(hidden.empty());
+  auto store = Create();
+  const Nid folder = store->AddFolder(store->root_folder(), u"Views", u"IPF.Note");
+  const auto copies = store->CopyMessages(*source, hidden, folder);
+  EXPECT_EQ(store->AssociatedMessages(folder), copies);
+  EXPECT_TRUE(store->Messages(folder).empty());
+  store->DeleteFolder(folder);
+  store.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+  auto database = ndb::Database::Open(path());
+  for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
+}
+
+struct EditCase {
+  const char* name;
+  MessageEdits edits;
+  const char16_t* expected_class;
+  std::uint32_t expected_flags;  // read 0x1, unsent 0x8, the others kept
+};
+
+// The source message is read (0x1) and sent: flags 0x31, as pstdump of
+// pstsdk_sample1.pst shows.
+const EditCase kEditCases[] = {
+    {"None", {}, u"IPM.Note", 0x31},
+    {"Unread", {.read = false}, u"IPM.Note", 0x30},
+    {"Unsent", {.sent = false}, u"IPM.Note", 0x39},
+    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x31},
+};
+
+TEST_F(NewStoreFixture, CopyAppliesEdits) {
+  const auto source = Store::Open(SamplePath("pstsdk_sample1.pst"));
+  const auto folder = FindSubfolder(*source, source->root_folder(), u"Sample1");
+  ASSERT_TRUE(folder);
+  const Nid message = source->Messages(*folder).front();
+  auto target = Create();
+  for (const auto& row : kEditCases) {
+    SCOPED_TRACE(row.name);
+    const auto copy = target->ReadMessageInfo(
+        target->CopyMessage(*source, message, target->root_folder(), row.edits));
+    EXPECT_EQ(copy.message_class, row.expected_class);
+    EXPECT_EQ(copy.flags, row.expected_flags);
+  }
+}
+
 std::set<PropertyName> NamesOf(const MessageContent& content) {
   std::set<PropertyName> names;
   for (const auto& property : content.properties)
@@ -104,6 +153,50 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
             source->ReadMessageInfo(messages.front()).subject);
   target.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+TEST_F(NewStoreFixture, CopiesBatchInOrder) {
+  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
+  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
+  ASSERT_TRUE(inbox);
+  const auto messages = source->Messages(*inbox);
+  auto target = Create();
+  const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
+  const auto copies = target->CopyMessages(*source, messages, folder);
+  EXPECT_EQ(target->Messages(folder), copies);
+  ASSERT_EQ(copies.size(), messages.size());
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    EXPECT_EQ(target->ReadMessageInfo(copies[i]).subject,
+              source->ReadMessageInfo(messages[i]).subject);
+  EXPECT_EQ(target->ReadFolder(folder).item_count, messages.size());
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+TEST_F(NewStoreFixture, KeepsAttachedObjectBytesThroughWriteAndCopy) {
+  constexpr std::uint32_t kAttachMethodTag = 0x37050003;
+  constexpr std::uint32_t kAttachDataObjectTag = 0x3701000D;
+  constexpr std::byte kOleMethod[] = {std::byte{6}, std::byte{0}, std::byte{0}, std::byte{0}};
+  AttachmentContent attachment;
+  attachment.properties = {{kAttachMethodTag, {std::begin(kOleMethod), std::end(kOleMethod)}, {}},
+                           {kAttachDataObjectTag, std::vector<std::byte>(8), {}}};
+  for (int i = 0; i < 20000; ++i) attachment.object_bytes.push_back(std::byte(i * 7 % 251));
+  const auto expected = attachment.object_bytes;
+  MessageContent message;
+  message.attachments.push_back(std::move(attachment));
+  std::vector<MessageContent> messages;
+  messages.push_back(std::move(message));
+
+  auto store = Create();
+  const Nid written = store->WriteMessages(store->root_folder(), std::move(messages)).front();
+  ASSERT_EQ(store->ReadMessage(written).attachments.size(), 1u);
+  EXPECT_EQ(store->ReadMessage(written).attachments[0].object_bytes, expected);
+
+  testing_support::TempDir other;
+  auto copy_store =
+      Store::Create(other.path() / "copy.pst", {Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  const Nid copy = copy_store->CopyMessage(*store, written, copy_store->root_folder());
+  EXPECT_EQ(copy_store->ReadMessage(copy).attachments[0].object_bytes, expected);
 }
 
 struct PasswordCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QTest>
@@ -31,8 +32,10 @@ TEST_F(PasswordDialog, ShowsThePathAsALinkToTheFile) {
   platform::ModalResponder responder([&](platform::Dialog& dialog) {
     EXPECT_EQ(dialog.WindowText(), "Enter PST file password");
     EXPECT_EQ(TextOf(dialog, res::password::kPathLink), path);
-    EXPECT_TRUE(HasPixelOf(dialog.window()->grab().toImage(), QColor(6, 32, 153)))
-        << "the link is painted in its own dark blue";
+    const QColor link = QApplication::palette().color(QPalette::Link);
+    EXPECT_GT(link.lightness(), 150) << "readable on the dark surface";
+    EXPECT_TRUE(HasPixelOf(dialog.window()->grab().toImage(), link))
+        << "the link is painted in the style's link colour";
     ui_driver::Click(&dialog.Control<QWidget>(res::password::kPathLink));
     EXPECT_EQ(desktop_.shown_files(), QStringList{path});
     EXPECT_TRUE(dialog.IsVisible()) << "the link only shows the file";

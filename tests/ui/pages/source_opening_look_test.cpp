@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 
 #include "platform/platform.h"
+#include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
+#include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
+#include "res/templates/split_option_template.h"
 #include "source_opening_fixture.h"
+#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 namespace {
 
@@ -37,6 +43,44 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   SaveScreenshot(*info, "file_info_page");
+}
+
+TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
+  OpenSample("pstsdk_sample1.pst");
+  CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
+  ASSERT_NE(info, nullptr);
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
+  CPomtrixPSTFileSplitOptionDlg* split = info->next_page();
+  ASSERT_NE(split, nullptr);
+  auto& tree = split->Control<platform::TreeView>(res::split_option::kFolderTree);
+  tree.SetCheck(tree.FirstChild(nullptr), true);
+  ui_driver::Click(&split->Control<platform::RadioButton>(res::split_option::kSinglePst));
+  EXPECT_FALSE(split->window()->grab().isNull());
+  SaveScreenshot(*split, "split_option_page");
+
+  ui_driver::Click(&split->Control<platform::PushButton>(res::split_option::kNext));
+  CPomtrixRIZIduduDesPathDlg* output = split->output_page();
+  ASSERT_NE(output, nullptr);
+  ASSERT_TRUE(output->IsVisible());
+  TypeInto(output->Control<platform::Edit>(res::output_option::kDestination),
+           PathText(temp_.path()));
+  SaveScreenshot(*output, "output_option_page");
+
+  bool results_shown = false;
+  platform::ModalResponder responder([&](platform::Dialog& results) {
+    results_shown = true;
+    EXPECT_FALSE(results.window()->grab().isNull());
+    SaveScreenshot(results, "results_dialog");
+    results.EndDialog(platform::kIdOk);
+  });
+  ui_driver::Click(&output->Control<platform::PushButton>(res::output_option::kSplit));
+  QElapsedTimer clock;
+  clock.start();
+  // The job ends by going back to the main page; serve the worker until it has.
+  while (!(results_shown && page_.IsVisible()) && clock.elapsed() < 20000)
+    ui_driver::ProcessEvents();
+  EXPECT_TRUE(results_shown);
+  EXPECT_TRUE(page_.IsVisible());
 }
 
 }  // namespace

@@ -66,10 +66,26 @@ struct WalkCase {
   const char* password;
 };
 
+// Every readable sample, passwords from samples/README.md; not pstsdk_test_*: their one item
+// is an IPM.Post, which pffexport skips.
 constexpr WalkCase kWalkCases[] = {
+    {"asposenet_PersonalStorageFile1_72contacts.pst", nullptr},
     {"asposepy_Outlook.pst", nullptr},
+    {"gopst_32-bit.pst", nullptr},
+    {"javalibpst_dist-list.pst", nullptr},
+    {"outlookpstrs_Empty.pst", nullptr},
+    {"pst2john_2003_compressable-encryption_quickquick.pst", "quickquick"},
+    {"pst2john_2003_high-encryption_quickquick.pst", "quickquick"},
+    {"pst2john_2003_no-encryption_quickquick.pst", "quickquick"},
     {"pst2john_97_outlook_pass12345.pst", "pass12345"},
+    {"pst2john_Outlook_enc.pst", "123456"},
+    {"pstreader_Personal_Folders_ansi.pst", nullptr},
     {"pstreader_hughbe_Outlook.pst", nullptr},
+    {"pstsdk_sample1.pst", nullptr},
+    {"pstsdk_sample2.pst", nullptr},
+    {"rubymsg_200recipients.pst", nullptr},
+    {"rubymsg_attachAndInline.pst", nullptr},
+    {"rubymsg_msgInMsg.pst", nullptr},
 };
 
 TEST_F(SourceStoreReading, FolderWalkListsEveryFolderWithItsItems) {
