@@ -85,10 +85,16 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
 
 std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid bid) {
   if (auto cached = blocks.Get(Normalize(bid))) return cached;
-  auto data = ReadStoredBlock(FindBlock(bid));
-  if (!IsInternal(bid)) Decode(data, Normalize(bid));
+  return ReadDataBlock(FindBlock(bid));
+}
+
+std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(
+    const BlockEntry& entry) {
+  if (auto cached = blocks.Get(entry.bid)) return cached;
+  auto data = ReadStoredBlock(entry);
+  if (!IsInternal(entry.bid)) Decode(data, entry.bid);
   auto shared = std::make_shared<const std::vector<std::byte>>(std::move(data));
-  blocks.Put(Normalize(bid), shared);
+  blocks.Put(entry.bid, shared);
   return shared;
 }
 

@@ -68,8 +68,10 @@ struct Database::Impl final : PageStore {
   BlockEntry FindBlock(Bid bid);
   // The block's stored bytes, trailer checked, not yet decoded.
   std::vector<std::byte> ReadStoredBlock(const BlockEntry& entry);
-  // A data block's payload, decoded. Cached.
+  // A block's payload, decoded unless internal. Cached.
   std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(Bid bid);
+  // The same for a block whose BBT entry is known.
+  std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(const BlockEntry& entry);
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 
