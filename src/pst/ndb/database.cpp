@@ -77,10 +77,12 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size), "block");
+  // Read into the reused buffer; only the data bytes get an allocation.
+  std::vector<std::byte>& stored = read_scratch;
+  stored.resize(BlockDiskSize(layout, entry.size));
+  file->Read(entry.ib, stored, "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
-  stored.resize(data.size());
-  return stored;
+  return std::vector<std::byte>(data.begin(), data.end());
 }
 
 std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid bid) {

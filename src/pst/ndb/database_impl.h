@@ -95,7 +95,8 @@ struct Database::Impl final : PageStore {
   LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
-  std::vector<std::byte> scratch;  // one block being written
+  std::vector<std::byte> scratch;       // one block being written
+  std::vector<std::byte> read_scratch;  // one block being read
 };
 
 }  // namespace pst::ndb
