@@ -79,30 +79,37 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size), "block");
+  // Read into the reused buffer; only the data bytes get an allocation.
+  std::vector<std::byte>& stored = read_scratch;
+  stored.resize(BlockDiskSize(layout, entry.size));
+  file->Read(entry.ib, stored, "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
-  stored.resize(data.size());
-  return stored;
+  return std::vector<std::byte>(data.begin(), data.end());
 }
 
 std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid bid) {
   if (auto cached = blocks.Get(Normalize(bid))) return cached;
-  auto data = ReadStoredBlock(FindBlock(bid));
-  if (!IsInternal(bid)) Decode(data, Normalize(bid));
+  return ReadDataBlock(FindBlock(bid));
+}
+
+std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(
+    const BlockEntry& entry) {
+  if (auto cached = blocks.Get(entry.bid)) return cached;
+  auto data = ReadStoredBlock(entry);
+  if (!IsInternal(entry.bid)) Decode(data, entry.bid);
   auto shared = std::make_shared<const std::vector<std::byte>>(std::move(data));
-  blocks.Put(Normalize(bid), shared);
+  blocks.Put(entry.bid, shared);
   return shared;
 }
 
-void Database::Impl::ReadDataBlockInto(Bid bid, std::span<std::byte> out) {
-  if (auto cached = blocks.Get(Normalize(bid))) {
-    if (cached->size() != out.size())
-      throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = bid});
+void Database::Impl::ReadDataBlockInto(const BlockEntry& entry, std::span<std::byte> out) {
+  if (entry.size != out.size())
+    throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = entry.bid});
+  if (auto cached = blocks.Get(entry.bid)) {
     std::copy(cached->begin(), cached->end(), out.begin());
     return;
   }
-  const BlockEntry entry = FindBlock(bid);
-  if (entry.ib % kBlockAlignment != 0 || entry.size != out.size()) {
+  if (entry.ib % kBlockAlignment != 0 || entry.size > layout.max_payload()) {
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
@@ -110,7 +117,7 @@ void Database::Impl::ReadDataBlockInto(Bid bid, std::span<std::byte> out) {
   file->Read(entry.ib, read_scratch, "block");
   const auto data = CheckBlock(layout, read_scratch, entry.bid, entry.ib, entry.size);
   std::copy(data.begin(), data.end(), out.begin());
-  if (!IsInternal(bid)) Decode(out, Normalize(bid));
+  if (!IsInternal(entry.bid)) Decode(out, entry.bid);
 }
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {

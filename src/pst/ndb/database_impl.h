@@ -72,11 +72,13 @@ struct Database::Impl final : PageStore {
   BlockEntry FindBlock(Bid bid);
   // The block's stored bytes, trailer checked, not yet decoded.
   std::vector<std::byte> ReadStoredBlock(const BlockEntry& entry);
-  // A data block's payload, decoded. Cached.
+  // A block's payload, decoded unless internal. Cached.
   std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(Bid bid);
+  // The same for a block whose BBT entry is known.
+  std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(const BlockEntry& entry);
   // The same into `out` (exactly the payload's size), from the cache when there
   // and else not cached: a stream read once need not push out the heap pages.
-  void ReadDataBlockInto(Bid bid, std::span<std::byte> out);
+  void ReadDataBlockInto(const BlockEntry& entry, std::span<std::byte> out);
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 

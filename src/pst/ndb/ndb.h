@@ -106,6 +106,7 @@ class DataTree {
     Bid bid;
     std::uint64_t offset;  // of its first byte within the stream
     std::uint32_t size;
+    std::uint64_t ib;  // where it lies in the file, so reads skip the BBT
   };
   const Database* database_ = nullptr;
   std::vector<Block> blocks_;
