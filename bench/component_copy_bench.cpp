@@ -42,7 +42,8 @@ constexpr com::DispId kSent = 0x38;
 constexpr com::DispId kRead = 0x41;
 
 DispatchDriver Get(const DispatchDriver& object, com::DispId id) {
-  return DispatchDriver(object.InvokeHelper(id, CallKind::kGet, VarType::kDispatch, {}, {}).object());
+  return DispatchDriver(
+      object.InvokeHelper(id, CallKind::kGet, VarType::kDispatch, {}, {}).object());
 }
 
 std::int32_t Count(const DispatchDriver& collection) {
@@ -80,8 +81,10 @@ void CopyItem(const DispatchDriver& source, const DispatchDriver& target_items) 
                                 .object());
   source.InvokeHelper(kCopyTo, CallKind::kMethod, VarType::kEmpty, {ParamType::kVariant},
                       {Variant::Object(copy.dispatch())});
-  PutFlag(copy, kSent, source.InvokeHelper(kSent, CallKind::kGet, VarType::kBool, {}, {}).boolean());
-  PutFlag(copy, kRead, source.InvokeHelper(kRead, CallKind::kGet, VarType::kBool, {}, {}).boolean());
+  PutFlag(copy, kSent,
+          source.InvokeHelper(kSent, CallKind::kGet, VarType::kBool, {}, {}).boolean());
+  PutFlag(copy, kRead,
+          source.InvokeHelper(kRead, CallKind::kGet, VarType::kBool, {}, {}).boolean());
   copy.InvokeHelper(kSave, CallKind::kMethod, VarType::kEmpty, {}, {});
 }
 
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source = argv[1];
-  const auto work = fs::temp_directory_path() / ("component_copy_bench_" + std::to_string(getpid()));
+  const auto work =
+      fs::temp_directory_path() / ("component_copy_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
   com::Initialize();
   component::RegisterStoreComponent();

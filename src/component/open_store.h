@@ -24,7 +24,8 @@ struct OpenStore {
   // Commits what the engine holds back (it commits in batches), so that the
   // file on disk is complete: for Logoff, another reader, a profile.
   void Flush() {
-    if (writable) Change([](pst::Store& engine) {
+    if (writable)
+      Change([](pst::Store& engine) {
         engine.Flush();
         return pst::Nid{0};
       });

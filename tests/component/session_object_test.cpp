@@ -117,9 +117,9 @@ TEST(SessionObject, LogoffCompletesTheFileWithEverySavedItem) {
   const com::DispatchDriver session(component::MakeSessionObject());
   const com::DispatchDriver store(
       session
-          .InvokeHelper(kOpenPstStore, CallKind::kMethod, VarType::kDispatch, kOpenParams,
-                        {Text(path), Variant::I4(2), Variant::Missing(), Variant::Missing(),
-                         Variant::I4(1)})
+          .InvokeHelper(
+              kOpenPstStore, CallKind::kMethod, VarType::kDispatch, kOpenParams,
+              {Text(path), Variant::I4(2), Variant::Missing(), Variant::Missing(), Variant::I4(1)})
           .object());
   const com::DispatchDriver root(
       store.InvokeHelper(0x68, CallKind::kGet, VarType::kDispatch, {}, {}).object());

@@ -49,8 +49,7 @@ FolderInfo PstStore::ReadFolder(Nid folder) const {
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info =
       ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder);
-  info.item_count +=
-      static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
+  info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
   return info;
 }
 

@@ -19,6 +19,7 @@
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
+#include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
 #include "pst/ndb/ndb.h"
@@ -101,11 +102,10 @@ class PstStore : public Store {
   // rethrows, saying so. Commits afterwards when enough work has piled up.
   template <typename Write>
   auto Guarded(Write&& write) -> decltype(write());
-  // Writes `count` messages with write(index) into the batch.
-  template <typename Write>
-  std::vector<Nid> WriteBatch(const Batch& batch, std::size_t count, Write&& write);
+  // Builds the message, then writes it into the batch under Guarded.
+  Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
   // Writes a message's node and its table row, uncommitted.
-  Nid PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits);
+  Nid PutMessage(BuiltMessage built, const Batch& batch);
   // Writes the open batch's table and the folder's counts, uncommitted.
   void CloseBatch();
   void Commit();

@@ -70,48 +70,52 @@ void PstStore::SaveNames() {
 }
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
-  return Guarded([&] {
+  // Read first: a missing parent is refused with nothing written.
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
-  const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-  const auto properties = NewFolderProperties(name, container_class, ltp_format());
-  WriteFolderNodes(*database_, nid, parent, properties, {});
-  hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties));
-  PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                 hierarchy.Build());
-  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
-  SetFolderProperties(parent, has_subfolders);
-  return nid;
+  hierarchy_node.reset();
+  return Guarded([&] {
+    const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
+    const auto properties = NewFolderProperties(name, container_class, ltp_format());
+    WriteFolderNodes(*database_, nid, parent, properties, {});
+    hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties));
+    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
+                   hierarchy.Build());
+    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
+    SetFolderProperties(parent, has_subfolders);
+    return nid;
   });
 }
 
 void PstStore::DeleteFolder(Nid folder) {
-  Guarded([&] {
-  CloseBatch();
+  // Refused with nothing written; the counts and listing include unsaved messages.
   const FolderInfo info = ReadFolder(folder);
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
-  const Nid parent = database_->GetNode(folder).parent_nid;
-  // Its hidden messages (views, settings) belong to the folder and go with it.
-  for (Nid message : AssociatedMessages(folder))
-    if (database_->FindNode(message)) database_->DeleteNode(message);
-  for (NidType type :
-       {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
-    if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));
-  }
-  database_->DeleteNode(folder);
-  DropCachedContents(folder);
-  const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
-  auto node = Node(hierarchy_nid);
-  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
-  node.reset();
-  if (hierarchy.RemoveRow(folder))
-    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                   hierarchy.Build());
-  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
-  SetFolderProperties(parent, has_subfolders);
+  Guarded([&] {
+    CloseBatch();
+    const Nid parent = database_->GetNode(folder).parent_nid;
+    // Its hidden messages (views, settings) belong to the folder and go with it.
+    for (Nid message : AssociatedMessages(folder))
+      if (database_->FindNode(message)) database_->DeleteNode(message);
+    for (NidType type :
+         {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
+      if (database_->FindNode(WithType(folder, type)))
+        database_->DeleteNode(WithType(folder, type));
+    }
+    database_->DeleteNode(folder);
+    DropCachedContents(folder);
+    const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
+    auto node = Node(hierarchy_nid);
+    auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
+    node.reset();
+    if (hierarchy.RemoveRow(folder))
+      PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
+                     hierarchy.Build());
+    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
+    SetFolderProperties(parent, has_subfolders);
   });
 }
 
@@ -129,13 +133,17 @@ ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
   return contents_table_->table;
 }
 
-Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits) {
-  if (open_batch_ && open_batch_->batch != batch) CloseBatch();
-  if (!open_batch_) {
-    ReadFolder(batch.folder);  // throws kNotFound before anything is written
-    open_batch_.emplace(OpenBatch{batch, {}, {}});
-  }
+Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
+  // Checking the folder and building the message write nothing: a missing
+  // folder or a damaged value leaves the batch as it was.
+  if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
+  return Guarded([&] { return PutMessage(std::move(built), batch); });
+}
+
+Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
+  if (open_batch_ && open_batch_->batch != batch) CloseBatch();
+  if (!open_batch_) open_batch_.emplace(OpenBatch{batch, {}, {}});
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
   auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
@@ -220,15 +228,6 @@ auto PstStore::Guarded(Write&& write) -> decltype(write()) {
   }
 }
 
-template <typename Write>
-std::vector<Nid> PstStore::WriteBatch(const Batch& batch, std::size_t count, Write&& write) {
-  return Guarded([&] {
-    std::vector<Nid> written;
-    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i));
-    return written;
-  });
-}
-
 void PstStore::Flush() {
   Guarded([&] { Commit(); });
 }
@@ -241,17 +240,12 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
-  // Each run of messages of one kind (normal or associated) is one batch.
   std::vector<Nid> written;
-  for (std::size_t first = 0; first < messages.size();) {
-    const Batch batch{target_folder, &KindOf(messages[first])};
-    std::size_t end = first;
-    while (end < messages.size() && &KindOf(messages[end]) == batch.kind) ++end;
-    auto copies = WriteBatch(batch, end - first, [&](std::size_t i) {
-      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits);
-    });
-    written.insert(written.end(), copies.begin(), copies.end());
-    first = end;
+  written.reserve(messages.size());
+  for (Nid message : messages) {
+    // Read before anything is written: a damaged source message costs nothing else.
+    MessageContent content = source.ReadMessage(message);
+    written.push_back(WriteMessage({target_folder, &KindOf(message)}, std::move(content), edits));
   }
   return written;
 }
@@ -259,17 +253,15 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  const Batch batch{target_folder, &kNormalMessages};
-  return WriteBatch(batch, 1,
-                    [&](std::size_t) { return PutMessage(MessageContent{}, batch, complete); })
-      .front();
+  return WriteMessage({target_folder, &kNormalMessages}, MessageContent{}, complete);
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
-  const Batch batch{target_folder, &kNormalMessages};
-  return WriteBatch(batch, contents.size(), [&](std::size_t i) {
-    return PutMessage(std::move(contents[i]), batch, {});
-  });
+  std::vector<Nid> written;
+  written.reserve(contents.size());
+  for (MessageContent& content : contents)
+    written.push_back(WriteMessage({target_folder, &kNormalMessages}, std::move(content), {}));
+  return written;
 }
 
 }  // namespace pst::messaging

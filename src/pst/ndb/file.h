@@ -57,7 +57,6 @@ class File {
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
   std::uint64_t buffer_offset_ = 0;
-
 };
 
 }  // namespace pst::ndb

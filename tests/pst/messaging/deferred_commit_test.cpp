@@ -104,6 +104,35 @@ TEST_F(DeferredCommit, AFolderWrittenInTurnsKeepsEveryMessageInOrder) {
   EXPECT_TRUE(CheckFile(path()).empty());
 }
 
+TEST_F(DeferredCommit, RefusalsBeforeWritingKeepTheUnflushedBatch) {
+  const auto source_path = path().parent_path() / "source.pst";
+  Nid source_message = 0;
+  {
+    auto source = Store::Create(source_path, {Format::kUnicode, Encryption::kNone, u"S", u""});
+    source_message = source->AddMessage(source->root_folder(), {});
+  }
+  const auto source = Store::Open(source_path);
+  Nid folder = 0, other = 0;
+  std::vector<Nid> kept;
+  {
+    auto store = Store::Create(path(), {Format::kUnicode, Encryption::kNone, u"T", u""});
+    folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+    other = store->AddFolder(store->root_folder(), u"Other", u"IPF.Note");
+    store->AddMessage(other, {});
+    store->Flush();
+    kept.push_back(store->CopyMessage(*source, source_message, folder));
+    // A message the source does not have, a folder that is not there, a
+    // folder that is not empty: each is refused before anything is written.
+    EXPECT_THROW(store->CopyMessage(*source, source_message + 0x20 * 0x1000, folder), Error);
+    EXPECT_THROW(store->AddMessage(folder + 0x20 * 0x1000, {}), Error);
+    EXPECT_THROW(store->DeleteFolder(other), Error);
+    kept.push_back(store->AddMessage(folder, {}));
+  }
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->Messages(folder), kept);
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
 TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothingElse) {
   Nid folder = 0;
   {
