@@ -16,6 +16,8 @@ namespace pst::ndb {
 namespace {
 
 constexpr std::size_t kWriteBufferSize = 4 << 20;
+constexpr std::size_t kReadAheadStart = 16 << 10;
+constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
@@ -77,6 +79,31 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
       offset + out.size() > buffer_offset_) {
     Flush();
   }
+  if (out.empty()) return;
+  run_ = offset == last_read_end_ ? run_ + 1 : 0;
+  last_read_end_ = offset + out.size();
+  if (offset >= ahead_offset_ && offset + out.size() <= ahead_offset_ + ahead_.size()) {
+    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), out.size());
+    return;
+  }
+  // A run of adjacent reads (the blocks of a stream) fetches ahead in one
+  // call, more the longer the run goes on; scattered reads go straight.
+  const std::size_t ahead = kReadAheadStart << std::min<std::size_t>(run_, kReadAheadSteps);
+  if (run_ < 2 || out.size() >= ahead) {
+    ReadNow(offset, out);
+    return;
+  }
+  ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
+  ahead_offset_ = offset;
+  if (!buffer_.empty() && offset < buffer_offset_ + buffer_.size() &&
+      offset + ahead_.size() > buffer_offset_) {
+    Flush();
+  }
+  ReadNow(offset, ahead_);
+  std::memcpy(out.data(), ahead_.data(), out.size());
+}
+
+void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
@@ -97,6 +124,9 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 }
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
+  if (offset < ahead_offset_ + ahead_.size() && offset + bytes.size() > ahead_offset_) {
+    ahead_.clear();  // what was read ahead is no longer what the file holds
+  }
   if (!buffer_.empty() && offset != buffer_offset_ + buffer_.size()) Flush();
   if (buffer_.empty()) buffer_offset_ = offset;
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
