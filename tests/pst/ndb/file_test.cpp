@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ndb_test_files.h"
+#include "pst/error.h"
 #include "support/test_paths.h"
 
 namespace pst::ndb {
