@@ -15,6 +15,9 @@
 namespace pst::ndb {
 namespace {
 
+constexpr std::size_t kReadAheadStart = 16 << 10;
+constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
+
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
 }
@@ -75,10 +78,31 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
       offset + out.size() > buffer_offset_) {
     Flush();
   }
-  ReadAt(offset, out);
+  if (out.empty()) return;
+  run_ = offset == last_read_end_ ? run_ + 1 : 0;
+  last_read_end_ = offset + out.size();
+  if (offset >= ahead_offset_ && offset + out.size() <= ahead_offset_ + ahead_.size()) {
+    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), out.size());
+    return;
+  }
+  // A run of adjacent reads (the blocks of a stream) fetches ahead in one
+  // call, more the longer the run goes on; scattered reads go straight.
+  const std::size_t ahead = kReadAheadStart << std::min<std::size_t>(run_, kReadAheadSteps);
+  if (run_ < 2 || out.size() >= ahead) {
+    ReadNow(offset, out);
+    return;
+  }
+  ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
+  ahead_offset_ = offset;
+  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
+      offset + ahead_.size() > buffer_offset_) {
+    Flush();
+  }
+  ReadNow(offset, ahead_);
+  std::memcpy(out.data(), ahead_.data(), out.size());
 }
 
-void File::ReadAt(std::uint64_t offset, std::span<std::byte> out) {
+void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
@@ -101,6 +125,7 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
   if (bytes.size() > kWriteBufferSize) {
     Flush();
+    ahead_.clear();  // rare: no need to check where it lies
     WriteNow(offset, bytes);
     size_ = std::max(size_, offset + bytes.size());
     return;
@@ -110,6 +135,9 @@ void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
 }
 
 std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
+  if (offset < ahead_offset_ + ahead_.size() && offset + count > ahead_offset_) {
+    ahead_.clear();  // what was read ahead is no longer what the file holds
+  }
   if (buffered_ > 0 &&
       (offset != buffer_offset_ + buffered_ || buffered_ + count > kWriteBufferSize)) {
     Flush();
