@@ -3,10 +3,12 @@
 // recipients, a named property and attachments of mixed sizes, spread over
 // a few folders.
 //
-//   generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N]
+//   generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] [--folders N]
 //
-// The default size is 1 GB.
+// The default size is 1 GB in 12 folders; one folder makes the large folder
+// that a copy must handle in linear time.
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -19,14 +21,15 @@
 namespace {
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
-constexpr int kFolderCount = 12;
-constexpr int kMessagesPerCommit = 64;
+constexpr int kDefaultFolderCount = 12;
+constexpr int kMessagesPerBatch = 64;
 
 struct Options {
   std::filesystem::path out;
   std::uint64_t size = kDefaultSize;
   pst::Format format = pst::Format::kUnicode;
   unsigned seed = 1;
+  int folders = kDefaultFolderCount;
 };
 
 std::vector<std::byte> Utf16(const std::string& text) {
@@ -136,6 +139,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
           std::string(argv[++i]) == "ansi" ? pst::Format::kAnsi : pst::Format::kUnicode;
     else if (argument == "--seed" && i + 1 < argc)
       options.seed = std::stoul(argv[++i]);
+    else if (argument == "--folders" && i + 1 < argc)
+      options.folders = std::max(1, std::stoi(argv[++i]));
     else if (options.out.empty())
       options.out = argument;
     else
@@ -149,24 +154,26 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) {
-    std::cerr << "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N]\n";
+    std::cerr << "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] "
+                 "[--folders N]\n";
     return 2;
   }
   try {
     auto store = pst::Store::Create(
         options.out, {options.format, pst::Encryption::kCompressible, u"Generated", u""});
     std::vector<pst::Nid> folders;
-    for (int f = 0; f < kFolderCount; ++f)
+    for (int f = 0; f < options.folders; ++f)
       folders.push_back(store->AddFolder(store->root_folder(),
                                          u"Folder " + std::u16string(1, u'A' + f), u"IPF.Note"));
     Generator generator(options.seed);
     int count = 0;
     while (std::filesystem::file_size(options.out) < options.size) {
-      // One batch per folder in turn, committed together as a copy would.
+      // One batch per folder in turn.
       std::vector<pst::MessageContent> batch;
-      for (int i = 0; i < kMessagesPerCommit; ++i) batch.push_back(generator.Message(count++));
-      store->WriteMessages(folders[(count / kMessagesPerCommit) % kFolderCount], std::move(batch));
+      for (int i = 0; i < kMessagesPerBatch; ++i) batch.push_back(generator.Message(count++));
+      store->WriteMessages(folders[(count / kMessagesPerBatch) % options.folders], std::move(batch));
     }
+    store->Flush();
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;
   } catch (const std::exception& error) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Messages copied between commits: enough that a large folder's contents
-// table is rewritten rarely, few enough that a kill loses little work.
-constexpr std::size_t kMessagesPerCommit = 64;
 
 struct Options {
   std::string source;
@@ -87,11 +84,8 @@ void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst
                 int depth = 0) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
   for (const auto& messages : {source.Messages(from), source.AssociatedMessages(from)}) {
-    for (std::size_t first = 0; first < messages.size(); first += kMessagesPerCommit) {
-      const auto batch =
-          std::span(messages).subspan(first, std::min(kMessagesPerCommit, messages.size() - first));
-      target.CopyMessages(source, batch, to);
-    }
+    // The store commits as the copy goes; a kill loses only the last batch.
+    target.CopyMessages(source, messages, to);
   }
   for (pst::Nid child : source.Subfolders(from)) {
     const auto info = source.ReadFolder(child);
@@ -116,6 +110,7 @@ int main(int argc, char** argv) {
     options.create.display_name = source->display_name();
     const auto target = pst::Store::Create(options.target, options.create);
     CopyFolder(*source, source->root_folder(), *target, target->root_folder());
+    target->Flush();
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "pstcopy: cannot copy " << options.source << " to " << options.target << ": "

@@ -21,6 +21,16 @@ struct OpenStore {
   bool writable = false;         // false for a file opened to be read (format 1)
   std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
 
+  // Commits what the engine holds back (it commits in batches), so that the
+  // file on disk is complete: for Logoff, another reader, a profile.
+  void Flush() {
+    if (writable)
+      Change([](pst::Store& engine) {
+        engine.Flush();
+        return pst::Nid{0};
+      });
+  }
+
   // Runs one write on the engine. Refused on a file opened for reading only;
   // an engine failure becomes the dispatch error naming the file.
   template <typename Write>

@@ -74,14 +74,18 @@ class SessionObject : public ComponentObject {
                         .display_name = args.OptionalText(2),
                         .password = args.OptionalText(3),
                         .encryption = args.OptionalInteger(4)};
-    state_->store.reset();
+    const StorePtr previous = std::move(state_->store);
+    if (previous) previous->Flush();
     state_->store = OpenOrCreateStore(request);
     return MakeStoreObject(state_->store);
   }
 
+  // Ends with the file complete on disk; the session lets go of it even when
+  // that last commit fails.
   void Logoff() {
-    state_->store.reset();
+    const StorePtr store = std::move(state_->store);
     state_->profile.reset();
+    if (store) store->Flush();
   }
 
   com::DispatchPtr FolderByPath(const Arguments& args) {

@@ -31,6 +31,10 @@
 // - A file opened with format 1 is only ever read: the engine opens it
 //   read-only and every writing call on it is refused. A session that opened
 //   or created a file with format 2 or 3 may write it until Logoff.
+// - The engine commits writes in batches, so one-at-a-time saves stay linear
+//   in a folder's size. Logoff, opening another file, deleting a folder and
+//   adding the session's own file to a profile first complete it on disk; a
+//   process killed mid-job leaves the file as its last commit left it.
 
 #include <string_view>
 

@@ -58,6 +58,11 @@ class StoresObject : public ComponentObject {
       throw Refusal(kStatusNotLoggedOn, u"The session is not logged on to a mail profile.");
     request.password = password;
     request.format = 1;  // the profile gets existing files only
+    // The session's own file may be the one added: complete it on disk first.
+    std::error_code ignored;  // a path that does not exist is refused by the opening below
+    if (session_->store &&
+        std::filesystem::equivalent(session_->store->path, request.path, ignored))
+      session_->store->Flush();
     const StorePtr store = OpenOrCreateStore(request);
     const std::u16string display_name = request.display_name.value_or(store->display_name);
 

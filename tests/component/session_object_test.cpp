@@ -11,6 +11,7 @@
 #include "com/dispatch_driver.h"
 #include "com/dispatch_error.h"
 #include "component/component_errors.h"
+#include "pst/messaging/messaging.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -107,6 +108,37 @@ TEST(SessionObject, NewFileIsNamedAfterItsStemWithoutADisplayName) {
             u"\\\\archive");
   EXPECT_EQ(opened.InvokeHelper(0x65, CallKind::kGet, VarType::kI4, {}, {}).i4(), 1);
   EXPECT_TRUE(session.InvokeHelper(0x2, CallKind::kGet, VarType::kBool, {}, {}).boolean());
+}
+
+// The engine commits in batches; Logoff must leave every saved item on disk.
+TEST(SessionObject, LogoffCompletesTheFileWithEverySavedItem) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "saved.pst";
+  const com::DispatchDriver session(component::MakeSessionObject());
+  const com::DispatchDriver store(
+      session
+          .InvokeHelper(
+              kOpenPstStore, CallKind::kMethod, VarType::kDispatch, kOpenParams,
+              {Text(path), Variant::I4(2), Variant::Missing(), Variant::Missing(), Variant::I4(1)})
+          .object());
+  const com::DispatchDriver root(
+      store.InvokeHelper(0x68, CallKind::kGet, VarType::kDispatch, {}, {}).object());
+  const com::DispatchDriver items(
+      root.InvokeHelper(0x11, CallKind::kGet, VarType::kDispatch, {}, {}).object());
+  constexpr int kSaved = 5;
+  for (int i = 0; i < kSaved; ++i) {
+    const com::DispatchDriver item(items
+                                       .InvokeHelper(0x4, CallKind::kMethod, VarType::kDispatch,
+                                                     {ParamType::kVariant}, {Variant::Missing()})
+                                       .object());
+    item.InvokeHelper(0x6, CallKind::kMethod, VarType::kEmpty, {}, {});
+  }
+  session.InvokeHelper(0x12, CallKind::kMethod, VarType::kEmpty, {}, {});
+
+  const auto written = pst::Store::Open(path);
+  EXPECT_EQ(written->Messages(written->root_folder()).size(), std::size_t{kSaved});
+  EXPECT_EQ(written->ReadFolder(written->root_folder()).item_count, std::uint32_t{kSaved});
+  EXPECT_TRUE(pst::CheckFile(path).empty());
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ void Fuzz(std::uint8_t selector, std::span<const std::byte> bytes) {
         CheckBlock(layout, bytes.subspan(2), 4, kFirstAMapOffset, size);
       }
       return;
-    case 7: FuzzWriting(bytes); return;
+    case 7:
+      FuzzWriting(bytes);
+      return;
   }
 }
 

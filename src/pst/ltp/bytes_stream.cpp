@@ -16,8 +16,11 @@ std::vector<std::byte> ReadAll(ValueStream& stream) {
   // Grows with the bytes actually read, so a damaged size field cannot force
   // a huge allocation up front.
   constexpr std::size_t kChunk = 64 * 1024;
+  // Room for most values at once, without regrowing and copying.
+  constexpr std::uint64_t kReserveLimit = 16 << 20;
   std::uint64_t size = stream.size();
   std::vector<std::byte> bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, kReserveLimit)));
   while (bytes.size() < size) {
     std::size_t done = bytes.size();
     bytes.resize(done + static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done)));

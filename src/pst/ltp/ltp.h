@@ -61,6 +61,9 @@ class NodeSource {
   virtual std::uint64_t DataSize() const = 0;  // all blocks' bytes together
   // Requires: index < BlockCount().
   virtual std::vector<std::byte> ReadBlock(std::size_t index) const = 0;
+  // `out.size()` bytes of the data from `offset`, across blocks; throws
+  // kCorrupt past DataSize(). Streams read through it without a copy per block.
+  virtual void Read(std::uint64_t offset, std::span<std::byte> out) const = 0;
   // Throws kNotFound when the node has no such subnode.
   virtual std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const = 0;
 };
@@ -98,6 +101,7 @@ class MemoryNode : public NodeSource {
   std::size_t BlockCount() const override { return blocks_.size(); }
   std::uint64_t DataSize() const override;
   std::vector<std::byte> ReadBlock(std::size_t index) const override;
+  void Read(std::uint64_t offset, std::span<std::byte> out) const override;
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override;
 
  private:

@@ -10,34 +10,22 @@
 namespace pst::ltp {
 namespace {
 
-// Reads a node's blocks in order, one block held at a time.
+// Reads a node's data in order, straight into the caller's buffer.
 class NodeStream : public ValueStream {
  public:
   explicit NodeStream(std::unique_ptr<NodeSource> node) : node_(std::move(node)), size_(node_->DataSize()) {}
   std::uint64_t size() const override { return size_; }
   std::size_t Read(std::span<std::byte> out) override {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      if (offset_ == block_.size()) {
-        if (next_block_ == node_->BlockCount()) break;
-        block_ = node_->ReadBlock(next_block_++);
-        offset_ = 0;
-        continue;
-      }
-      std::size_t count = std::min(out.size() - done, block_.size() - offset_);
-      std::memcpy(out.data() + done, block_.data() + offset_, count);
-      offset_ += count;
-      done += count;
-    }
-    return done;
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size_ - offset_));
+    node_->Read(offset_, out.first(count));
+    offset_ += count;
+    return count;
   }
 
  private:
   std::unique_ptr<NodeSource> node_;
   std::uint64_t size_;
-  std::vector<std::byte> block_;
-  std::size_t offset_ = 0;
-  std::size_t next_block_ = 0;
+  std::uint64_t offset_ = 0;
 };
 
 // A NodeSource that shares a MemoryNode with its parent.
@@ -49,6 +37,9 @@ class SharedNode : public NodeSource {
   std::size_t BlockCount() const override { return node_->BlockCount(); }
   std::uint64_t DataSize() const override { return node_->DataSize(); }
   std::vector<std::byte> ReadBlock(std::size_t index) const override { return node_->ReadBlock(index); }
+  void Read(std::uint64_t offset, std::span<std::byte> out) const override {
+    node_->Read(offset, out);
+  }
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override {
     return node_->OpenSubnode(nid);
   }
@@ -104,6 +95,24 @@ std::uint64_t MemoryNode::DataSize() const {
 }
 
 std::vector<std::byte> MemoryNode::ReadBlock(std::size_t index) const { return blocks_.at(index); }
+
+void MemoryNode::Read(std::uint64_t offset, std::span<std::byte> out) const {
+  if (offset > DataSize() || out.size() > DataSize() - offset)
+    throw Error(ErrorKind::kCorrupt, "a read runs past the end of the node's data",
+                AtNode(nid_, "node"));
+  std::size_t done = 0;
+  for (const std::vector<std::byte>& block : blocks_) {
+    if (done == out.size()) break;
+    if (offset >= block.size()) {
+      offset -= block.size();
+      continue;
+    }
+    const auto count = std::min<std::size_t>(block.size() - offset, out.size() - done);
+    std::memcpy(out.data() + done, block.data() + offset, count);
+    done += count;
+    offset = 0;
+  }
+}
 
 std::unique_ptr<NodeSource> MemoryNode::OpenSubnode(std::uint32_t nid) const {
   for (const auto& [subnode_nid, node] : subnodes_)

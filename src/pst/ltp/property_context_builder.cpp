@@ -25,8 +25,10 @@ struct PropertyContextBuilder::Impl {
     if (!entry.stream && entry.bytes.size() <= kMaxHeapItemSize) return heap.Allocate(entry.bytes);
     std::uint32_t nid = (++subnode_count << 5) | kSubnodeNidType;
     SubnodeContent subnode{nid, {}};
-    if (entry.stream) subnode.content.stream = std::move(entry.stream);
-    else subnode.content.blocks = CutIntoBlocks(entry.bytes, format);
+    // Handed over as a stream: cut into blocks as they are written, not copied
+    // into block-sized pieces first (Build is called once).
+    subnode.content.stream = entry.stream ? std::move(entry.stream)
+                                          : std::make_unique<BytesStream>(std::move(entry.bytes));
     content.subnodes.push_back(std::move(subnode));
     return nid;
   }

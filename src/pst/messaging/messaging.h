@@ -127,8 +127,12 @@ class Store {
   virtual MessageContent ReadMessage(Nid message) const = 0;
 
   // Writing. The first write to a file opened by Open reopens it for writing;
-  // a file only read is never written to. Each call leaves the file complete
-  // and consistent on disk before it returns.
+  // a file only read is never written to. Writes are committed in batches
+  // (after some megabytes or half a second of work, at Flush and when the store
+  // is closed): the file on disk is always consistent, and a process killed
+  // mid-job loses at most the writes since the last commit. Reads through this
+  // Store see every write at once. A write that throws discards everything
+  // since the last commit, and its error says so.
   virtual Nid AddFolder(Nid parent, std::u16string_view name,
                         std::u16string_view container_class) = 0;
   // Requires: the folder has no messages and no subfolders; throws otherwise.
@@ -140,19 +144,19 @@ class Store {
   // from AssociatedMessages becomes an associated message of the folder.
   virtual Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                           const MessageEdits& edits = {}) = 0;
-  // Copies several messages into one folder as CopyMessage does, committing
-  // once at the end (once per run when normal and associated messages are
-  // mixed): a folder's contents table is written once per call, not once per
-  // message, which large folders need. A process killed during the call leaves
-  // the file as its last commit left it.
+  // Copies several messages into one folder as CopyMessage does. Like single
+  // copies into the same folder, they share the writing of the folder's contents
+  // table, which large folders need.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
-  // New messages holding all of each content (named properties by their names),
-  // committed together as CopyMessages does.
+  // New messages holding all of each content (named properties by their names).
   virtual std::vector<Nid> WriteMessages(Nid target_folder,
                                          std::vector<MessageContent> contents) = 0;
+  // Commits every write so far: the file on disk is then complete, for another
+  // reader or after a kill.
+  virtual void Flush() = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

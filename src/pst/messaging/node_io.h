@@ -26,6 +26,9 @@ class DatabaseNode : public ltp::NodeSource {
   std::size_t BlockCount() const override { return data_.block_count(); }
   std::uint64_t DataSize() const override { return data_.size(); }
   std::vector<std::byte> ReadBlock(std::size_t index) const override;
+  void Read(std::uint64_t offset, std::span<std::byte> out) const override {
+    data_.Read(offset, out);
+  }
   std::unique_ptr<ltp::NodeSource> OpenSubnode(std::uint32_t nid) const override;
 
   ndb::Bid subnode_bid() const { return subnode_bid_; }

@@ -35,15 +35,37 @@ std::unique_ptr<ltp::NodeSource> PstStore::Node(Nid nid) const {
   return DatabaseNode::Open(*database_, nid);
 }
 
+PstStore::~PstStore() {
+  try {
+    Flush();
+  } catch (const Error&) {
+    // A destructor cannot report; the file keeps its last commit, and callers
+    // that must know flush first.
+  }
+}
+
 FolderInfo PstStore::ReadFolder(Nid folder) const {
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
-  return ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder);
+  FolderInfo info =
+      ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder);
+  info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
+  return info;
+}
+
+std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
+  if (!open_batch_ || open_batch_->batch.folder != folder ||
+      open_batch_->batch.kind->table_type != table)
+    return {};
+  return open_batch_->added;
 }
 
 std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
   auto node = Node(WithType(folder, table));
-  return RowIds(ltp::TableContext(*node));
+  std::vector<Nid> rows = RowIds(ltp::TableContext(*node));
+  const auto unsaved = Unsaved(folder, table);
+  rows.insert(rows.end(), unsaved.begin(), unsaved.end());
+  return rows;
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {

@@ -1,14 +1,25 @@
 #pragma once
 
 // The Store of messaging.h over one PST file: reads go straight to the node
-// database; writes rebuild the nodes they touch and commit before returning.
+// database; writes rebuild the nodes they touch and are committed in batches.
+//
+// Commits are deferred: messages written one at a time pile up in the folder's
+// open contents table, which is written out, with the folder's counts, only when
+// the batch ends (another folder is written, a commit comes). A commit follows
+// once kCommitBytes or kCommitInterval of work has accumulated (spaced by the
+// commits' own cost, so large folders stay linear), and at Flush and on close.
+// The file on disk is always a committed state: a process killed mid-job loses
+// at most the writes since the last commit. A failed write rolls back, in
+// memory, to the last commit, so no half-written message reaches a later one.
 // Used by one thread at a time.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
+#include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
 #include "pst/ndb/ndb.h"
@@ -27,8 +38,17 @@ extern const MessageKind kAssociatedMessages;
 
 class PstStore : public Store {
  public:
+  // A commit follows once this many bytes are written or this much time has
+  // passed since the last: a large folder's table is rewritten rarely, and a
+  // kill loses little.
+  static constexpr std::uint64_t kCommitBytes = 8 << 20;
+  static constexpr std::chrono::milliseconds kCommitInterval{500};
+  // And not before this many times the last commit's own time has passed.
+  static constexpr int kCommitSpacing = 8;
+
   // Requires: the database holds a message store and a name-to-id map.
   explicit PstStore(std::unique_ptr<ndb::Database> database);
+  ~PstStore() override;  // commits what is pending; a failure keeps the last commit
 
   Format format() const override { return database_->format(); }
   Encryption encryption() const override { return database_->encryption(); }
@@ -52,6 +72,7 @@ class PstStore : public Store {
                                 Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
   std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
+  void Flush() override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -64,19 +85,34 @@ class PstStore : public Store {
     std::int32_t items = 0;
     std::int32_t unread = 0;
   };
-  // Messages of one kind written to one folder and committed together.
+  // Messages of one kind written to one folder, whose table and counts are
+  // written out together.
   struct Batch {
     Nid folder;
     const MessageKind* kind;
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
-  // Writes messages with write(index, pending), then commits them together.
+  // The batch being filled: what its folder's stored table and counts lack.
+  struct OpenBatch {
+    Batch batch;
+    PendingCounts pending;
+    std::vector<Nid> added;  // in table order
+  };
+  // Runs a write; on failure drops everything since the last commit and
+  // rethrows, saying so. Commits afterwards when enough work has piled up.
   template <typename Write>
-  std::vector<Nid> WriteBatch(const Batch& batch, std::size_t count, Write&& write);
+  auto Guarded(Write&& write) -> decltype(write());
+  // Builds the message, then writes it into the batch under Guarded.
+  Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
   // Writes a message's node and its table row, uncommitted.
-  Nid PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
-                 PendingCounts& pending);
-  // Writes the batch's table and the folder's counts, then commits.
-  void CommitMessages(const Batch& batch, const PendingCounts& pending);
+  Nid PutMessage(BuiltMessage built, const Batch& batch);
+  // Writes the open batch's table and the folder's counts, uncommitted.
+  void CloseBatch();
+  void Commit();
+  void CommitIfDue();
+  void RollBack();
+  // Messages of the open batch that the folder's stored table lacks.
+  std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
   ltp::TableContextBuilder& ContentsTable(Nid table_nid);
   void DropCachedContents(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
@@ -96,6 +132,9 @@ class PstStore : public Store {
     ltp::TableContextBuilder table;
   };
   std::optional<CachedContents> contents_table_;
+  std::optional<OpenBatch> open_batch_;
+  std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration last_commit_cost_{};
 };
 
 }  // namespace pst::messaging

@@ -1,5 +1,8 @@
-// The writing half of PstStore: each call rebuilds the nodes it changes and
-// commits, so the file on disk is whole after every call.
+// The writing half of PstStore: each call rebuilds the nodes it changes;
+// commits come in batches (see pst_store.h), so the file on disk is always
+// its last commit.
+
+#include <type_traits>
 
 #include "pst/messaging/folder.h"
 #include "pst/messaging/folder_writer.h"
@@ -67,46 +70,53 @@ void PstStore::SaveNames() {
 }
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
+  // Read first: a missing parent is refused with nothing written.
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
-  const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-  const auto properties = NewFolderProperties(name, container_class, ltp_format());
-  WriteFolderNodes(*database_, nid, parent, properties, {});
-  hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties));
-  PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                 hierarchy.Build());
-  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
-  SetFolderProperties(parent, has_subfolders);
-  database_->Commit();
-  return nid;
+  hierarchy_node.reset();
+  return Guarded([&] {
+    const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
+    const auto properties = NewFolderProperties(name, container_class, ltp_format());
+    WriteFolderNodes(*database_, nid, parent, properties, {});
+    hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties));
+    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
+                   hierarchy.Build());
+    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
+    SetFolderProperties(parent, has_subfolders);
+    return nid;
+  });
 }
 
 void PstStore::DeleteFolder(Nid folder) {
+  // Refused with nothing written; the counts and listing include unsaved messages.
   const FolderInfo info = ReadFolder(folder);
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
-  const Nid parent = database_->GetNode(folder).parent_nid;
-  // Its hidden messages (views, settings) belong to the folder and go with it.
-  for (Nid message : AssociatedMessages(folder))
-    if (database_->FindNode(message)) database_->DeleteNode(message);
-  for (NidType type :
-       {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
-    if (database_->FindNode(WithType(folder, type))) database_->DeleteNode(WithType(folder, type));
-  }
-  database_->DeleteNode(folder);
-  DropCachedContents(folder);
-  const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
-  auto node = Node(hierarchy_nid);
-  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
-  node.reset();
-  if (hierarchy.RemoveRow(folder))
-    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                   hierarchy.Build());
-  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
-  SetFolderProperties(parent, has_subfolders);
-  database_->Commit();
+  Guarded([&] {
+    CloseBatch();
+    const Nid parent = database_->GetNode(folder).parent_nid;
+    // Its hidden messages (views, settings) belong to the folder and go with it.
+    for (Nid message : AssociatedMessages(folder))
+      if (database_->FindNode(message)) database_->DeleteNode(message);
+    for (NidType type :
+         {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
+      if (database_->FindNode(WithType(folder, type)))
+        database_->DeleteNode(WithType(folder, type));
+    }
+    database_->DeleteNode(folder);
+    DropCachedContents(folder);
+    const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
+    auto node = Node(hierarchy_nid);
+    auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
+    node.reset();
+    if (hierarchy.RemoveRow(folder))
+      PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
+                     hierarchy.Build());
+    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
+    SetFolderProperties(parent, has_subfolders);
+  });
 }
 
 void PstStore::DropCachedContents(Nid folder) {
@@ -123,9 +133,17 @@ ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
   return contents_table_->table;
 }
 
-Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const MessageEdits& edits,
-                         PendingCounts& pending) {
+Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
+  // Checking the folder and building the message write nothing: a missing
+  // folder or a damaged value leaves the batch as it was.
+  if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
+  return Guarded([&] { return PutMessage(std::move(built), batch); });
+}
+
+Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
+  if (open_batch_ && open_batch_->batch != batch) CloseBatch();
+  if (!open_batch_) open_batch_.emplace(OpenBatch{batch, {}, {}});
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
   auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
@@ -133,13 +151,19 @@ Nid PstStore::PutMessage(MessageContent content, const Batch& batch, const Messa
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
+  PendingCounts& pending = open_batch_->pending;
   ++pending.items;
   if (!read) ++pending.unread;
+  open_batch_->added.push_back(nid);
   return nid;
 }
 
-void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) {
+void PstStore::CloseBatch() {
   SaveNames();
+  if (!open_batch_) return;
+  const OpenBatch open = std::move(*open_batch_);
+  open_batch_.reset();
+  const Batch& batch = open.batch;
   const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
   PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
                  ContentsTable(table_nid).Build());
@@ -149,27 +173,63 @@ void PstStore::CommitMessages(const Batch& batch, const PendingCounts& pending) 
     auto value = properties.Get(property);
     return Int32Property(property, (value ? value->AsInt32() : 0) + added);
   };
-  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, pending.items)};
-  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, pending.unread));
+  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, open.pending.items)};
+  if (batch.kind->counts_unread)
+    counts.push_back(count(id::kContentUnreadCount, open.pending.unread));
   folder_node.reset();
   SetFolderProperties(batch.folder, counts);
+}
+
+void PstStore::Commit() {
+  const auto start = std::chrono::steady_clock::now();
+  CloseBatch();
   database_->Commit();
+  last_commit_ = std::chrono::steady_clock::now();
+  last_commit_cost_ = last_commit_ - start;
+}
+
+void PstStore::CommitIfDue() {
+  const auto since = std::chrono::steady_clock::now() - last_commit_;
+  // A commit rewrites the open folder's whole table: spacing commits by a
+  // multiple of their own cost keeps a folder of any size linear to fill.
+  if (since < kCommitSpacing * last_commit_cost_) return;
+  if (database_->uncommitted_bytes() >= kCommitBytes || since >= kCommitInterval) Commit();
+}
+
+void PstStore::RollBack() {
+  open_batch_.reset();
+  contents_table_.reset();
+  database_->Rollback();
+  auto map_node = Node(kNameToIdMapNid);
+  names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
 }
 
 template <typename Write>
-std::vector<Nid> PstStore::WriteBatch(const Batch& batch, std::size_t count, Write&& write) {
-  ReadFolder(batch.folder);  // throws kNotFound before anything is written
-  PendingCounts pending;
-  std::vector<Nid> written;
+auto PstStore::Guarded(Write&& write) -> decltype(write()) {
   try {
-    for (std::size_t i = 0; i < count; ++i) written.push_back(write(i, pending));
-    CommitMessages(batch, pending);
+    if constexpr (std::is_void_v<decltype(write())>) {
+      write();
+      CommitIfDue();
+    } else {
+      auto result = write();
+      CommitIfDue();
+      return result;
+    }
+  } catch (const Error& error) {
+    // Half of a message, or a table row without its message, must never reach
+    // a later commit: everything since the last one goes.
+    RollBack();
+    throw Error(error.kind(), std::string(error.what()) +
+                                  "; everything written since the file was last committed "
+                                  "was discarded");
   } catch (...) {
-    // The rows added since the last commit must not reach a later one.
-    DropCachedContents(batch.folder);
+    RollBack();
     throw;
   }
-  return written;
+}
+
+void PstStore::Flush() {
+  Guarded([&] { Commit(); });
 }
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
@@ -180,17 +240,12 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
-  // Each run of messages of one kind (normal or associated) is one batch.
   std::vector<Nid> written;
-  for (std::size_t first = 0; first < messages.size();) {
-    const Batch batch{target_folder, &KindOf(messages[first])};
-    std::size_t end = first;
-    while (end < messages.size() && &KindOf(messages[end]) == batch.kind) ++end;
-    auto copies = WriteBatch(batch, end - first, [&](std::size_t i, PendingCounts& pending) {
-      return PutMessage(source.ReadMessage(messages[first + i]), batch, edits, pending);
-    });
-    written.insert(written.end(), copies.begin(), copies.end());
-    first = end;
+  written.reserve(messages.size());
+  for (Nid message : messages) {
+    // Read before anything is written: a damaged source message costs nothing else.
+    MessageContent content = source.ReadMessage(message);
+    written.push_back(WriteMessage({target_folder, &KindOf(message)}, std::move(content), edits));
   }
   return written;
 }
@@ -198,19 +253,15 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
-  const Batch batch{target_folder, &kNormalMessages};
-  return WriteBatch(batch, 1,
-                    [&](std::size_t, PendingCounts& pending) {
-                      return PutMessage(MessageContent{}, batch, complete, pending);
-                    })
-      .front();
+  return WriteMessage({target_folder, &kNormalMessages}, MessageContent{}, complete);
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
-  const Batch batch{target_folder, &kNormalMessages};
-  return WriteBatch(batch, contents.size(), [&](std::size_t i, PendingCounts& pending) {
-    return PutMessage(std::move(contents[i]), batch, {}, pending);
-  });
+  std::vector<Nid> written;
+  written.reserve(contents.size());
+  for (MessageContent& content : contents)
+    written.push_back(WriteMessage({target_folder, &kNormalMessages}, std::move(content), {}));
+  return written;
 }
 
 }  // namespace pst::messaging

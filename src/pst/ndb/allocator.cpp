@@ -48,7 +48,8 @@ void Allocator::Rebuild(const Root& root,
   }
   for (const auto& [ib, size] : used) {
     RequireWithinRegion(ib, static_cast<std::size_t>(size));
-    MarkSlots(loaded_[RegionOf(ib)].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
+    MarkSlots(loaded_[RegionOf(ib)].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)),
+              true);
   }
   for (auto& [region, state] : loaded_) Summarize(region, state.bits);
 }

@@ -1,11 +1,12 @@
 #include "pst/ndb/cyclic_encoding.h"
 
 #include "pst/ndb/encoding_tables.h"
+#include "pst/ndb/vector_lookup.h"
 
 namespace pst::ndb {
+namespace {
 
-void CyclicCode(std::span<std::byte> bytes, std::uint32_t key) {
-  auto rotor = static_cast<std::uint16_t>((key ^ (key >> 16)) & 0xFFFF);
+void ByteCyclicCode(std::span<std::byte> bytes, std::uint16_t rotor) {
   for (std::byte& b : bytes) {
     const auto low = static_cast<std::uint8_t>(rotor);
     const auto high = static_cast<std::uint8_t>(rotor >> 8);
@@ -16,6 +17,49 @@ void CyclicCode(std::span<std::byte> bytes, std::uint32_t key) {
     b = static_cast<std::byte>(static_cast<std::uint8_t>(value - low));
     ++rotor;
   }
+}
+
+#if defined(__x86_64__)
+// The byte loop 64 lanes at a time: lane i uses rotor + i, whose high byte
+// steps up in the lanes where the low byte wrapped.
+PST_VECTOR_LOOKUP void VectorCyclicCode(std::span<std::byte> bytes, std::uint16_t rotor) {
+  const VectorTable encode = LoadVectorTable(kEncodeTable);
+  const VectorTable mix = LoadVectorTable(kMixTable);
+  const VectorTable decode = LoadVectorTable(kDecodeTable);
+  alignas(64) std::uint8_t steps[64];
+  for (int i = 0; i < 64; ++i) steps[i] = static_cast<std::uint8_t>(i);
+  const __m512i step = _mm512_load_si512(steps);
+  const __m512i one = _mm512_set1_epi8(1);
+  std::byte* p = bytes.data();
+  for (std::size_t left = bytes.size(); left > 0;) {
+    const auto low_start = static_cast<std::uint8_t>(rotor);
+    const __m512i low = _mm512_add_epi8(_mm512_set1_epi8(static_cast<char>(low_start)), step);
+    const __mmask64 wrapped =
+        _mm512_cmpgt_epu8_mask(step, _mm512_set1_epi8(static_cast<char>(255 - low_start)));
+    const __m512i high_start = _mm512_set1_epi8(static_cast<char>(rotor >> 8));
+    const __m512i high = _mm512_mask_add_epi8(high_start, wrapped, high_start, one);
+    const __mmask64 lanes = LanesFor(left);
+    __m512i value = _mm512_maskz_loadu_epi8(lanes, p);
+    value = Lookup(encode, _mm512_add_epi8(value, low));
+    value = Lookup(mix, _mm512_add_epi8(value, high));
+    value = Lookup(decode, _mm512_sub_epi8(value, high));
+    _mm512_mask_storeu_epi8(p, lanes, _mm512_sub_epi8(value, low));
+    const std::size_t done = left < 64 ? left : 64;
+    left -= done;
+    p += done;
+    rotor = static_cast<std::uint16_t>(rotor + 64);
+  }
+}
+#endif
+
+}  // namespace
+
+void CyclicCode(std::span<std::byte> bytes, std::uint32_t key) {
+  const auto rotor = static_cast<std::uint16_t>((key ^ (key >> 16)) & 0xFFFF);
+#if defined(__x86_64__)
+  if (HasVectorLookup()) return VectorCyclicCode(bytes, rotor);
+#endif
+  ByteCyclicCode(bytes, rotor);
 }
 
 }  // namespace pst::ndb

@@ -18,7 +18,7 @@ DataTree Database::ReadData(Bid bid) const {
                   At{.bid = block, .structure = "XBLOCK"});
     }
     const BlockEntry entry = impl.FindBlock(block);
-    tree.blocks_.push_back({block, tree.size_, entry.size});
+    tree.blocks_.push_back({entry.bid, tree.size_, entry.size, entry.ib});
     tree.size_ += entry.size;
     // Shared blocks could make a small file claim gigabytes; no sound tree
     // holds more data, or more blocks, than the file.
@@ -58,8 +58,8 @@ DataTree Database::ReadData(Bid bid) const {
 
 std::vector<std::byte> DataTree::ReadBlock(std::size_t index) const {
   const Block& block = blocks_.at(index);
-  auto data = database_->impl_->ReadDataBlock(block.bid);
-  return *data;
+  return *database_->impl_->ReadDataBlock(
+      BlockEntry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0});
 }
 
 void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
@@ -72,13 +72,20 @@ void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
   std::size_t index = static_cast<std::size_t>(after - blocks_.begin()) - 1;
   for (std::size_t done = 0; done < out.size(); ++index) {
     const Block& block = blocks_[index];
-    const auto data = database_->impl_->ReadDataBlock(block.bid);
-    if (data->size() != block.size) {
-      throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = block.bid});
-    }
+    const BlockEntry entry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0};
     const std::uint64_t within = offset + done - block.offset;
     const auto count =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size - within, out.size() - done));
+    if (count == block.size) {
+      // A whole block goes straight to the caller: no copy held, no cache churn.
+      database_->impl_->ReadDataBlockInto(entry, out.subspan(done, count));
+      done += count;
+      continue;
+    }
+    const auto data = database_->impl_->ReadDataBlock(entry);
+    if (data->size() != block.size) {
+      throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = block.bid});
+    }
     std::memcpy(out.data() + done, data->data() + within, count);
     done += count;
   }

@@ -32,6 +32,7 @@ Database::Impl::Impl(std::unique_ptr<File> file_in, Header header_in)
     : file(std::move(file_in)),
       layout(LayoutOf(header_in.format)),
       header(std::move(header_in)),
+      committed(header),
       nbt(*this, layout, header.root.nbt),
       bbt(*this, layout, header.root.bbt) {}
 
@@ -54,6 +55,7 @@ BlockRef Database::Impl::WritePage(PageType type, const BTreePage& page) {
   EnsureWritable();
   const BlockRef ref{header.next_page_bid++, allocator->Allocate(kPageSize, kPageSize)};
   pages.Erase(ref.ib);
+  uncommitted_bytes += kPageSize;
   file->Write(ref.ib, SerializeBTreePage(layout, page, type, ref.bid, ref.ib));
   return ref;
 }
@@ -77,19 +79,45 @@ std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) 
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  auto stored = file->Read(entry.ib, BlockDiskSize(layout, entry.size), "block");
+  // Read into the reused buffer; only the data bytes get an allocation.
+  std::vector<std::byte>& stored = read_scratch;
+  stored.resize(BlockDiskSize(layout, entry.size));
+  file->Read(entry.ib, stored, "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
-  stored.resize(data.size());
-  return stored;
+  return std::vector<std::byte>(data.begin(), data.end());
 }
 
 std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(Bid bid) {
   if (auto cached = blocks.Get(Normalize(bid))) return cached;
-  auto data = ReadStoredBlock(FindBlock(bid));
-  if (!IsInternal(bid)) Decode(data, Normalize(bid));
+  return ReadDataBlock(FindBlock(bid));
+}
+
+std::shared_ptr<const std::vector<std::byte>> Database::Impl::ReadDataBlock(
+    const BlockEntry& entry) {
+  if (auto cached = blocks.Get(entry.bid)) return cached;
+  auto data = ReadStoredBlock(entry);
+  if (!IsInternal(entry.bid)) Decode(data, entry.bid);
   auto shared = std::make_shared<const std::vector<std::byte>>(std::move(data));
-  blocks.Put(Normalize(bid), shared);
+  blocks.Put(entry.bid, shared);
   return shared;
+}
+
+void Database::Impl::ReadDataBlockInto(const BlockEntry& entry, std::span<std::byte> out) {
+  if (entry.size != out.size())
+    throw Error(ErrorKind::kCorrupt, "a data block's size changed", At{.bid = entry.bid});
+  if (auto cached = blocks.Get(entry.bid)) {
+    std::copy(cached->begin(), cached->end(), out.begin());
+    return;
+  }
+  if (entry.ib % kBlockAlignment != 0 || entry.size > layout.max_payload()) {
+    throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
+                At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
+  }
+  read_scratch.resize(BlockDiskSize(layout, entry.size));
+  file->Read(entry.ib, read_scratch, "block");
+  const auto data = CheckBlock(layout, read_scratch, entry.bid, entry.ib, entry.size);
+  std::copy(data.begin(), data.end(), out.begin());
+  if (!IsInternal(entry.bid)) Decode(out, entry.bid);
 }
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
@@ -146,13 +174,12 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   const Bid bid = NextBlockBid(internal);
   const std::uint64_t ib =
       allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
-  std::vector<std::byte>& stored = scratch;
-  stored.resize(BlockDiskSize(layout, payload.size()));
+  // Built in the write buffer itself: copied once, encoded and sealed there.
+  const std::span<std::byte> stored = file->Place(ib, BlockDiskSize(layout, payload.size()));
   std::copy(payload.begin(), payload.end(), stored.begin());
-  const std::span<std::byte> data(stored.data(), payload.size());
-  if (!internal) Encode(data, bid);
+  if (!internal) Encode(stored.first(payload.size()), bid);
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
-  file->Write(ib, stored);
+  uncommitted_bytes += stored.size();
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
   return bid;
 }
@@ -396,6 +423,9 @@ void Database::Commit() {
   root.last_amap = impl.allocator->last_amap();
   root.amap_valid = 0;
   write_header();
+  // The file now holds this state: a rollback from a failure below returns
+  // to it, and rebuilds the maps it marks not valid.
+  impl.committed = impl.header;
   // The old trees are unreachable now: their space may be reused.
   impl.allocator->ReleaseFreed();
   impl.allocator->WriteMaps();
@@ -412,7 +442,28 @@ void Database::Commit() {
   root.pmap_free = 0;
   root.amap_valid = kAMapValid;
   write_header();
+  impl.committed = impl.header;
   impl.changed = false;
+  impl.uncommitted_bytes = 0;
 }
+
+void Database::Rollback() {
+  Impl& impl = *impl_;
+  if (!impl.changed) return;
+  impl.header = impl.committed;
+  impl.nbt.Reset(impl.header.root.nbt);
+  impl.bbt.Reset(impl.header.root.bbt);
+  // The maps on disk are the committed ones; the next write loads them again.
+  impl.allocator.reset();
+  impl.file->DropBuffered();
+  // Pages and blocks cached since the commit may share offsets and ids with
+  // ones the next writes make.
+  impl.pages.Clear();
+  impl.blocks.Clear();
+  impl.changed = false;
+  impl.uncommitted_bytes = 0;
+}
+
+std::uint64_t Database::uncommitted_bytes() const { return impl_->uncommitted_bytes; }
 
 }  // namespace pst::ndb

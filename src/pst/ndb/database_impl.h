@@ -37,6 +37,10 @@ class LruCache {
       order_.pop_back();
     }
   }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+  }
   void Erase(const Key& key) {
     auto found = index_.find(key);
     if (found == index_.end()) return;
@@ -68,8 +72,13 @@ struct Database::Impl final : PageStore {
   BlockEntry FindBlock(Bid bid);
   // The block's stored bytes, trailer checked, not yet decoded.
   std::vector<std::byte> ReadStoredBlock(const BlockEntry& entry);
-  // A data block's payload, decoded. Cached.
+  // A block's payload, decoded unless internal. Cached.
   std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(Bid bid);
+  // The same for a block whose BBT entry is known.
+  std::shared_ptr<const std::vector<std::byte>> ReadDataBlock(const BlockEntry& entry);
+  // The same into `out` (exactly the payload's size), from the cache when there
+  // and else not cached: a stream read once need not push out the heap pages.
+  void ReadDataBlockInto(const BlockEntry& entry, std::span<std::byte> out);
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 
@@ -82,6 +91,7 @@ struct Database::Impl final : PageStore {
   std::unique_ptr<File> file;
   const Layout& layout;
   Header header;
+  Header committed;  // the header of the last commit, which Rollback returns to
   BTree<NodeEntry> nbt;
   BTree<BlockEntry> bbt;
   std::unique_ptr<Allocator> allocator;  // made when the first write comes
@@ -93,7 +103,8 @@ struct Database::Impl final : PageStore {
   LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
-  std::vector<std::byte> scratch;  // one block being written
+  std::uint64_t uncommitted_bytes = 0;
+  std::vector<std::byte> read_scratch;  // one stored block being read
 };
 
 }  // namespace pst::ndb

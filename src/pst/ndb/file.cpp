@@ -15,7 +15,8 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::size_t kWriteBufferSize = 4 << 20;
+constexpr std::size_t kReadAheadStart = 16 << 10;
+constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
@@ -73,10 +74,35 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
                 std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
-  if (!buffer_.empty() && offset < buffer_offset_ + buffer_.size() &&
+  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
       offset + out.size() > buffer_offset_) {
     Flush();
   }
+  if (out.empty()) return;
+  run_ = offset == last_read_end_ ? run_ + 1 : 0;
+  last_read_end_ = offset + out.size();
+  if (offset >= ahead_offset_ && offset + out.size() <= ahead_offset_ + ahead_.size()) {
+    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), out.size());
+    return;
+  }
+  // A run of adjacent reads (the blocks of a stream) fetches ahead in one
+  // call, more the longer the run goes on; scattered reads go straight.
+  const std::size_t ahead = kReadAheadStart << std::min<std::size_t>(run_, kReadAheadSteps);
+  if (run_ < 2 || out.size() >= ahead) {
+    ReadNow(offset, out);
+    return;
+  }
+  ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
+  ahead_offset_ = offset;
+  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
+      offset + ahead_.size() > buffer_offset_) {
+    Flush();
+  }
+  ReadNow(offset, ahead_);
+  std::memcpy(out.data(), ahead_.data(), out.size());
+}
+
+void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
@@ -97,11 +123,31 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 }
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
-  if (!buffer_.empty() && offset != buffer_offset_ + buffer_.size()) Flush();
-  if (buffer_.empty()) buffer_offset_ = offset;
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  size_ = std::max(size_, offset + bytes.size());
-  if (buffer_.size() >= kWriteBufferSize) Flush();
+  if (bytes.size() > kWriteBufferSize) {
+    Flush();
+    ahead_.clear();  // rare: no need to check where it lies
+    WriteNow(offset, bytes);
+    size_ = std::max(size_, offset + bytes.size());
+    return;
+  }
+  const std::span<std::byte> room = Place(offset, bytes.size());
+  std::copy(bytes.begin(), bytes.end(), room.begin());
+}
+
+std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
+  if (offset < ahead_offset_ + ahead_.size() && offset + count > ahead_offset_) {
+    ahead_.clear();  // what was read ahead is no longer what the file holds
+  }
+  if (buffered_ > 0 &&
+      (offset != buffer_offset_ + buffered_ || buffered_ + count > kWriteBufferSize)) {
+    Flush();
+  }
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(kWriteBufferSize);
+  if (buffered_ == 0) buffer_offset_ = offset;
+  const std::span<std::byte> room(buffer_.get() + buffered_, count);
+  buffered_ += count;
+  size_ = std::max(size_, offset + count);
+  return room;
 }
 
 void File::Extend(std::uint64_t size) {
@@ -112,9 +158,14 @@ void File::Extend(std::uint64_t size) {
 }
 
 void File::Flush() {
-  if (buffer_.empty()) return;
-  WriteNow(buffer_offset_, buffer_);
-  buffer_.clear();
+  if (buffered_ == 0) return;
+  WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
+  buffered_ = 0;
+}
+
+void File::DropBuffered() {
+  buffered_ = 0;
+  size_ = SizeOf(fd_, path_);
 }
 
 void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The PST file on disk: positioned reads, and writes gathered in a buffer so
-// that runs of appended blocks reach the disk as few large writes.
+// The PST file on disk: positioned reads (runs of adjacent reads fetch ahead
+// in one call), and writes gathered in a buffer so that runs of appended
+// blocks reach the disk as few large writes.
 // Opened read-only; ReopenForWriting upgrades it when the first write comes.
 
 #include <cstddef>
@@ -32,20 +33,34 @@ class File {
   void Read(std::uint64_t offset, std::span<std::byte> out, const char* what = "data");
   std::vector<std::byte> Read(std::uint64_t offset, std::size_t count, const char* what = "data");
   void Write(std::uint64_t offset, std::span<const std::byte> bytes);
+  // Room in the write buffer for `count` bytes at `offset`, to be filled
+  // before any other call: a block is built where it is written, not copied.
+  // Requires: count <= kWriteBufferSize.
+  std::span<std::byte> Place(std::uint64_t offset, std::size_t count);
+  static constexpr std::size_t kWriteBufferSize = 4 << 20;
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   void Flush();
+  // Forgets the bytes not yet written: after a commit they are all
+  // uncommitted blocks nothing on disk points at.
+  void DropBuffered();
 
  private:
   File(int fd, std::filesystem::path path, bool writable);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
+  void ReadNow(std::uint64_t offset, std::span<std::byte> out);
 
   int fd_;
   std::filesystem::path path_;
   bool writable_;
   std::uint64_t size_ = 0;
-  std::vector<std::byte> buffer_;  // pending bytes for [buffer_offset_, +size)
+  std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
+  std::size_t buffered_ = 0;
   std::uint64_t buffer_offset_ = 0;
+  std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
+  std::uint64_t ahead_offset_ = 0;
+  std::uint64_t last_read_end_ = ~std::uint64_t{0};
+  std::size_t run_ = 0;  // adjacent reads in a row
 };
 
 }  // namespace pst::ndb

@@ -106,6 +106,7 @@ class DataTree {
     Bid bid;
     std::uint64_t offset;  // of its first byte within the stream
     std::uint32_t size;
+    std::uint64_t ib;  // where it lies in the file, so reads skip the BBT
   };
   const Database* database_ = nullptr;
   std::vector<Block> blocks_;
@@ -156,6 +157,8 @@ class DataWriter {
 //
 // Invariant: blocks and pages are written before the header that points at
 // them, so a process killed between commits leaves the last committed state.
+// Space freed or allocated since the last commit is not referenced by that
+// state, so Rollback can drop every uncommitted write in memory alone.
 class Database {
  public:
   // Opens an existing file read-only; checks the HEADER (magic, CRCs,
@@ -188,7 +191,8 @@ class Database {
 
   // --- Writing ---
   // Each may throw kLimit (an ANSI file at its size limit). After any throw,
-  // drop the Database without committing: the file keeps its last commit.
+  // Rollback (or drop the Database without committing): the file keeps its
+  // last commit, and no half-made write reaches a later one.
   // A data tree from whole blocks, one per heap-on-node page.
   Bid WriteBlocks(std::span<const std::vector<std::byte>> blocks);
   // A data tree from a byte stream (see DataWriter for streams too big to hold).
@@ -208,7 +212,12 @@ class Database {
   // header pointing at the new trees with the maps marked not valid, then the
   // allocation maps and density list, then the header marking them valid.
   void Commit();
+  // Forgets every write since the last Commit (or since opening): the trees,
+  // counters, allocation and buffered bytes are as the file's last commit left them.
+  void Rollback();
   bool has_changes() const;
+  // Bytes of blocks and pages written since the last Commit.
+  std::uint64_t uncommitted_bytes() const;
 
   // --- Checking ---
   // Walks the whole structure and returns one line per problem found: header

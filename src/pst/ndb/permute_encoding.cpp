@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "pst/ndb/encoding_tables.h"
+#include "pst/ndb/vector_lookup.h"
 
 namespace pst::ndb {
 namespace {
 
 // The byte table widened to two bytes at a time: half the lookups, and at
-// 128 KiB it still sits in the cache. Every block of a copy passes here.
+// 128 KiB it still sits in the cache. For CPUs without the vector lookup.
 class PairTable {
  public:
   explicit PairTable(const std::array<std::uint8_t, 256>& bytes) : pairs_(65536) {
@@ -43,16 +44,35 @@ class PairTable {
   std::vector<std::uint16_t> pairs_;
 };
 
+#if defined(__x86_64__)
+PST_VECTOR_LOOKUP void VectorSubstitute(const std::array<std::uint8_t, 256>& bytes,
+                                        std::span<std::byte> data) {
+  const VectorTable table = LoadVectorTable(bytes);
+  std::byte* p = data.data();
+  for (std::size_t left = data.size(); left > 0;) {
+    const __mmask64 lanes = LanesFor(left);
+    const __m512i in = _mm512_maskz_loadu_epi8(lanes, p);
+    _mm512_mask_storeu_epi8(p, lanes, Lookup(table, in));
+    const std::size_t done = left < 64 ? left : 64;
+    left -= done;
+    p += done;
+  }
+}
+#endif
+
+void Substitute(const std::array<std::uint8_t, 256>& bytes, std::span<std::byte> data) {
+#if defined(__x86_64__)
+  if (HasVectorLookup()) return VectorSubstitute(bytes, data);
+#endif
+  static const PairTable encode(kEncodeTable);
+  static const PairTable decode(kDecodeTable);
+  (&bytes == &kEncodeTable ? encode : decode).Substitute(data);
+}
+
 }  // namespace
 
-void PermuteEncode(std::span<std::byte> bytes) {
-  static const PairTable table(kEncodeTable);
-  table.Substitute(bytes);
-}
+void PermuteEncode(std::span<std::byte> bytes) { Substitute(kEncodeTable, bytes); }
 
-void PermuteDecode(std::span<std::byte> bytes) {
-  static const PairTable table(kDecodeTable);
-  table.Substitute(bytes);
-}
+void PermuteDecode(std::span<std::byte> bytes) { Substitute(kDecodeTable, bytes); }
 
 }  // namespace pst::ndb

@@ -15,6 +15,9 @@ class DatabaseNode : public NodeSource {
   std::size_t BlockCount() const override { return data_.block_count(); }
   std::uint64_t DataSize() const override { return data_.size(); }
   std::vector<std::byte> ReadBlock(std::size_t index) const override { return data_.ReadBlock(index); }
+  void Read(std::uint64_t offset, std::span<std::byte> out) const override {
+    data_.Read(offset, out);
+  }
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override {
     std::optional<ndb::SubnodeEntry> entry = database_.FindSubnode(subnodes_, nid);
     if (!entry) throw Error(ErrorKind::kNotFound, "no such subnode");

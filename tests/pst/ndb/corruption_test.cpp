@@ -106,7 +106,8 @@ class DamagedFile {
     const Bid xblock = Node(kStreamNid).data_bid;
     const auto [xref, xindex] = FindBlockEntry(xblock);
     const BlockEntry x = ReadPage(PageType::kBlockBTree, xref).blocks[xindex];
-    const Bid first = ParseXBlock(layout(), std::span(bytes_).subspan(x.ib, x.size), xblock).children[0];
+    const Bid first =
+        ParseXBlock(layout(), std::span(bytes_).subspan(x.ib, x.size), xblock).children[0];
     const auto [ref, index] = FindBlockEntry(first);
     BTreePage page = ReadPage(PageType::kBlockBTree, ref);
     BlockEntry& entry = page.blocks[index];

@@ -103,7 +103,8 @@ TEST(PermuteEncoding, MatchesTheTableAndRoundTrips) {
 }
 
 TEST(PermuteEncoding, SubstitutesEveryByteAtEveryLength) {
-  const auto original = testing::Pattern(64, 13);
+  // Past 128 bytes: whole 64-byte vectors and the tails after them.
+  const auto original = testing::Pattern(200, 13);
   for (std::size_t length = 0; length <= original.size(); ++length) {
     SCOPED_TRACE(length);
     std::vector<std::byte> coded(original.begin(),
@@ -125,6 +126,36 @@ TEST(CyclicEncoding, IsItsOwnInverseForEveryKey) {
     EXPECT_NE(coded, original);
     CyclicCode(coded, key);
     EXPECT_EQ(coded, original);
+  }
+}
+
+// The byte-at-a-time definition of [MS-PST] 5.2 (CryptCyclic).
+std::vector<std::byte> CyclicByDefinition(std::vector<std::byte> bytes, std::uint32_t key) {
+  auto rotor = static_cast<std::uint16_t>((key ^ (key >> 16)) & 0xFFFF);
+  for (std::byte& b : bytes) {
+    const auto low = static_cast<std::uint8_t>(rotor);
+    const auto high = static_cast<std::uint8_t>(rotor >> 8);
+    std::uint8_t value = kEncodeTable[static_cast<std::uint8_t>(std::to_integer<int>(b) + low)];
+    value = kMixTable[static_cast<std::uint8_t>(value + high)];
+    value = kDecodeTable[static_cast<std::uint8_t>(value - high)];
+    b = static_cast<std::byte>(value - low);
+    ++rotor;
+  }
+  return bytes;
+}
+
+TEST(CyclicEncoding, MatchesTheDefinitionAtEveryLengthAndRotorWrap) {
+  const auto original = testing::Pattern(300, 17);
+  // Keys whose rotors start just below a low-byte wrap and at the 16-bit wrap.
+  for (std::uint32_t key : {0u, 0xF0u, 0xFFC1u, 0xFFFFu, 0x1234ABCDu}) {
+    for (std::size_t length = 0; length <= original.size(); length += 7) {
+      SCOPED_TRACE(::testing::Message() << "key " << key << " length " << length);
+      std::vector<std::byte> bytes(original.begin(),
+                                   original.begin() + static_cast<std::ptrdiff_t>(length));
+      const auto expected = CyclicByDefinition(bytes, key);
+      CyclicCode(bytes, key);
+      ASSERT_EQ(bytes, expected);
+    }
   }
 }
 

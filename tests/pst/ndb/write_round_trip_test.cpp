@@ -93,7 +93,8 @@ TEST_P(WrittenFile, StreamsInPiecesOfAnySize) {
     auto db = Create();
     DataWriter writer(*db);
     const std::span<const std::byte> all(bytes);
-    for (std::size_t at = 0, piece = 1; at < all.size(); at += piece, piece = piece * 3 % 9001 + 1) {
+    for (std::size_t at = 0, piece = 1; at < all.size();
+         at += piece, piece = piece * 3 % 9001 + 1) {
       writer.Append(all.subspan(at, std::min(piece, all.size() - at)));
     }
     nid = db->AllocateNid(NidType::kAttachment);

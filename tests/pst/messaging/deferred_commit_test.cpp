@@ -1,0 +1,180 @@
+// Writes committed in batches: readers of the Store see every write at once,
+// the file on disk holds the last commit, and a failed write in the middle of
+// a batch leaves nothing of the batch behind.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pst/messaging/messaging.h"
+#include "pst/ndb/amap_page.h"
+#include "pst/ndb/header.h"
+#include "support/test_paths.h"
+
+namespace pst {
+namespace {
+
+std::vector<std::byte> Utf16(std::u16string_view text) {
+  std::vector<std::byte> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::byte>(c & 0xFF));
+    bytes.push_back(static_cast<std::byte>(c >> 8));
+  }
+  return bytes;
+}
+
+// A message whose body takes about `body_size` bytes of the file.
+MessageContent MessageWithBody(std::size_t body_size) {
+  MessageContent message;
+  message.properties = {{0x001A001F, Utf16(u"IPM.Note"), {}},
+                        {0x0037001F, Utf16(u"Subject"), {}},
+                        {0x10000102, std::vector<std::byte>(body_size, std::byte{0x5A}), {}}};
+  return message;
+}
+
+// Makes a closed store's file claim `regions` allocation regions (the tail is
+// sparse), so that an ANSI file reaches its size limit after a few messages.
+void PretendToBeLarge(const std::filesystem::path& path, std::uint64_t regions) {
+  std::vector<std::byte> header_bytes(ndb::kUnicodeLayout.header_size);
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header_bytes.data()),
+            static_cast<std::streamsize>(header_bytes.size()));
+  }
+  ndb::Header header = ndb::ParseHeader(header_bytes);
+  header.root.file_eof = ndb::RegionStart(regions);
+  header.root.last_amap = ndb::RegionStart(regions - 1);
+  const auto encoded = ndb::SerializeHeader(header);
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(reinterpret_cast<const char*>(encoded.data()),
+            static_cast<std::streamsize>(encoded.size()));
+  out.close();
+  std::filesystem::resize_file(path, header.root.file_eof);
+}
+
+class DeferredCommit : public testing::Test {
+ protected:
+  std::filesystem::path path() const { return work_.path() / "store.pst"; }
+
+ private:
+  testing_support::TempDir work_;
+};
+
+TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
+  auto store = Store::Create(path(), {Format::kUnicode, Encryption::kCompressible, u"S", u""});
+  const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  store->Flush();
+  std::vector<Nid> added;
+  for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
+
+  EXPECT_EQ(store->Messages(folder), added);
+  EXPECT_EQ(store->ReadFolder(folder).item_count, 3u);
+  {
+    const auto on_disk = Store::Open(path());
+    EXPECT_TRUE(on_disk->Messages(folder).empty());
+    EXPECT_EQ(on_disk->ReadFolder(folder).item_count, 0u);
+  }
+  EXPECT_TRUE(CheckFile(path()).empty());
+
+  store->Flush();
+  const auto flushed = Store::Open(path());
+  EXPECT_EQ(flushed->Messages(folder), added);
+  EXPECT_EQ(flushed->ReadFolder(folder).item_count, 3u);
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
+TEST_F(DeferredCommit, AFolderWrittenInTurnsKeepsEveryMessageInOrder) {
+  std::vector<Nid> first, second;
+  Nid a = 0, b = 0;
+  {
+    auto store = Store::Create(path(), {Format::kAnsi, Encryption::kHigh, u"S", u""});
+    a = store->AddFolder(store->root_folder(), u"A", u"IPF.Note");
+    b = store->AddFolder(store->root_folder(), u"B", u"IPF.Note");
+    for (int i = 0; i < 6; ++i) {
+      const Nid copy = store->AddMessage(i % 3 ? a : b, {});
+      (i % 3 ? first : second).push_back(copy);
+    }
+    EXPECT_EQ(store->Messages(a), first);
+    EXPECT_EQ(store->Messages(b), second);
+  }  // closing commits
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->Messages(a), first);
+  EXPECT_EQ(store->Messages(b), second);
+  EXPECT_EQ(store->ReadFolder(a).item_count, first.size());
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
+TEST_F(DeferredCommit, RefusalsBeforeWritingKeepTheUnflushedBatch) {
+  const auto source_path = path().parent_path() / "source.pst";
+  Nid source_message = 0;
+  {
+    auto source = Store::Create(source_path, {Format::kUnicode, Encryption::kNone, u"S", u""});
+    source_message = source->AddMessage(source->root_folder(), {});
+  }
+  const auto source = Store::Open(source_path);
+  Nid folder = 0, other = 0;
+  std::vector<Nid> kept;
+  {
+    auto store = Store::Create(path(), {Format::kUnicode, Encryption::kNone, u"T", u""});
+    folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+    other = store->AddFolder(store->root_folder(), u"Other", u"IPF.Note");
+    store->AddMessage(other, {});
+    store->Flush();
+    kept.push_back(store->CopyMessage(*source, source_message, folder));
+    // A message the source does not have, a folder that is not there, a
+    // folder that is not empty: each is refused before anything is written.
+    EXPECT_THROW(store->CopyMessage(*source, source_message + 0x20 * 0x1000, folder), Error);
+    EXPECT_THROW(store->AddMessage(folder + 0x20 * 0x1000, {}), Error);
+    EXPECT_THROW(store->DeleteFolder(other), Error);
+    kept.push_back(store->AddMessage(folder, {}));
+  }
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->Messages(folder), kept);
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
+TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothingElse) {
+  Nid folder = 0;
+  {
+    auto store = Store::Create(path(), {Format::kAnsi, Encryption::kNone, u"S", u""});
+    folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  }
+  // The last whole region that ends within 2 GiB.
+  PretendToBeLarge(path(), (ndb::kAnsiFileLimit - ndb::kFirstAMapOffset) / ndb::kRegionSize);
+
+  constexpr std::size_t kBody = 30000;
+  std::vector<Nid> flushed;
+  {
+    auto store = Store::Open(path());
+    for (int i = 0; i < 2; ++i) {
+      std::vector<MessageContent> one;
+      one.push_back(MessageWithBody(kBody));
+      flushed.push_back(store->WriteMessages(folder, std::move(one)).front());
+    }
+    store->Flush();
+    int unflushed = 0;
+    try {
+      for (; unflushed < 100; ++unflushed) {
+        std::vector<MessageContent> one;
+        one.push_back(MessageWithBody(kBody));
+        store->WriteMessages(folder, std::move(one));
+      }
+      FAIL() << "the ANSI file grew past its limit";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kLimit) << error.what();
+      EXPECT_NE(std::string(error.what()).find("discarded"), std::string::npos) << error.what();
+    }
+    ASSERT_GT(unflushed, 0) << "the limit came before the batch held a message";
+    // What follows the failure commits only the last flushed state.
+    store->Flush();
+    EXPECT_EQ(store->Messages(folder), flushed);
+  }
+  EXPECT_LE(std::filesystem::file_size(path()), ndb::kAnsiFileLimit);
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->Messages(folder), flushed);
+  EXPECT_EQ(store->ReadFolder(folder).item_count, flushed.size());
+  for (Nid message : flushed) EXPECT_NO_THROW(store->ReadMessage(message));
+}
+
+}  // namespace
+}  // namespace pst
