@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
+#include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "tool_text.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     } else if (argument == "--encryption" && has_value) {
       has_encryption = ParseEncryption(argv[++i], options.create.encryption);
     } else if (argument == "--password" && has_value) {
-      options.create.password = tool_text::FromUtf8(argv[++i]);
+      options.create.password = com::FromUtf8(argv[++i]);
     } else if (argument == "--source-password" && has_value) {
-      options.source_password = tool_text::FromUtf8(argv[++i]);
+      options.source_password = com::FromUtf8(argv[++i]);
     } else if (argument.rfind("--", 0) == 0) {
       return false;
     } else if (options.source.empty()) {

@@ -14,12 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "tool_text.h"
 
 namespace {
 
-using tool_text::ToUtf8;
+using com::ToUtf8;
 
 struct Options {
   enum class Mode { kDump, kSummary, kCheck } mode = Mode::kDump;
@@ -213,7 +213,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     else if (argument == "--check")
       options.mode = Options::Mode::kCheck;
     else if (argument == "--password" && i + 1 < argc)
-      options.password = tool_text::FromUtf8(argv[++i]);
+      options.password = com::FromUtf8(argv[++i]);
     else if (options.file.empty() && argument.rfind("--", 0) != 0)
       options.file = argument;
     else

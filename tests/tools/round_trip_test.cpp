@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "../../tools/tool_text.h"
+#include "com/text.h"
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
 #include "run_program.h"
@@ -73,10 +73,10 @@ std::string FolderNamesAsAnsi(const std::string& dump) {
   std::ostringstream out;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("folder ", 0) == 0) {
-      const auto text = tool_text::FromUtf8(line);
+      const auto text = com::FromUtf8(line);
       std::u16string ansi;
       for (char16_t c : text) ansi += c <= 0xFF ? c : u'?';
-      line = tool_text::ToUtf8(ansi);
+      line = com::ToUtf8(ansi);
     }
     out << line << "\n";
   }
@@ -149,7 +149,7 @@ TEST_P(RoundTrip, CopyIsSoundAndDumpsLikeItsSource) {
                                      TopFolderPath(source_dump)),
             source_dump);
 
-  const auto store = pst::Store::Open(copy, tool_text::FromUtf8(row.sample.password));
+  const auto store = pst::Store::Open(copy, com::FromUtf8(row.sample.password));
   EXPECT_EQ(store->format() == pst::Format::kUnicode, row.format == "unicode");
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "../../tools/tool_text.h"
+#include "com/text.h"
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
 #include "run_program.h"
@@ -17,7 +17,7 @@
 namespace tools_test {
 namespace {
 
-using tool_text::ToUtf8;
+using com::ToUtf8;
 
 struct OurView {
   std::map<std::string, ExportedFolder> folders;
@@ -47,7 +47,7 @@ class SampleReading : public testing::TestWithParam<SampleFile> {};
 
 TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   const auto path = testing_support::SamplePath(FileName(GetParam()));
-  const auto store = pst::Store::Open(path, tool_text::FromUtf8(GetParam().password));
+  const auto store = pst::Store::Open(path, com::FromUtf8(GetParam().password));
   OurView ours;
   const std::string store_name = ToUtf8(store->display_name());
   Collect(*store, store->root_folder(), "\\\\" + store_name, ours);
