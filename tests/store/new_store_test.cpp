@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "component_session.h"
@@ -14,6 +13,7 @@
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -24,9 +24,9 @@ QString Path(const std::filesystem::path& path) { return QString::fromStdString(
 
 // pffexport reads the whole file and writes what it finds; 0 when it succeeded.
 int ExportWithPffexport(const std::filesystem::path& pst, const std::filesystem::path& target) {
-  const std::string command =
-      "pffexport -q -m items -t '" + target.string() + "' '" + pst.string() + "' > /dev/null 2>&1";
-  return std::system(command.c_str());
+  return testing_support::RunProgram(
+             {"pffexport", "-q", "-m", "items", "-t", target.string(), pst.string()})
+      .exit_code;
 }
 
 int CountItemFolders(const std::filesystem::path& dir) {

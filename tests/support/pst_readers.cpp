@@ -1,18 +1,12 @@
 #include "support/pst_readers.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/test_paths.h"
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -20,29 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a reader without a shell; its output goes to a file so that nothing blocks.
-std::string RunReader(std::vector<std::string> argv, const fs::path& work_dir) {
-  const fs::path log = work_dir / "reader.log";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, work_dir.c_str());
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(log);
-  std::stringstream out;
-  out << in.rdbuf();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(argv[0] + " rejected the file:\n" + out.str());
-  return out.str();
+// Runs a reader in work_dir; throws with what it printed when it rejects the file.
+std::string RunReader(const std::vector<std::string>& argv, const fs::path& work_dir) {
+  const ProgramResult result = RunProgram(argv, work_dir);
+  if (result.exit_code != 0)
+    throw std::runtime_error(argv[0] + " rejected the file:\n" + result.out + result.err);
+  return result.out;
 }
 
 bool IsItemEntry(const fs::path& entry, const std::regex& item_name) {
@@ -71,7 +48,8 @@ void CountFolders(const fs::path& dir, const std::string& key, const std::regex&
 // 0x8022 in every store; its log tells which directory that folder went to.
 fs::path PffExportTopFolder(const fs::path& work_dir) {
   std::ifstream log(work_dir / "export.log");
-  const std::string top_folder = "(identifier: " + std::to_string(0x8022) + ") in path: export.export/";
+  const std::string top_folder =
+      "(identifier: " + std::to_string(0x8022) + ") in path: export.export/";
   const std::string created = "Created directory: ";
   bool in_top_folder = false;
   for (std::string line; std::getline(log, line);) {
@@ -88,8 +66,7 @@ FolderItemCounts ItemsPerFolderByPffExport(const fs::path& pst) {
   TempDir work;
   RunReader({"pffexport", "-q", "-l", "export.log", "-t", "export", pst.string()}, work.path());
   FolderItemCounts counts;
-  CountFolders(PffExportTopFolder(work.path()), "", std::regex("[A-Za-z]+[0-9]{5}"), true,
-               counts);
+  CountFolders(PffExportTopFolder(work.path()), "", std::regex("[A-Za-z]+[0-9]{5}"), true, counts);
   return counts;
 }
 

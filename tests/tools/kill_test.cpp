@@ -9,11 +9,14 @@
 #include <thread>
 
 #include "pst/messaging/messaging.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
+
+using testing_support::RunProgram;
+using testing_support::StartProgram;
 
 namespace fs = std::filesystem;
 

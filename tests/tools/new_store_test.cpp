@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "pst/messaging/messaging.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
+
+using testing_support::RunProgram;
 
 struct NewStoreCase {
   const char* name;

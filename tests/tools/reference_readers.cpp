@@ -5,12 +5,14 @@
 #include <regex>
 #include <vector>
 
-#include "run_program.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace fs = std::filesystem;
 namespace {
+
+using testing_support::RunProgram;
 
 bool HoldsFile(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir))

@@ -10,13 +10,14 @@
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
-#include "run_program.h"
 #include "sample_files.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
 
+using testing_support::RunProgram;
 using testing_support::SamplePath;
 using testing_support::ToolPath;
 

@@ -10,14 +10,15 @@
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
-#include "run_program.h"
 #include "sample_files.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
 
 using com::ToUtf8;
+using testing_support::RunProgram;
 
 struct OurView {
   std::map<std::string, ExportedFolder> folders;
