@@ -12,6 +12,7 @@
 #include "app/wizard_values.h"
 #include "engines/output_options.h"
 #include "split_job_fixture.h"
+#include "support/pffexport_reading.h"
 #include "support/pst_readers.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engines/output_options.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
+#include "support/pffexport_reading.h"
 #include "support/pst_readers.h"
 
 namespace {

@@ -42,33 +42,7 @@ void CountFolders(const fs::path& dir, const std::string& key, const std::regex&
   if (!key.empty()) counts[key] = items;
 }
 
-// pffexport lays the root folder's subfolders out in export.export/ under their display
-// names, which the store's language sets ("Top of Personal Folders", "Outlook データ
-// ファイルのトップ"). The top of the visible tree is the one with the IPM subtree's node id,
-// 0x8022 in every store; its log tells which directory that folder went to.
-fs::path PffExportTopFolder(const fs::path& work_dir) {
-  std::ifstream log(work_dir / "export.log");
-  const std::string top_folder =
-      "(identifier: " + std::to_string(0x8022) + ") in path: export.export/";
-  const std::string created = "Created directory: ";
-  bool in_top_folder = false;
-  for (std::string line; std::getline(log, line);) {
-    if (line.starts_with("Processing ")) in_top_folder = line.ends_with(top_folder);
-    if (in_top_folder && line.starts_with(created) && line.ends_with("."))
-      return work_dir / line.substr(created.size(), line.size() - created.size() - 1);
-  }
-  throw std::runtime_error("pffexport found no top of the visible folder tree (node 0x8022)");
-}
-
 }  // namespace
-
-FolderItemCounts ItemsPerFolderByPffExport(const fs::path& pst) {
-  TempDir work;
-  RunReader({"pffexport", "-q", "-l", "export.log", "-t", "export", pst.string()}, work.path());
-  FolderItemCounts counts;
-  CountFolders(PffExportTopFolder(work.path()), "", std::regex("[A-Za-z]+[0-9]{5}"), true, counts);
-  return counts;
-}
 
 FolderItemCounts ItemsPerFolderByReadpst(const fs::path& pst) {
   TempDir work;

@@ -4,19 +4,15 @@
 // readpst) see in a PST file: the tests' view of a file the engines wrote.
 
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 
+#include "support/folder_item_counts.h"
+
 namespace testing_support {
 
-// Items per folder, keyed by the folder's path below the top of the visible
-// folder tree, levels joined by '/' ("Inbox/SubInbox"). Folders without items
-// are listed with 0 (pffexport only; readpst leaves empty folders out).
-using FolderItemCounts = std::map<std::string, int>;
-
-// Throw std::runtime_error, with the reader's own output, when it rejects the file.
-FolderItemCounts ItemsPerFolderByPffExport(const std::filesystem::path& pst);
+// Readpst leaves empty folders out. Throws std::runtime_error, with readpst's own
+// output, when it rejects the file.
 FolderItemCounts ItemsPerFolderByReadpst(const std::filesystem::path& pst);
 
 // The store's display name, as readpst names its output folder.

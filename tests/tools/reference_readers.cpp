@@ -5,6 +5,7 @@
 #include <regex>
 #include <vector>
 
+#include "support/pffexport_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -13,39 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using testing_support::RunProgram;
-
-bool HoldsFile(const fs::path& dir) {
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.is_regular_file()) return true;
-  return false;
-}
-
-// pffexport names items after their kind and a 5-digit number; a folder
-// directory holds only directories.
-bool IsItemDirectory(const fs::directory_entry& entry) {
-  static const std::regex kItemName("[A-Za-z]+[0-9]{5}");
-  return entry.is_directory() && std::regex_match(entry.path().filename().string(), kItemName) &&
-         HoldsFile(entry.path());
-}
-
-int CountAttachments(const fs::path& item) {
-  const auto attachments = item / "Attachments";
-  if (!fs::is_directory(attachments)) return 0;
-  return static_cast<int>(std::distance(fs::directory_iterator(attachments), {}));
-}
-
-void CollectExportedFolders(const fs::path& dir, const std::string& path,
-                            std::map<std::string, ExportedFolder>& folders) {
-  ExportedFolder& folder = folders[path];
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (IsItemDirectory(entry)) {
-      ++folder.item_count;
-      folder.attachment_counts.insert(CountAttachments(entry.path()));
-    } else if (entry.is_directory()) {
-      CollectExportedFolders(entry.path(), path + "\\" + entry.path().filename().string(), folders);
-    }
-  }
-}
 
 std::string DecodeBase64(const std::string& text) {
   static const std::string kAlphabet =
@@ -143,18 +111,6 @@ bool IsMailFile(const fs::directory_entry& entry) {
 
 }  // namespace
 
-std::map<std::string, ExportedFolder> ReadWithPffExport(const fs::path& pst,
-                                                        const std::string& top_folder_name,
-                                                        const std::string& store_name) {
-  testing_support::TempDir work;
-  const auto base = work.path() / "x";
-  RunProgram({"pffexport", "-q", "-m", "items", "-t", base.string(), pst.string()});
-  std::map<std::string, ExportedFolder> folders;
-  const auto top = fs::path(base.string() + ".export") / top_folder_name;
-  if (fs::is_directory(top)) CollectExportedFolders(top, "\\\\" + store_name, folders);
-  return folders;
-}
-
 std::map<std::string, std::multiset<ExportedMail>> ReadWithReadpst(const fs::path& pst) {
   testing_support::TempDir work;
   RunProgram({"readpst", "-S", "-D", "-q", "-o", work.path().string(), pst.string()});
@@ -172,8 +128,7 @@ std::map<std::string, std::multiset<ExportedMail>> ReadWithReadpst(const fs::pat
 
 bool BothReadersAccept(const fs::path& pst, std::string* complaint) {
   testing_support::TempDir work;
-  auto pff = RunProgram(
-      {"pffexport", "-q", "-m", "items", "-t", (work.path() / "x").string(), pst.string()});
+  auto pff = testing_support::RunPffExport(pst, work.path());
   if (pff.exit_code != 0) {
     *complaint = "pffexport failed: " + pff.err;
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the independent readers (libpff's pffexport, libpst's readpst) see in a
-// PST file, keyed by folder path in pstdump's form: \\Store\Folder\Subfolder.
+// What libpst's readpst sees in a PST file, keyed by folder path in pstdump's
+// form: \\Store\Folder\Subfolder.
 
 #include <filesystem>
 #include <map>
@@ -9,17 +9,6 @@
 #include <string>
 
 namespace tools_test {
-
-struct ExportedFolder {
-  int item_count = 0;
-  std::multiset<int> attachment_counts;  // one entry per item
-};
-
-// The folders below the top of the visible folder tree as pffexport exports them.
-// top_folder_name is that folder's own name, store_name the store's display name.
-std::map<std::string, ExportedFolder> ReadWithPffExport(const std::filesystem::path& pst,
-                                                        const std::string& top_folder_name,
-                                                        const std::string& store_name);
 
 struct ExportedMail {
   std::string subject;

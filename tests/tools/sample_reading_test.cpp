@@ -11,6 +11,7 @@
 #include "pst/messaging/messaging.h"
 #include "reference_readers.h"
 #include "sample_files.h"
+#include "support/pffexport_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -18,6 +19,8 @@ namespace tools_test {
 namespace {
 
 using com::ToUtf8;
+using testing_support::ExportedFolder;
+using testing_support::ExportedFoldersByPffExport;
 using testing_support::RunProgram;
 
 struct OurView {
@@ -54,7 +57,7 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   Collect(*store, store->root_folder(), "\\\\" + store_name, ours);
 
   const auto top_name = ToUtf8(store->ReadFolder(store->root_folder()).name);
-  const auto exported = ReadWithPffExport(path, top_name, store_name);
+  const auto exported = ExportedFoldersByPffExport(path, top_name, store_name);
   ASSERT_FALSE(exported.empty()) << "pffexport exported no folder named " << top_name;
   for (const auto& [folder, facts] : exported) {
     SCOPED_TRACE(folder);

@@ -10,13 +10,13 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
 #include "com/variant.h"
-#include "pffexport_item_count.h"
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
 #include "source_opening_fixture.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
+#include "support/pffexport_reading.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
   EXPECT_EQ(TextOf(*info, res::file_info::kFileType), row.type_text);
   EXPECT_EQ(TextOf(*info, res::file_info::kFileSize),
             QString::number(std::filesystem::file_size(SamplePath(row.file))));
-  const std::optional<int> pffexport_items = PffexportItemCount(SamplePath(row.file));
+  const std::optional<int> pffexport_items =
+      testing_support::ItemTotalByPffExport(SamplePath(row.file));
   ASSERT_TRUE(pffexport_items.has_value());
   EXPECT_EQ(TextOf(*info, res::file_info::kTotalMails), QString::number(*pffexport_items));
   EXPECT_EQ(theApp.m_strPstPassword, row.password != nullptr ? row.password : "");
