@@ -14,6 +14,7 @@
 #include "split_job_fixture.h"
 #include "support/pffexport_reading.h"
 #include "support/pst_readers.h"
+#include "support/readpst_reading.h"
 
 namespace {
 

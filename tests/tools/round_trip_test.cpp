@@ -9,8 +9,9 @@
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "reference_readers.h"
 #include "sample_files.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -118,6 +119,22 @@ std::string Dump(const std::filesystem::path& file, const char* password) {
   auto result = RunProgram(argv);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   return result.out;
+}
+
+// True when pffexport and readpst both read the file without an error.
+bool BothReadersAccept(const std::filesystem::path& pst, std::string* complaint) {
+  testing_support::TempDir work;
+  const auto pff = testing_support::RunPffExport(pst, work.path());
+  if (pff.exit_code != 0) {
+    *complaint = "pffexport failed: " + pff.err;
+    return false;
+  }
+  const auto readpst = testing_support::RunReadpst(pst, work.path());
+  if (readpst.exit_code != 0 || !readpst.err.empty()) {
+    *complaint = "readpst failed: " + readpst.err;
+    return false;
+  }
+  return true;
 }
 
 class RoundTrip : public testing::TestWithParam<CopyCase> {};

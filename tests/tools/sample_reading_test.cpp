@@ -9,9 +9,9 @@
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "reference_readers.h"
 #include "sample_files.h"
 #include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -21,6 +21,8 @@ namespace {
 using com::ToUtf8;
 using testing_support::ExportedFolder;
 using testing_support::ExportedFoldersByPffExport;
+using testing_support::ExportedMail;
+using testing_support::MailPerFolderByReadpst;
 using testing_support::RunProgram;
 
 struct OurView {
@@ -68,7 +70,7 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   EXPECT_EQ(ours.folders.size(), exported.size());
 
   // readpst leaves out some kinds of item, so each mail it writes must be one of ours.
-  for (const auto& [folder, mails] : ReadWithReadpst(path)) {
+  for (const auto& [folder, mails] : MailPerFolderByReadpst(path)) {
     SCOPED_TRACE(folder);
     for (const auto& mail : mails) {
       auto& candidates = ours.mail[folder];
