@@ -13,7 +13,6 @@
 #include "engines/output_options.h"
 #include "split_job_fixture.h"
 #include "support/pffexport_reading.h"
-#include "support/pst_readers.h"
 #include "support/readpst_reading.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "pst/messaging/messaging.h"
+#include "support/pffinfo_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -46,7 +47,7 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
-  const auto info = RunProgram({"pffinfo", copy.string()});
+  const auto info = testing_support::RunPffinfo(copy);
   EXPECT_EQ(info.exit_code, 0) << info.err;
   const auto store = pst::Store::Open(copy);
   std::size_t messages = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pst/ndb/ndb.h"
-#include "support/run_program.h"
+#include "support/pffinfo_reading.h"
 #include "support/test_paths.h"
 
 namespace pst::ndb {
@@ -33,8 +33,7 @@ TEST(IndependentReader, PffinfoReadsEveryNewEmptyFile) {
     SCOPED_TRACE(row.name);
     const auto path = dir.path() / (std::string(row.name) + ".pst");
     Database::Create(path, row.format, row.encryption);
-    const testing_support::ProgramResult pffinfo =
-        testing_support::RunProgram({"pffinfo", path.string()});
+    const testing_support::ProgramResult pffinfo = testing_support::RunPffinfo(path);
     const std::string output = pffinfo.out + pffinfo.err;
     EXPECT_EQ(pffinfo.exit_code, 0) << output;
     EXPECT_NE(output.find(std::string("File type:\t\t") + row.file_type), std::string::npos)

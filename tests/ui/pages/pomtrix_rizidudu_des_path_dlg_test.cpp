@@ -16,7 +16,7 @@
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
 #include "support/pffexport_reading.h"
-#include "support/pst_readers.h"
+#include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/ui_driver.h"
