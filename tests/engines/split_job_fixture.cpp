@@ -10,7 +10,6 @@
 #include "engines/store_session.h"
 #include "platform/platform.h"
 #include "res/templates/results_template.h"
-#include "support/test_profiles.h"
 
 namespace fs = std::filesystem;
 
@@ -26,17 +25,12 @@ std::string ReadBytes(const fs::path& path) {
 }  // namespace
 
 void SplitJobTest::SetUp() {
-  const fs::path profiles = temp_.path() / "profiles";
-  qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  testing_support::WriteSingleProfile(profiles, u"Outlook");
+  testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   fs::create_directory(output_dir());
   messages_.SetObserver([this](const platform::MessageRequest& box) { shown_.append(box.text); });
 }
 
-void SplitJobTest::TearDown() {
-  page_.reset();
-  qunsetenv("PSTSPLIT_PROFILES_FILE");
-}
+void SplitJobTest::TearDown() { page_.reset(); }
 
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {
   source_ = temp_.path() / sample;

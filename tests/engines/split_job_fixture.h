@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QString>
-#include <QStringList>
-
 #include "platform/message_box.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 class SplitJobTest : public testing::Test {
@@ -43,6 +43,7 @@ class SplitJobTest : public testing::Test {
   std::filesystem::path output_dir() const { return temp_.path() / "out"; }
 
   testing_support::TempDir temp_;
+  testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   // Message boxes are answered OK; what the user saw, in order: each box's text,
   // and kResultsShown for the results dialog.
   static constexpr char kResultsShown[] = "(results dialog)";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +11,7 @@
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 
 namespace {
 
@@ -19,14 +19,10 @@ using com::Variant;
 
 class ProfileLogon : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("PSTSPLIT_PROFILES_FILE", profiles_.c_str(), 1);
-    session_ = store_test::NewSession();
-  }
+  void SetUp() override { session_ = store_test::NewSession(); }
   void TearDown() override {
     session_->Logoff();
     ReleaseDispatchObject(std::move(session_));
-    unsetenv("PSTSPLIT_PROFILES_FILE");
   }
 
   void WriteProfiles(const std::string& text) const { std::ofstream(profiles_) << text; }
@@ -48,6 +44,7 @@ class ProfileLogon : public testing::Test {
   store_test::ComponentThread thread_;
   testing_support::TempDir dir_;
   std::filesystem::path profiles_ = dir_.path() / "config" / "profiles";
+  testing_support::ScopedProfilesFile profiles_file_{profiles_};
   std::unique_ptr<RdoSession> session_;
 };
 

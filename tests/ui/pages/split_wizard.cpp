@@ -11,7 +11,6 @@
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
 #include "res/templates/split_option_template.h"
-#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
@@ -37,9 +36,7 @@ bool ShowsFolder(const QString& text, const QString& name) {
 
 SplitWizardTest::SplitWizardTest() {
   component::RegisterStoreComponent();
-  const fs::path profiles = temp_.path() / "profiles";
-  qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  testing_support::WriteSingleProfile(profiles, u"Outlook");
+  testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   destination_ = temp_.path() / "out";
   fs::create_directory(destination_);
   theApp.m_pMainWnd = &main_page_;
@@ -47,10 +44,7 @@ SplitWizardTest::SplitWizardTest() {
   main_page_.Show();
 }
 
-SplitWizardTest::~SplitWizardTest() {
-  theApp.m_pMainWnd = nullptr;
-  qunsetenv("PSTSPLIT_PROFILES_FILE");
-}
+SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
   source_ = temp_.path() / sample;

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <QString>
-#include <QStringList>
-
 #include "platform/platform.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
 class CPomtrixPSTFileSplitOptionDlg;
@@ -46,6 +46,7 @@ class SplitWizardTest : public testing::Test {
   std::filesystem::path JobFolder() const;
 
   testing_support::TempDir temp_;
+  testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   std::filesystem::path source_;
   std::filesystem::path destination_;
   QByteArray source_digest_;
