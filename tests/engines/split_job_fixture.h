@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "support/file_snapshot.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
@@ -50,6 +51,6 @@ class SplitJobTest : public testing::Test {
   platform::MessageResponder messages_;
   QStringList shown_;
   std::filesystem::path source_;
-  std::string source_bytes_;
+  testing_support::FileSnapshot source_snapshot_;
   std::unique_ptr<CPomtrixRIZIduduDesPathDlg> page_;
 };

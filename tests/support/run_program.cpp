@@ -4,22 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 extern char** environ;
 
 namespace testing_support {
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // posix_spawn rather than fork: some suites run threads (Qt, the engines), and
 // a forked child of a threaded process may only call async-signal-safe functions.
@@ -55,8 +46,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
     result.exit_code = WEXITSTATUS(status);
-  result.out = Slurp(out_path);
-  result.err = Slurp(err_path);
+  result.out = ReadFileBytes(out_path);
+  result.err = ReadFileBytes(err_path);
   return result;
 }
 

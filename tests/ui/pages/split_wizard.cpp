@@ -1,8 +1,6 @@
 #include "split_wizard.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -18,14 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QByteArray Digest(const fs::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
 
 // The tree text of a folder: its name, then "[count]" when it holds items.
 bool ShowsFolder(const QString& text, const QString& name) {
@@ -49,7 +39,7 @@ SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
   source_ = temp_.path() / sample;
   fs::copy_file(testing_support::SamplePath(sample), source_);
-  source_digest_ = Digest(source_);
+  source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
   path.clear();
   Type(path, QString::fromStdString(source_.string()));
@@ -107,7 +97,7 @@ void SplitWizardTest::Type(QWidget& control, const QString& text) {
   QTest::keyClicks(&control, text);
 }
 
-bool SplitWizardTest::SourceUnchanged() const { return Digest(source_) == source_digest_; }
+bool SplitWizardTest::SourceUnchanged() const { return source_snapshot_.Unchanged(); }
 
 std::vector<std::string> SplitWizardTest::ProfileStores() const {
   return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");

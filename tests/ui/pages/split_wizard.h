@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/file_snapshot.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
@@ -49,7 +50,7 @@ class SplitWizardTest : public testing::Test {
   testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   std::filesystem::path source_;
   std::filesystem::path destination_;
-  QByteArray source_digest_;
+  testing_support::FileSnapshot source_snapshot_;
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
