@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "component_session.h"
 #include "store/rdo_profiles.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
 
@@ -26,10 +26,7 @@ class ProfileLogon : public testing::Test {
   }
 
   void WriteProfiles(const std::string& text) const { std::ofstream(profiles_) << text; }
-  std::string ProfilesText() const {
-    std::ifstream in(profiles_);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string ProfilesText() const { return testing_support::ReadFileBytes(profiles_); }
   void Logon(const char16_t* name, const Variant& password = Variant::Missing()) const {
     const Variant missing = Variant::Missing();
     session_->LogonToProfile(Variant::Bstr(name), password, missing, missing, missing, missing);
