@@ -11,6 +11,7 @@
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
 #include "support/file_bytes.h"
+#include "support/row_name.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -93,10 +94,7 @@ TEST_P(SampleStore, OpensAndItsFolderWalkCountsWhatPffexportCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleStore, testing::ValuesIn(kSamples), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testing_support::RowName(info.param.name);
 });
 
 struct PasswordCase {

@@ -12,6 +12,7 @@
 #include "sample_files.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
+#include "support/row_name.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -101,8 +102,9 @@ std::vector<CopyCase> CopyCases() {
   for (const auto& sample : kReadableSamples) {
     for (const char* format : kFormats) {
       const char* encryption = kEncryptions[row++ % 3];
-      cases.push_back({sample, format, encryption,
-                       RowName(std::string(sample.name) + "_" + format + "_" + encryption)});
+      cases.push_back(
+          {sample, format, encryption,
+           testing_support::RowName(std::string(sample.name) + "_" + format + "_" + encryption)});
     }
   }
   return cases;

@@ -12,6 +12,7 @@
 #include "sample_files.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
+#include "support/row_name.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -83,7 +84,9 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleReading, testing::ValuesIn(kReadableSamples),
-                         [](const auto& info) { return RowName(info.param.name); });
+                         [](const auto& info) {
+                           return testing_support::RowName(info.param.name);
+                         });
 
 TEST(SampleReading, RejectsDamagedHeaderWithOneClearLine) {
   const auto result = RunProgram({testing_support::ToolPath("pstdump").string(), "--summary",

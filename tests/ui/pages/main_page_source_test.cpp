@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
 #include "support/pffexport_reading.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -87,11 +87,8 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, MainPageOpensSample, testing::ValuesIn(kSamples),
                          [](const auto& info) {
-                           std::string name = info.param.file;
-                           name = name.substr(0, name.size() - 4);
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           const std::string file = info.param.file;
+                           return testing_support::RowName(file.substr(0, file.size() - 4));
                          });
 
 // What the store component says when it is asked to open `path` directly.
