@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "platform/message_box.h"
 #include "support/file_snapshot.h"

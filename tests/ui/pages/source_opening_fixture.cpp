@@ -24,7 +24,7 @@ void TypeInto(QWidget& field, const QString& text) {
   field.setFocus();
   QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(&field, Qt::Key_Delete);
-  QTest::keyClicks(&field, text);
+  ui_driver::TypeText(&field, text);
 }
 
 std::function<void(platform::Dialog&)> AnswerPasswords(std::vector<QString> passwords,

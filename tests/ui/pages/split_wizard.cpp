@@ -12,6 +12,7 @@
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
+#include "ui/ui_driver.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +43,11 @@ CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::stri
   source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
   path.clear();
-  Type(path, QString::fromStdString(source_.string()));
-  Click(main_page_.Control<platform::PushButton>(res::main_page::kNext));
+  ui_driver::TypeText(&path, QString::fromStdString(source_.string()));
+  ui_driver::Click(&main_page_.Control<platform::PushButton>(res::main_page::kNext));
   CPomtrixSingleFileInfoDlg* info = main_page_.next_page();
   EXPECT_NE(info, nullptr);
-  Click(info->Control<platform::PushButton>(res::file_info::kNext));
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
   return *info->next_page();
 }
 
@@ -56,7 +57,7 @@ void SplitWizardTest::TickOnly(CPomtrixPSTFileSplitOptionDlg& page,
   // Space on the current item ticks or clears it, as the keyboard does for a person.
   const auto toggle = [&](QTreeWidgetItem* item) {
     tree.scrollToItem(item);
-    Click(tree);
+    ui_driver::Click(&tree);
     tree.setCurrentItem(item);
     QTest::keyClick(&tree, Qt::Key_Space);
   };
@@ -72,8 +73,8 @@ void SplitWizardTest::TickOnly(CPomtrixPSTFileSplitOptionDlg& page,
 
 CPomtrixRIZIduduDesPathDlg& SplitWizardTest::ChooseMode(CPomtrixPSTFileSplitOptionDlg& page,
                                                         int radio_id) {
-  Click(page.Control<platform::RadioButton>(radio_id));
-  Click(page.Control<platform::PushButton>(res::split_option::kNext));
+  ui_driver::Click(&page.Control<platform::RadioButton>(radio_id));
+  ui_driver::Click(&page.Control<platform::PushButton>(res::split_option::kNext));
   return *page.output_page();
 }
 
@@ -85,16 +86,6 @@ bool SplitWizardTest::WaitFor(const std::function<bool()>& done) {
     QTest::qWait(2);
   }
   return true;
-}
-
-void SplitWizardTest::Click(QWidget& control) {
-  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    control.mapTo(control.window(), control.rect().center()));
-}
-
-void SplitWizardTest::Type(QWidget& control, const QString& text) {
-  control.setFocus();
-  QTest::keyClicks(&control, text);
 }
 
 bool SplitWizardTest::SourceUnchanged() const { return source_snapshot_.Unchanged(); }

@@ -38,9 +38,6 @@ class SplitWizardTest : public testing::Test {
   // Waits, serving the UI, until `done` or a minute has passed.
   static bool WaitFor(const std::function<bool()>& done);
 
-  static void Click(QWidget& control);
-  static void Type(QWidget& control, const QString& text);
-
   bool SourceUnchanged() const;
   std::vector<std::string> ProfileStores() const;
   // The one job folder the split made under the destination.
