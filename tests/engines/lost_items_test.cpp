@@ -12,7 +12,8 @@
 #include "app/wizard_values.h"
 #include "engines/output_options.h"
 #include "split_job_fixture.h"
-#include "support/pst_readers.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "engines/output_options.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
-#include "support/pst_readers.h"
+#include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
+#include "support/readpst_reading.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "split_job_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "com/apartment.h"
@@ -10,38 +7,21 @@
 #include "engines/store_session.h"
 #include "platform/platform.h"
 #include "res/templates/results_template.h"
-#include "support/test_profiles.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
-
 void SplitJobTest::SetUp() {
-  const fs::path profiles = temp_.path() / "profiles";
-  qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  testing_support::WriteSingleProfile(profiles, u"Outlook");
+  testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   fs::create_directory(output_dir());
   messages_.SetObserver([this](const platform::MessageRequest& box) { shown_.append(box.text); });
 }
 
-void SplitJobTest::TearDown() {
-  page_.reset();
-  qunsetenv("PSTSPLIT_PROFILES_FILE");
-}
+void SplitJobTest::TearDown() { page_.reset(); }
 
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {
   source_ = temp_.path() / sample;
   fs::copy_file(testing_support::SamplePath(sample), source_);
-  source_bytes_ = ReadBytes(source_);
+  source_snapshot_ = testing_support::FileSnapshot(source_);
   theApp.m_strPstPath = QString::fromStdString(source_.string());
   theApp.m_strPstPassword = password;
   theApp.m_strPstSize = QString::number(fs::file_size(source_));
@@ -93,7 +73,7 @@ QStringList SplitJobTest::RunEngine(const std::function<int(const QString&)>& en
   return listed;
 }
 
-bool SplitJobTest::SourceUnchanged() const { return ReadBytes(source_) == source_bytes_; }
+bool SplitJobTest::SourceUnchanged() const { return source_snapshot_.Unchanged(); }
 
 std::vector<std::string> SplitJobTest::ProfileStores() const {
   return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");

@@ -16,7 +16,9 @@
 #include <QStringList>
 
 #include "platform/message_box.h"
+#include "support/file_snapshot.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 class SplitJobTest : public testing::Test {
@@ -43,12 +45,13 @@ class SplitJobTest : public testing::Test {
   std::filesystem::path output_dir() const { return temp_.path() / "out"; }
 
   testing_support::TempDir temp_;
+  testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   // Message boxes are answered OK; what the user saw, in order: each box's text,
   // and kResultsShown for the results dialog.
   static constexpr char kResultsShown[] = "(results dialog)";
   platform::MessageResponder messages_;
   QStringList shown_;
   std::filesystem::path source_;
-  std::string source_bytes_;
+  testing_support::FileSnapshot source_snapshot_;
   std::unique_ptr<CPomtrixRIZIduduDesPathDlg> page_;
 };

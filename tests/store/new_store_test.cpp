@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "component_session.h"
@@ -14,6 +13,7 @@
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/pffexport_reading.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -21,13 +21,6 @@ namespace {
 using com::Variant;
 
 QString Path(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-// pffexport reads the whole file and writes what it finds; 0 when it succeeded.
-int ExportWithPffexport(const std::filesystem::path& pst, const std::filesystem::path& target) {
-  const std::string command =
-      "pffexport -q -m items -t '" + target.string() + "' '" + pst.string() + "' > /dev/null 2>&1";
-  return std::system(command.c_str());
-}
 
 int CountItemFolders(const std::filesystem::path& dir) {
   int count = 0;
@@ -133,7 +126,8 @@ TEST_P(NewFile, HoldsTheCopiedItemsWithTheirFlagsAfterReopening) {
   session->Logoff();
   ReleaseDispatchObject(std::move(session));
 
-  ASSERT_EQ(ExportWithPffexport(file_, dir_.path() / "export"), 0);
+  // pffexport reads the whole file and writes what it finds.
+  ASSERT_EQ(testing_support::RunPffExport(file_, dir_.path()).exit_code, 0);
   EXPECT_EQ(CountItemFolders(dir_.path() / "export.export"), source_count_);
 }
 

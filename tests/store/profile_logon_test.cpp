@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "component_session.h"
 #include "store/rdo_profiles.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 
 namespace {
 
@@ -19,21 +19,14 @@ using com::Variant;
 
 class ProfileLogon : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("PSTSPLIT_PROFILES_FILE", profiles_.c_str(), 1);
-    session_ = store_test::NewSession();
-  }
+  void SetUp() override { session_ = store_test::NewSession(); }
   void TearDown() override {
     session_->Logoff();
     ReleaseDispatchObject(std::move(session_));
-    unsetenv("PSTSPLIT_PROFILES_FILE");
   }
 
   void WriteProfiles(const std::string& text) const { std::ofstream(profiles_) << text; }
-  std::string ProfilesText() const {
-    std::ifstream in(profiles_);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string ProfilesText() const { return testing_support::ReadFileBytes(profiles_); }
   void Logon(const char16_t* name, const Variant& password = Variant::Missing()) const {
     const Variant missing = Variant::Missing();
     session_->LogonToProfile(Variant::Bstr(name), password, missing, missing, missing, missing);
@@ -48,6 +41,7 @@ class ProfileLogon : public testing::Test {
   store_test::ComponentThread thread_;
   testing_support::TempDir dir_;
   std::filesystem::path profiles_ = dir_.path() / "config" / "profiles";
+  testing_support::ScopedProfilesFile profiles_file_{profiles_};
   std::unique_ptr<RdoSession> session_;
 };
 

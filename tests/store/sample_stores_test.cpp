@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "component_session.h"
@@ -11,6 +10,8 @@
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/file_bytes.h"
+#include "support/row_name.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -56,11 +57,6 @@ QString SamplePath(const char* name) {
   return QString::fromStdString(testing_support::SamplePath(std::string(name) + ".pst").string());
 }
 
-std::string FileBytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class SampleStore : public testing::TestWithParam<Sample> {
  protected:
   store_test::ComponentThread thread_;
@@ -69,7 +65,7 @@ class SampleStore : public testing::TestWithParam<Sample> {
 TEST_P(SampleStore, OpensAndItsFolderWalkCountsWhatPffexportCounts) {
   const Sample& sample = GetParam();
   const QString path = SamplePath(sample.name);
-  const std::string before = FileBytes(path);
+  const std::string before = testing_support::ReadFileBytes(path.toStdString());
   auto session = store_test::NewSession();
   ASSERT_TRUE(session);
   ASSERT_NO_THROW(store_test::OpenSource(*session, path, sample.password));
@@ -93,14 +89,12 @@ TEST_P(SampleStore, OpensAndItsFolderWalkCountsWhatPffexportCounts) {
   session->Logoff();
   EXPECT_FALSE(session->IsLoggedOn());
   ReleaseDispatchObject(std::move(session));
-  EXPECT_EQ(FileBytes(path), before) << "the source file changed";
+  EXPECT_EQ(testing_support::ReadFileBytes(path.toStdString()), before)
+      << "the source file changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleStore, testing::ValuesIn(kSamples), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testing_support::RowName(info.param.name);
 });
 
 struct PasswordCase {

@@ -1,5 +1,7 @@
 #include "support/test_profiles.h"
 
+#include <cstdlib>
+
 #include "com/text.h"
 #include "component/profile_file.h"
 
@@ -21,5 +23,11 @@ std::vector<std::string> ProfileStorePaths(const std::filesystem::path& file,
       paths.push_back(com::ToUtf8(store.path));
   return paths;
 }
+
+ScopedProfilesFile::ScopedProfilesFile(const std::filesystem::path& file) {
+  setenv("PSTSPLIT_PROFILES_FILE", file.c_str(), 1);
+}
+
+ScopedProfilesFile::~ScopedProfilesFile() { unsetenv("PSTSPLIT_PROFILES_FILE"); }
 
 }  // namespace testing_support

@@ -9,11 +9,15 @@
 #include <thread>
 
 #include "pst/messaging/messaging.h"
-#include "run_program.h"
+#include "support/pffinfo_reading.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
+
+using testing_support::RunProgram;
+using testing_support::StartProgram;
 
 namespace fs = std::filesystem;
 
@@ -43,7 +47,7 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
-  const auto info = RunProgram({"pffinfo", copy.string()});
+  const auto info = testing_support::RunPffinfo(copy);
   EXPECT_EQ(info.exit_code, 0) << info.err;
   const auto store = pst::Store::Open(copy);
   std::size_t messages = 0;

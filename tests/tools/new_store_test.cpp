@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pst/messaging/messaging.h"
-#include "run_program.h"
+#include "support/pffinfo_reading.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
@@ -45,7 +45,7 @@ TEST_P(NewStore, ReadsInPffinfoWithItsFormatEncryptionAndPassword) {
   const auto file = work.path() / "new.pst";
   pst::Store::Create(file, {row.format, row.encryption, u"New store", row.password});
 
-  const auto info = RunProgram({"pffinfo", file.string()});
+  const auto info = testing_support::RunPffinfo(file);
   ASSERT_EQ(info.exit_code, 0) << info.err;
   EXPECT_NE(info.out.find(std::string("File type:\t\t") + row.file_type), std::string::npos)
       << info.out;

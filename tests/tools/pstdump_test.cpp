@@ -7,11 +7,13 @@
 #include <algorithm>
 
 #include "pst/messaging/messaging.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
+
+using testing_support::RunProgram;
 
 TEST(PstdumpSummary, PrintsCountsAndPathsBelowTheStoreName) {
   testing_support::TempDir work;

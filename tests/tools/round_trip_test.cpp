@@ -9,14 +9,17 @@
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "reference_readers.h"
-#include "run_program.h"
 #include "sample_files.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
+#include "support/row_name.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
 
+using testing_support::RunProgram;
 using testing_support::SamplePath;
 using testing_support::ToolPath;
 
@@ -99,8 +102,9 @@ std::vector<CopyCase> CopyCases() {
   for (const auto& sample : kReadableSamples) {
     for (const char* format : kFormats) {
       const char* encryption = kEncryptions[row++ % 3];
-      cases.push_back({sample, format, encryption,
-                       RowName(std::string(sample.name) + "_" + format + "_" + encryption)});
+      cases.push_back(
+          {sample, format, encryption,
+           testing_support::RowName(std::string(sample.name) + "_" + format + "_" + encryption)});
     }
   }
   return cases;
@@ -117,6 +121,22 @@ std::string Dump(const std::filesystem::path& file, const char* password) {
   auto result = RunProgram(argv);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   return result.out;
+}
+
+// True when pffexport and readpst both read the file without an error.
+bool BothReadersAccept(const std::filesystem::path& pst, std::string* complaint) {
+  testing_support::TempDir work;
+  const auto pff = testing_support::RunPffExport(pst, work.path());
+  if (pff.exit_code != 0) {
+    *complaint = "pffexport failed: " + pff.err;
+    return false;
+  }
+  const auto readpst = testing_support::RunReadpst(pst, work.path());
+  if (readpst.exit_code != 0 || !readpst.err.empty()) {
+    *complaint = "readpst failed: " + readpst.err;
+    return false;
+  }
+  return true;
 }
 
 class RoundTrip : public testing::TestWithParam<CopyCase> {};

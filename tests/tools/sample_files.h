@@ -39,11 +39,4 @@ inline constexpr SampleFile kReadableSamples[] = {
 
 inline std::string FileName(const SampleFile& sample) { return std::string(sample.name) + ".pst"; }
 
-// A test row name: letters and digits only.
-inline std::string RowName(std::string text) {
-  for (char& c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return text;
-}
-
 }  // namespace tools_test

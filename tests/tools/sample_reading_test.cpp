@@ -9,15 +9,22 @@
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "reference_readers.h"
-#include "run_program.h"
 #include "sample_files.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
+#include "support/row_name.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
 
 using com::ToUtf8;
+using testing_support::ExportedFolder;
+using testing_support::ExportedFoldersByPffExport;
+using testing_support::ExportedMail;
+using testing_support::MailPerFolderByReadpst;
+using testing_support::RunProgram;
 
 struct OurView {
   std::map<std::string, ExportedFolder> folders;
@@ -53,7 +60,7 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   Collect(*store, store->root_folder(), "\\\\" + store_name, ours);
 
   const auto top_name = ToUtf8(store->ReadFolder(store->root_folder()).name);
-  const auto exported = ReadWithPffExport(path, top_name, store_name);
+  const auto exported = ExportedFoldersByPffExport(path, top_name, store_name);
   ASSERT_FALSE(exported.empty()) << "pffexport exported no folder named " << top_name;
   for (const auto& [folder, facts] : exported) {
     SCOPED_TRACE(folder);
@@ -64,7 +71,7 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   EXPECT_EQ(ours.folders.size(), exported.size());
 
   // readpst leaves out some kinds of item, so each mail it writes must be one of ours.
-  for (const auto& [folder, mails] : ReadWithReadpst(path)) {
+  for (const auto& [folder, mails] : MailPerFolderByReadpst(path)) {
     SCOPED_TRACE(folder);
     for (const auto& mail : mails) {
       auto& candidates = ours.mail[folder];
@@ -77,7 +84,9 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleReading, testing::ValuesIn(kReadableSamples),
-                         [](const auto& info) { return RowName(info.param.name); });
+                         [](const auto& info) {
+                           return testing_support::RowName(info.param.name);
+                         });
 
 TEST(SampleReading, RejectsDamagedHeaderWithOneClearLine) {
   const auto result = RunProgram({testing_support::ToolPath("pstdump").string(), "--summary",

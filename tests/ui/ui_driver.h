@@ -26,6 +26,12 @@ inline void Click(QWidget* widget) {
                     InWindow(widget, widget->rect().center()));
 }
 
+// Types `text` key by key with the keyboard focus on `widget`.
+inline void TypeText(QWidget* widget, const QString& text) {
+  widget->setFocus();
+  QTest::keyClicks(widget, text);
+}
+
 // Presses a key with the keyboard focus on `widget`.
 inline void PressKey(QWidget* widget, Qt::Key key) {
   widget->setFocus();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database_node.h"
+#include "support/row_name.h"
 #include "support/test_paths.h"
 
 namespace pst::ltp {
@@ -163,12 +164,8 @@ TEST(OutlookLayout, TablesRebuildByteForByte) {
   EXPECT_GT(tables, 10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleContexts, testing::ValuesIn(kSamples), [](const auto& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Samples, SampleContexts, testing::ValuesIn(kSamples),
+                         [](const auto& info) { return testing_support::RowName(info.param); });
 
 }  // namespace
 }  // namespace pst::ltp

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/ndb.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -228,20 +228,15 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
   }
 }
 
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(SampleStore, ReadingLeavesFileUntouched) {
   const auto sample = SamplePath("asposepy_Outlook.pst");
-  const std::string before = Bytes(sample);
+  const std::string before = testing_support::ReadFileBytes(sample);
   {
     const auto store = Store::Open(sample);
     for (Nid folder : store->Subfolders(store->root_folder()))
       for (Nid message : store->Messages(folder)) store->ReadMessage(message);
   }
-  EXPECT_EQ(Bytes(sample), before);
+  EXPECT_EQ(testing_support::ReadFileBytes(sample), before);
 }
 
 TEST(SampleStore, WritesIntoFileOpenedForReading) {

@@ -1,13 +1,13 @@
 #include "ndb_test_files.h"
 
 #include <fstream>
-#include <iterator>
+
+#include "support/file_bytes.h"
 
 namespace pst::ndb::testing {
 
 std::vector<std::byte> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string chars = testing_support::ReadFileBytes(path);
   std::vector<std::byte> bytes(chars.size());
   for (std::size_t i = 0; i < chars.size(); ++i) bytes[i] = static_cast<std::byte>(chars[i]);
   return bytes;

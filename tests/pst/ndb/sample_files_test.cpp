@@ -9,6 +9,7 @@
 #include "ndb_test_files.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/ndb.h"
+#include "support/row_name.h"
 #include "support/test_paths.h"
 
 namespace pst::ndb {
@@ -49,11 +50,7 @@ constexpr Sample kSamples[] = {
 class SampleFile : public ::testing::TestWithParam<Sample> {};
 
 std::string Name(const ::testing::TestParamInfo<Sample>& info) {
-  std::string name = info.param.file;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
+  return testing_support::RowName(info.param.file);
 }
 
 TEST_P(SampleFile, OpensWithItsFormatAndEncryption) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,13 +9,14 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
 #include "com/variant.h"
-#include "pffexport_item_count.h"
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
 #include "source_opening_fixture.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
+#include "support/pffexport_reading.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
   EXPECT_EQ(TextOf(*info, res::file_info::kFileType), row.type_text);
   EXPECT_EQ(TextOf(*info, res::file_info::kFileSize),
             QString::number(std::filesystem::file_size(SamplePath(row.file))));
-  const std::optional<int> pffexport_items = PffexportItemCount(SamplePath(row.file));
+  const std::optional<int> pffexport_items =
+      testing_support::ItemTotalByPffExport(SamplePath(row.file));
   ASSERT_TRUE(pffexport_items.has_value());
   EXPECT_EQ(TextOf(*info, res::file_info::kTotalMails), QString::number(*pffexport_items));
   EXPECT_EQ(theApp.m_strPstPassword, row.password != nullptr ? row.password : "");
@@ -86,11 +87,8 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, MainPageOpensSample, testing::ValuesIn(kSamples),
                          [](const auto& info) {
-                           std::string name = info.param.file;
-                           name = name.substr(0, name.size() - 4);
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           const std::string file = info.param.file;
+                           return testing_support::RowName(file.substr(0, file.size() - 4));
                          });
 
 // What the store component says when it is asked to open `path` directly.

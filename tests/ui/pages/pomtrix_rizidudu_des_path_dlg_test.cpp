@@ -15,7 +15,9 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
-#include "support/pst_readers.h"
+#include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
+#include "support/readpst_reading.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/ui_driver.h"
 
@@ -34,13 +36,13 @@ class OutputOptionPage : public SplitWizardTest {
   // encryption row `encryption_row` (moved to with the arrow key); the profile
   // box stays ticked with the default profile.
   void PickOptions(CPomtrixRIZIduduDesPathDlg& page, const QString& password, int encryption_row) {
-    Type(page.Control<platform::Edit>(ids::kDestination),
-         QString::fromStdString(destination_.string()));
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
     if (!password.isEmpty()) {
-      Click(page.Control<platform::CheckBox>(ids::kApplyPassword));
-      Type(page.Control<platform::Edit>(ids::kPassword), password);
+      ui_driver::Click(&page.Control<platform::CheckBox>(ids::kApplyPassword));
+      ui_driver::TypeText(&page.Control<platform::Edit>(ids::kPassword), password);
     }
-    Click(page.Control<platform::RadioButton>(ids::kAnsi));
+    ui_driver::Click(&page.Control<platform::RadioButton>(ids::kAnsi));
     auto& encryption = page.Control<platform::ComboBox>(ids::kEncryption);
     encryption.setFocus();
     for (int row = 0; row < encryption_row; ++row) QTest::keyClick(&encryption, Qt::Key_Down);
@@ -68,7 +70,7 @@ class OutputOptionPage : public SplitWizardTest {
     auto& bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
     QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
                      [this](int value) { progress_.push_back(value); });
-    Click(page.Control<platform::PushButton>(ids::kSplit));
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
     EXPECT_TRUE(WaitFor([&] {
       return !page.IsVisible() && page.m_bRunning == 0 && !listed_.isEmpty() &&
              main_page_.IsVisible() == from_main_page;
@@ -81,14 +83,14 @@ class OutputOptionPage : public SplitWizardTest {
     results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
       auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
       for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
-      Click(dialog.Control<platform::PushButton>(res::results::kOk));
+      ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
     });
   }
 
   // Presses Split and serves the UI until the first message is being saved.
   void StartAndWaitForFirstItem(CPomtrixRIZIduduDesPathDlg& page) {
     AnswerResults();
-    Click(page.Control<platform::PushButton>(ids::kSplit));
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
     auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
     ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
   }
@@ -165,7 +167,7 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   auto [options, page] = OpenSingleFileJob(1);
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
   StartAndWaitForFirstItem(page);
-  Click(page.Control<platform::PushButton>(ids::kStop));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
 
   EXPECT_EQ(messages_.texts(),
@@ -212,10 +214,10 @@ TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kSplit).isEnabled());
   EXPECT_TRUE(page.Control<platform::PushButton>(ids::kStop).IsShown());
-  Click(page.Control<platform::PushButton>(ids::kStop));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
   EXPECT_EQ(page.m_bRunning, 1);
   ChooseMenuItem(page.Control<platform::MenuButton>(ids::kHelpMenu), "About");
-  Click(page.Control<platform::PushButton>(ids::kStop));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
   const QString stop = "Are you sure to stop the splitting process of PST file?";
   const QString wait = "Please wait while PST Splitting process is in progress.";
@@ -238,8 +240,8 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
     auto& page = ChooseMode(options, res::split_option::kSinglePst);
     auto& encryption = page.Control<platform::ComboBox>(ids::kEncryption);
     EXPECT_EQ(encryption.RowText(row.row), row.text);
-    Type(page.Control<platform::Edit>(ids::kDestination),
-         QString::fromStdString(destination_.string()));
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
     encryption.setFocus();
     for (int i = 0; i < row.row; ++i) QTest::keyClick(&encryption, Qt::Key_Down);
     Split(page);
@@ -255,13 +257,13 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
 TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
   auto& options = OpenSplitOptions(kSample);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
-  Click(page.Control<platform::PushButton>(ids::kSplit));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 1; }));
-  Type(page.Control<platform::Edit>(ids::kDestination),
-       QString::fromStdString(destination_.string()));
-  Click(page.Control<platform::CheckBox>(ids::kApplyPassword));
+  ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                      QString::fromStdString(destination_.string()));
+  ui_driver::Click(&page.Control<platform::CheckBox>(ids::kApplyPassword));
   ASSERT_TRUE(WaitFor([&] { return page.Control<platform::PushButton>(ids::kSplit).isEnabled(); }));
-  Click(page.Control<platform::PushButton>(ids::kSplit));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 2; }));
   EXPECT_EQ(messages_.texts(),
             (std::vector<QString>{"Please select valid destination path to save new PST files.",
@@ -306,7 +308,7 @@ TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
     destination.SetText("typed");  // as typed before
     platform::FileDialogResponder folders;
     folders.QueueAnswer(pick.answer);
-    Click(page.Control<platform::PushButton>(ids::kBrowse));
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kBrowse));
     EXPECT_EQ(destination.Text(), pick.expected);
     const std::vector<platform::FileDialogRequest> asked = folders.requests();
     ASSERT_EQ(asked.size(), 1u);
@@ -331,7 +333,8 @@ TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
   };
   auto& options = OpenSplitOptions(kSample);
   TickOnly(options, {"Inbox"});
-  Click(options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection
+  ui_driver::Click(
+      &options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     theApp.m_nSplitMode = row.mode;
@@ -340,8 +343,8 @@ TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
     CPomtrixRIZIduduDesPathDlg page;
     page.Create(nullptr);
     page.Show();
-    Type(page.Control<platform::Edit>(ids::kDestination),
-         QString::fromStdString(destination_.string()));
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
     Split(page, false);
     EXPECT_TRUE(JobFolder().filename().string().starts_with(row.folder_prefix));
     const fs::path file = JobFolder() / row.file;

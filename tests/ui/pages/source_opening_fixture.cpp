@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
 
 #include "component/store_component.h"
 #include "res/templates/main_page_template.h"
@@ -25,7 +24,7 @@ void TypeInto(QWidget& field, const QString& text) {
   field.setFocus();
   QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(&field, Qt::Key_Delete);
-  QTest::keyClicks(&field, text);
+  ui_driver::TypeText(&field, text);
 }
 
 std::function<void(platform::Dialog&)> AnswerPasswords(std::vector<QString> passwords,
@@ -44,16 +43,12 @@ std::function<void(platform::Dialog&)> AnswerPasswords(std::vector<QString> pass
 void SourceOpening::SetUpTestSuite() { component::RegisterStoreComponent(); }
 
 SourceOpening::SourceOpening() {
-  setenv("PSTSPLIT_PROFILES_FILE", (temp_.path() / "profiles").c_str(), 1);
   theApp.m_pMainWnd = &page_;
   page_.Create(nullptr);
   page_.Show();
 }
 
-SourceOpening::~SourceOpening() {
-  theApp.m_pMainWnd = nullptr;
-  unsetenv("PSTSPLIT_PROFILES_FILE");
-}
+SourceOpening::~SourceOpening() { theApp.m_pMainWnd = nullptr; }
 
 void SourceOpening::OpenSource(const QString& path) {
   TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit), path);

@@ -11,6 +11,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 #include "ui/ui_driver.h"
@@ -50,6 +51,7 @@ class SourceOpening : public testing::Test {
   static QString TextOf(const platform::Dialog& dialog, int id);
 
   testing_support::TempDir temp_;
+  testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg page_;

@@ -8,7 +8,7 @@
 
 #include "res/templates/file_info_template.h"
 #include "source_opening_fixture.h"
-#include "support/pst_readers.h"
+#include "support/pffexport_reading.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "split_wizard.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -11,22 +9,14 @@
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_page_template.h"
 #include "res/templates/split_option_template.h"
-#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/pomtrix_single_file_info_dlg.h"
+#include "ui/ui_driver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-QByteArray Digest(const fs::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  hash.addData(&file);
-  return hash.result();
-}
 
 // The tree text of a folder: its name, then "[count]" when it holds items.
 bool ShowsFolder(const QString& text, const QString& name) {
@@ -37,9 +27,7 @@ bool ShowsFolder(const QString& text, const QString& name) {
 
 SplitWizardTest::SplitWizardTest() {
   component::RegisterStoreComponent();
-  const fs::path profiles = temp_.path() / "profiles";
-  qputenv("PSTSPLIT_PROFILES_FILE", QByteArray::fromStdString(profiles.string()));
-  testing_support::WriteSingleProfile(profiles, u"Outlook");
+  testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   destination_ = temp_.path() / "out";
   fs::create_directory(destination_);
   theApp.m_pMainWnd = &main_page_;
@@ -47,22 +35,19 @@ SplitWizardTest::SplitWizardTest() {
   main_page_.Show();
 }
 
-SplitWizardTest::~SplitWizardTest() {
-  theApp.m_pMainWnd = nullptr;
-  qunsetenv("PSTSPLIT_PROFILES_FILE");
-}
+SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
   source_ = temp_.path() / sample;
   fs::copy_file(testing_support::SamplePath(sample), source_);
-  source_digest_ = Digest(source_);
+  source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
   path.clear();
-  Type(path, QString::fromStdString(source_.string()));
-  Click(main_page_.Control<platform::PushButton>(res::main_page::kNext));
+  ui_driver::TypeText(&path, QString::fromStdString(source_.string()));
+  ui_driver::Click(&main_page_.Control<platform::PushButton>(res::main_page::kNext));
   CPomtrixSingleFileInfoDlg* info = main_page_.next_page();
   EXPECT_NE(info, nullptr);
-  Click(info->Control<platform::PushButton>(res::file_info::kNext));
+  ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
   return *info->next_page();
 }
 
@@ -72,7 +57,7 @@ void SplitWizardTest::TickOnly(CPomtrixPSTFileSplitOptionDlg& page,
   // Space on the current item ticks or clears it, as the keyboard does for a person.
   const auto toggle = [&](QTreeWidgetItem* item) {
     tree.scrollToItem(item);
-    Click(tree);
+    ui_driver::Click(&tree);
     tree.setCurrentItem(item);
     QTest::keyClick(&tree, Qt::Key_Space);
   };
@@ -88,8 +73,8 @@ void SplitWizardTest::TickOnly(CPomtrixPSTFileSplitOptionDlg& page,
 
 CPomtrixRIZIduduDesPathDlg& SplitWizardTest::ChooseMode(CPomtrixPSTFileSplitOptionDlg& page,
                                                         int radio_id) {
-  Click(page.Control<platform::RadioButton>(radio_id));
-  Click(page.Control<platform::PushButton>(res::split_option::kNext));
+  ui_driver::Click(&page.Control<platform::RadioButton>(radio_id));
+  ui_driver::Click(&page.Control<platform::PushButton>(res::split_option::kNext));
   return *page.output_page();
 }
 
@@ -103,17 +88,7 @@ bool SplitWizardTest::WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-void SplitWizardTest::Click(QWidget& control) {
-  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    control.mapTo(control.window(), control.rect().center()));
-}
-
-void SplitWizardTest::Type(QWidget& control, const QString& text) {
-  control.setFocus();
-  QTest::keyClicks(&control, text);
-}
-
-bool SplitWizardTest::SourceUnchanged() const { return Digest(source_) == source_digest_; }
+bool SplitWizardTest::SourceUnchanged() const { return source_snapshot_.Unchanged(); }
 
 std::vector<std::string> SplitWizardTest::ProfileStores() const {
   return testing_support::ProfileStorePaths(component::ProfilesFilePath(), u"Outlook");

@@ -7,15 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <QString>
-#include <QStringList>
-
 #include "platform/platform.h"
+#include "support/file_snapshot.h"
 #include "support/test_paths.h"
+#include "support/test_profiles.h"
 #include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
 class CPomtrixPSTFileSplitOptionDlg;
@@ -37,18 +38,16 @@ class SplitWizardTest : public testing::Test {
   // Waits, serving the UI, until `done` or a minute has passed.
   static bool WaitFor(const std::function<bool()>& done);
 
-  static void Click(QWidget& control);
-  static void Type(QWidget& control, const QString& text);
-
   bool SourceUnchanged() const;
   std::vector<std::string> ProfileStores() const;
   // The one job folder the split made under the destination.
   std::filesystem::path JobFolder() const;
 
   testing_support::TempDir temp_;
+  testing_support::ScopedProfilesFile profiles_file_{temp_.path() / "profiles"};
   std::filesystem::path source_;
   std::filesystem::path destination_;
-  QByteArray source_digest_;
+  testing_support::FileSnapshot source_snapshot_;
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
