@@ -21,11 +21,7 @@ namespace ids = res::split_option;
 constexpr std::array<int, 5> kModeRadios = {ids::kBySize, ids::kByDate, ids::kBySender,
                                             ids::kSinglePst, ids::kSeparateFolders};
 
-struct Information {
-  int id;
-  const char* explanation;
-};
-constexpr Information kInformation[] = {
+constexpr WizardDialog::InformationButton kInformation[] = {
     {ids::kBySizeInfo,
      "Select this option to split large size PST file into number of PST file(s) on the basis "
      "of size. For example if original PST file size is 100 MB and you entered 50 MB then 4 "
@@ -84,10 +80,7 @@ int FolderIcon(const QString& name) {
 CPomtrixPSTFileSplitOptionDlg::CPomtrixPSTFileSplitOptionDlg(platform::Dialog* parent)
     : WizardDialog(ids::Template(), parent) {
   for (int radio : kModeRadios) OnClicked(radio, [this, radio] { SelectMode(radio); });
-  for (const Information& info : kInformation)
-    OnClicked(info.id, [this, info] {
-      Control<platform::PushButton>(info.id).SetToolTip(QString::fromUtf8(info.explanation));
-    });
+  ConnectInformationButtons(kInformation);
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
@@ -113,8 +106,7 @@ bool CPomtrixPSTFileSplitOptionDlg::OnInitDialog() {
               QStringLiteral("Click back to get on the previous page"));
   Control<platform::PushButton>(ids::kHome)
       .SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
-  for (const Information& info : kInformation)
-    SetUpInformationButton(info.id, QString::fromUtf8(info.explanation));
+  SetUpInformationButtons(kInformation);
   Control<platform::StaticText>(ids::kWaitText).Hide();
   SelectMode(ids::kBySize);
 

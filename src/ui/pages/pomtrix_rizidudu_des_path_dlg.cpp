@@ -17,20 +17,8 @@ namespace ids = res::output_option;
 
 const QString kRefusal = QStringLiteral("Please wait while PST Splitting process is in progress.");
 
-const QString kEncryptionExplanation = QStringLiteral(
-    "This is a special property of MS Outlook PST file, which create new PST file(s) in "
-    "compressed mode.Compressable Encryption mode option encodes your .pst file in a format "
-    "that allows compression, but the .pst file is compressed only if you have a compression "
-    "program on your computer. Best Encryption option encodes your .pst file in a format that "
-    "offers increased protection. If you have a disk-compression program, the .pst file can "
-    "be compressed. No Encryption option does not encode your .pst file.");
-
 // The information buttons and their explanations.
-struct Information {
-  int id;
-  const char* explanation;
-};
-constexpr Information kInformation[] = {
+constexpr WizardDialog::InformationButton kInformation[] = {
     {ids::kPasswordInfo,
      "Select this option to apply password for all new pst files, same password will apply "
      "to all pst files."},
@@ -42,6 +30,13 @@ constexpr Information kInformation[] = {
      "size should be less than 2GB."},
     {ids::kProfileInfo,
      "Select this option to attach new PST file(s) in selected outlook profile."},
+    {ids::kEncryptionInfo,
+     "This is a special property of MS Outlook PST file, which create new PST file(s) in "
+     "compressed mode.Compressable Encryption mode option encodes your .pst file in a format "
+     "that allows compression, but the .pst file is compressed only if you have a compression "
+     "program on your computer. Best Encryption option encodes your .pst file in a format that "
+     "offers increased protection. If you have a disk-compression program, the .pst file can "
+     "be compressed. No Encryption option does not encode your .pst file."},
 };
 
 }  // namespace
@@ -63,13 +58,7 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   OnClicked(ids::kShowPassword, [this] { OnShowPasswordClicked(); });
   OnClicked(ids::kAddToProfile, [this] { OnAddToProfileClicked(); });
   // A click on an information button sets its explanation again; nothing else.
-  for (const Information& info : kInformation)
-    OnClicked(info.id, [this, info] {
-      Control<platform::PushButton>(info.id).SetToolTip(QString::fromUtf8(info.explanation));
-    });
-  OnClicked(ids::kEncryptionInfo, [this] {
-    Control<platform::PushButton>(ids::kEncryptionInfo).SetToolTip(kEncryptionExplanation);
-  });
+  ConnectInformationButtons(kInformation);
 }
 
 CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
@@ -84,8 +73,7 @@ void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
   if (!m_worker.joinable()) return;
   // The worker's steps may wait for this (the UI) thread, so it is served
   // until the worker has returned; the user's input waits meanwhile.
-  while (!m_bWorkerDone)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   m_worker.join();
 }
 
@@ -157,9 +145,7 @@ void CPomtrixRIZIduduDesPathDlg::SetUpControls() {
               QStringLiteral("Close the application"));
   m_btnSplit->SetToolTip(QStringLiteral("Click Split PST file button to start splitting process."));
   m_btnHome->SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
-  for (const Information& info : kInformation)
-    SetUpInformationButton(info.id, QString::fromUtf8(info.explanation));
-  SetUpInformationButton(ids::kEncryptionInfo, kEncryptionExplanation);
+  SetUpInformationButtons(kInformation);
 }
 
 void CPomtrixRIZIduduDesPathDlg::FillProfiles() {

@@ -35,19 +35,35 @@ void WizardDialog::SetUpButton(int button_id, int image, int hot_image, const QS
   button.SetToolTip(tooltip);
 }
 
-void WizardDialog::SetUpInformationButton(int button_id, const QString& explanation) {
-  auto& button = Control<platform::PushButton>(button_id);
-  const QPixmap image = platform::ResourceImage(res::kImageInformation, button.size());
-  button.SetImages(image, image);
-  button.SetToolTip(explanation);
+void WizardDialog::ConnectInformationButtons(std::span<const InformationButton> buttons) {
+  for (const InformationButton& info : buttons)
+    OnClicked(info.id, [this, info] {
+      Control<platform::PushButton>(info.id).SetToolTip(QString::fromUtf8(info.explanation));
+    });
+}
+
+void WizardDialog::SetUpInformationButtons(std::span<const InformationButton> buttons) {
+  for (const InformationButton& info : buttons) {
+    auto& button = Control<platform::PushButton>(info.id);
+    const QPixmap image = platform::ResourceImage(res::kImageInformation, button.size());
+    button.SetImages(image, image);
+    button.SetToolTip(QString::fromUtf8(info.explanation));
+  }
 }
 
 void WizardDialog::OnHelpMenuClicked(int button_id) {
   switch (Control<platform::MenuButton>(button_id).ChosenCommand()) {
-    case res::kCommandHelp: theApp.OpenHelpPage(); break;
-    case res::kCommandSoftwareHomepage: theApp.OpenHomePage(); break;
-    case res::kCommandAbout: theApp.ShowAboutBox(); break;
-    default: break;
+    case res::kCommandHelp:
+      theApp.OpenHelpPage();
+      break;
+    case res::kCommandSoftwareHomepage:
+      theApp.OpenHomePage();
+      break;
+    case res::kCommandAbout:
+      theApp.ShowAboutBox();
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
+#include <span>
 
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -12,6 +12,12 @@
 // buttons and the message-box style. UI thread, except where a function says otherwise.
 class WizardDialog : public platform::Dialog {
  public:
+  // An information button and the explanation it shows as its tooltip.
+  struct InformationButton {
+    int id;
+    const char* explanation;
+  };
+
   WizardDialog(const platform::DialogTemplate& dialog_template, platform::Dialog* parent);
 
  protected:
@@ -22,8 +28,10 @@ class WizardDialog : public platform::Dialog {
   void SetUpHelpMenuButton(int button_id);
   // Gives a frame button its normal and hot images and its tooltip.
   void SetUpButton(int button_id, int image, int hot_image, const QString& tooltip);
-  // Gives an information button image 209 and its explanation as tooltip.
-  void SetUpInformationButton(int button_id, const QString& explanation);
+  // Shows each button's explanation again when the button is clicked.
+  void ConnectInformationButtons(std::span<const InformationButton> buttons);
+  // Gives each information button image 209 and its explanation as tooltip.
+  void SetUpInformationButtons(std::span<const InformationButton> buttons);
 
   // Runs the Help menu command the button reports: help page, home page or About box.
   void OnHelpMenuClicked(int button_id);
