@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "pst/error.h"
+#include "pst/ndb/heap_tuning.h"
 
 namespace pst::ndb {
 namespace {
@@ -37,7 +38,9 @@ std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
 }  // namespace
 
 File::File(int fd, std::filesystem::path path, bool writable)
-    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {}
+    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {
+  KeepLargeBuffersInHeap();
+}
 
 File::~File() {
   if (writable_) {
