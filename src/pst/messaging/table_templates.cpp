@@ -198,8 +198,8 @@ std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> 
   std::vector<ltp::PropertyValue> cells;
   cells.reserve(std::min(values.size(), column_by_id.size()));
   for (const auto& value : values) {
-    auto column = std::lower_bound(column_by_id.begin(), column_by_id.end(),
-                                   IdTag{value.id(), 0}, by_id);
+    auto column =
+        std::lower_bound(column_by_id.begin(), column_by_id.end(), IdTag{value.id(), 0}, by_id);
     if (column == column_by_id.end() || column->first != value.id()) continue;
     auto cell = ToColumnType(value, column->second);
     if (cell.tag() == column->second) cells.push_back(std::move(cell));
