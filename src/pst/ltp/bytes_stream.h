@@ -13,6 +13,9 @@ class BytesStream : public ValueStream {
   explicit BytesStream(std::vector<std::byte> bytes) : bytes_(std::move(bytes)) {}
   std::uint64_t size() const override { return bytes_.size(); }
   std::size_t Read(std::span<std::byte> out) override;
+  std::optional<std::span<const std::byte>> Unread() const override {
+    return std::span(bytes_).subspan(position_);
+  }
 
  private:
   std::vector<std::byte> bytes_;

@@ -48,6 +48,9 @@ class ValueStream {
   virtual std::uint64_t size() const = 0;
   // Reads up to out.size() bytes; returns 0 only at the end.
   virtual std::size_t Read(std::span<std::byte> out) = 0;
+  // The bytes not read yet, when the stream holds them in memory: a writer
+  // cuts its blocks straight from them instead of copying them out first.
+  virtual std::optional<std::span<const std::byte>> Unread() const { return std::nullopt; }
 };
 
 // One node's data as the NDB layer supplies it: the data blocks of the node's

@@ -63,6 +63,11 @@ void ForEachBlock(NodeContent& content, FileFormat format,
     for (const std::vector<std::byte>& block : content.blocks) write(block);
     return;
   }
+  if (const auto held = content.stream->Unread()) {
+    for (std::size_t at = 0; at < held->size(); at += MaxBlockData(format))
+      write(held->subspan(at, std::min(MaxBlockData(format), held->size() - at)));
+    return;
+  }
   std::vector<std::byte> block(MaxBlockData(format));
   std::uint64_t left = content.stream->size();
   while (left > 0) {

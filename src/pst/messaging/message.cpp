@@ -63,11 +63,17 @@ std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) 
 AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
-  attachment.properties = ToProperties(context.ReadAll(), names);
-  auto data = context.Get(id::kAttachDataObject);
-  if (!data || data->type() != ltp::PropType::kObject) return attachment;
+  std::vector<ltp::PropertyValue> values = context.ReadAll();
+  // Found among the values read: binary data shares the object's id, and
+  // asking the context for it would read the whole data a second time.
+  std::optional<Nid> object_nid;
+  for (const auto& value : values)
+    if (value.id() == id::kAttachDataObject && value.type() == ltp::PropType::kObject)
+      object_nid = value.ObjectNid();
+  attachment.properties = ToProperties(std::move(values), names);
+  if (!object_nid) return attachment;
   auto method = context.Get(id::kAttachMethod);
-  auto object = node.OpenSubnode(data->ObjectNid());
+  auto object = node.OpenSubnode(*object_nid);
   if (!method || method->AsInt32() != kAttachEmbeddedMessage) {
     attachment.object_bytes = ReadObjectBytes(std::move(object));
     return attachment;

@@ -1,6 +1,8 @@
 #include "pst/messaging/table_templates.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace pst::messaging {
 namespace {
@@ -182,12 +184,23 @@ ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t c
 
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
                                          std::span<const ltp::PropertyValue> values) {
-  std::map<std::uint16_t, std::uint32_t> column_by_id;
-  for (const auto& column : columns) column_by_id.emplace(ltp::TagId(column.tag), column.tag);
+  // A sorted vector, the first column of each id kept: called for every row,
+  // where a map's node per column cost more than the cells themselves.
+  using IdTag = std::pair<std::uint16_t, std::uint32_t>;
+  const auto by_id = [](const IdTag& a, const IdTag& b) { return a.first < b.first; };
+  std::vector<IdTag> column_by_id;
+  column_by_id.reserve(columns.size());
+  for (const auto& column : columns) column_by_id.emplace_back(ltp::TagId(column.tag), column.tag);
+  std::stable_sort(column_by_id.begin(), column_by_id.end(), by_id);
+  column_by_id.erase(std::unique(column_by_id.begin(), column_by_id.end(),
+                                 [](const IdTag& a, const IdTag& b) { return a.first == b.first; }),
+                     column_by_id.end());
   std::vector<ltp::PropertyValue> cells;
+  cells.reserve(std::min(values.size(), column_by_id.size()));
   for (const auto& value : values) {
-    auto column = column_by_id.find(value.id());
-    if (column == column_by_id.end()) continue;
+    auto column =
+        std::lower_bound(column_by_id.begin(), column_by_id.end(), IdTag{value.id(), 0}, by_id);
+    if (column == column_by_id.end() || column->first != value.id()) continue;
     auto cell = ToColumnType(value, column->second);
     if (cell.tag() == column->second) cells.push_back(std::move(cell));
   }

@@ -54,15 +54,26 @@ bool SlotUsed(const AMapBits& bits, std::size_t slot) {
   return (bits[slot / 8] >> (7 - slot % 8)) & 1;
 }
 
-void MarkSlots(AMapBits& bits, std::size_t first, std::size_t count, bool used) {
-  for (std::size_t slot = first; slot < first + count; ++slot) {
-    const auto mask = static_cast<std::uint8_t>(0x80 >> (slot % 8));
-    if (used) {
-      bits[slot / 8] |= mask;
-    } else {
-      bits[slot / 8] &= static_cast<std::uint8_t>(~mask);
-    }
+namespace {
+
+void MarkSlot(AMapBits& bits, std::size_t slot, bool used) {
+  const auto mask = static_cast<std::uint8_t>(0x80 >> (slot % 8));
+  if (used) {
+    bits[slot / 8] |= mask;
+  } else {
+    bits[slot / 8] &= static_cast<std::uint8_t>(~mask);
   }
+}
+
+}  // namespace
+
+void MarkSlots(AMapBits& bits, std::size_t first, std::size_t count, bool used) {
+  // Whole bytes at once between the partial ones: a block spans up to 128 slots.
+  const std::size_t end = first + count;
+  std::size_t slot = first;
+  for (; slot < end && slot % 8 != 0; ++slot) MarkSlot(bits, slot, used);
+  for (; slot + 8 <= end; slot += 8) bits[slot / 8] = used ? 0xFF : 0x00;
+  for (; slot < end; ++slot) MarkSlot(bits, slot, used);
 }
 
 std::size_t FreeSlots(const AMapBits& bits) {

@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "pst/error.h"
+#include "pst/ndb/heap_tuning.h"
 
 namespace pst::ndb {
 namespace {
 
 constexpr std::size_t kReadAheadStart = 16 << 10;
 constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
+constexpr std::uint64_t kRunGap = 16 << 10;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
@@ -37,7 +39,9 @@ std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
 }  // namespace
 
 File::File(int fd, std::filesystem::path path, bool writable)
-    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {}
+    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {
+  KeepLargeBuffersInHeap();
+}
 
 File::~File() {
   if (writable_) {
@@ -79,7 +83,10 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
     Flush();
   }
   if (out.empty()) return;
-  run_ = offset == last_read_end_ ? run_ + 1 : 0;
+  // A short skip forward (a block of another node between two of this
+  // message's) still continues the run.
+  const bool continues = offset >= last_read_end_ && offset - last_read_end_ <= kRunGap;
+  run_ = continues ? run_ + 1 : 0;
   last_read_end_ = offset + out.size();
   if (offset >= ahead_offset_ && offset + out.size() <= ahead_offset_ + ahead_.size()) {
     std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), out.size());

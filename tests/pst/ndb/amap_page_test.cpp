@@ -39,6 +39,29 @@ TEST(AMapBits, CountsAndFindsFreeRuns) {
   EXPECT_EQ(LongestFreeRun(bits), 92u);
 }
 
+TEST(AMapBits, MarksExactlyTheRunAtAnyOffset) {
+  struct Row {
+    const char* name;
+    std::size_t first, count;
+  };
+  constexpr Row kRows[] = {
+      {"inside one byte", 3, 4}, {"ends on a byte edge", 5, 11}, {"starts on a byte edge", 8, 5},
+      {"whole bytes", 16, 128},  {"ragged both ends", 13, 130},  {"one slot", 7, 1},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    for (const bool used : {true, false}) {
+      AMapBits bits{};
+      bits.fill(used ? 0x00 : 0xFF);
+      MarkSlots(bits, row.first, row.count, used);
+      for (std::size_t slot = 0; slot < 160; ++slot) {
+        const bool inside = slot >= row.first && slot < row.first + row.count;
+        ASSERT_EQ(SlotUsed(bits, slot), inside ? used : !used) << "slot " << slot;
+      }
+    }
+  }
+}
+
 TEST(MapPages, SitWhereTheFormatPutsThem) {
   struct Row {
     std::uint64_t region;
