@@ -1,8 +1,10 @@
 #include "pst/ltp/bth_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
+#include "pst/byte_writer.h"
 #include "pst/ltp/bth.h"
 #include "pst/ltp/le_bytes.h"
 
@@ -54,12 +56,13 @@ void BthBuilder::Fill(HeapBuilder& heap, std::span<const std::byte> records) con
     level_records = std::move(parents);
     record = key_size_ + kBthHidSize;
   }
-  std::vector<std::byte> header;
-  AppendU8(header, kBthType);
-  AppendU8(header, static_cast<std::uint8_t>(key_size_));
-  AppendU8(header, static_cast<std::uint8_t>(entry_size_));
-  AppendU8(header, static_cast<std::uint8_t>(levels_.empty() ? 0 : levels_.size() - 1));
-  AppendU32(header, levels_.empty() ? 0 : levels_.back().front());
+  std::array<std::byte, kBthHeaderSize> header;
+  ByteWriter writer(header);
+  writer.U8(0, kBthType);
+  writer.U8(1, static_cast<std::uint8_t>(key_size_));
+  writer.U8(2, static_cast<std::uint8_t>(entry_size_));
+  writer.U8(3, static_cast<std::uint8_t>(levels_.empty() ? 0 : levels_.size() - 1));
+  writer.U32(4, levels_.empty() ? 0 : levels_.back().front());
   heap.Overwrite(header_, header);
 }
 

@@ -14,13 +14,24 @@ constexpr std::size_t kFullEnough = 16;
 // Only the last pages are searched for room, so a heap of thousands of items
 // stays linear to build.
 constexpr std::size_t kSearchWindow = 8;
+constexpr std::size_t kInitialItemRoom = 64;
 
 std::size_t EvenUp(std::size_t n) { return n + (n & 1); }
 
 }  // namespace
 
 HeapBuilder::HeapBuilder(FileFormat format, HeapClient client)
-    : block_size_(MaxBlockData(format)), client_(client), pages_(1) {}
+    : block_size_(MaxBlockData(format)), client_(client) {
+  AddPage();
+}
+
+// A page's room is taken whole at once: it fills item by item, and growing
+// its vectors step by step cost more than the bytes themselves.
+void HeapBuilder::AddPage() {
+  Page& page = pages_.emplace_back();
+  page.data.reserve(block_size_);
+  page.ends.reserve(kInitialItemRoom);
+}
 
 // Free bytes the page would keep after taking one more item of this size;
 // negative results come back as SIZE_MAX to mean "does not fit".
@@ -38,7 +49,7 @@ Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
   if (page == pages_.size()) {
     constexpr std::size_t kMaxBlocks = 0x10000;  // hidBlockIndex is 16 bits
     if (pages_.size() == kMaxBlocks) throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
-    pages_.emplace_back();
+    AddPage();
   }
   Page& target = pages_[page];
   target.data.insert(target.data.end(), bytes.begin(), bytes.end());
@@ -57,8 +68,10 @@ void HeapBuilder::Overwrite(Hid hid, std::span<const std::byte> bytes) {
 
 std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page) const {
   const Page& p = pages_[page];
-  std::vector<std::byte> block(HeapBlockHeaderSize(page));
-  std::size_t header = block.size();
+  const std::size_t header = HeapBlockHeaderSize(page);
+  std::vector<std::byte> block;
+  block.reserve(EvenUp(header + p.data.size()) + PageMapSize(p.ends.size()));
+  block.resize(header);
   block.insert(block.end(), p.data.begin(), p.data.end());
   if (block.size() % 2) block.push_back(std::byte{0});
   ByteWriter(block).U16(0, static_cast<std::uint16_t>(block.size()));  // ibHnpm

@@ -31,6 +31,7 @@ class HeapBuilder {
     std::vector<std::byte> data;       // the items one after another
     std::vector<std::uint16_t> ends;  // where each item ends in data
   };
+  void AddPage();
   std::size_t FreeAfterAdding(std::size_t page, std::size_t size) const;
   std::vector<std::byte> EncodePage(std::size_t page) const;
 

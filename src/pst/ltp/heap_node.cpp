@@ -39,19 +39,20 @@ const HeapNode::LoadedBlock& HeapNode::Load(std::size_t block) const {
   LoadedBlock loaded{node_.ReadBlock(block), {}};
   std::span<const std::byte> bytes = loaded.bytes;
   std::size_t header = HeapBlockHeaderSize(block);
-  std::string where = " in heap block " + std::to_string(block);
-  if (bytes.size() < header + PageMapSize(0)) Fail("heap block too small" + where);
+  // Built only on failure: every block of every node comes through here.
+  auto where = [block] { return " in heap block " + std::to_string(block); };
+  if (bytes.size() < header + PageMapSize(0)) Fail("heap block too small" + where());
   ByteReader reader = Reader(bytes, "HNPAGEMAP");
   std::size_t map = reader.U16(0);
-  if (map < header || map + kHeapPageMapFixedSize > bytes.size()) Fail("ibHnpm out of range" + where);
+  if (map < header || map + kHeapPageMapFixedSize > bytes.size()) Fail("ibHnpm out of range" + where());
   std::size_t items = reader.U16(map);
-  if (map + PageMapSize(items) > bytes.size()) Fail("HNPAGEMAP cAlloc too large" + where);
-  if (items > kMaxHidIndex) Fail("HNPAGEMAP cAlloc exceeds 2047" + where);
+  if (map + PageMapSize(items) > bytes.size()) Fail("HNPAGEMAP cAlloc too large" + where());
+  if (items > kMaxHidIndex) Fail("HNPAGEMAP cAlloc exceeds 2047" + where());
   loaded.offsets.resize(items + 1);
   for (std::size_t i = 0; i <= items; ++i) {
     std::uint16_t offset = reader.U16(map + kHeapPageMapFixedSize + 2 * i);
     if (offset < header || offset > map || (i > 0 && offset < loaded.offsets[i - 1]))
-      Fail("HNPAGEMAP rgibAlloc out of order or range" + where);
+      Fail("HNPAGEMAP rgibAlloc out of order or range" + where());
     loaded.offsets[i] = offset;
   }
   blocks_[block] = std::move(loaded);

@@ -1,6 +1,6 @@
 // PropertyContextBuilder: writes a PC (see pc_format.h).
 
-#include <map>
+#include <algorithm>
 
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/bytes_stream.h"
@@ -10,8 +10,12 @@
 
 namespace pst::ltp {
 
+// A message holds a few dozen properties; room for them is taken at once.
+constexpr std::size_t kTypicalEntries = 64;
+
 struct PropertyContextBuilder::Impl {
   struct Entry {
+    std::uint16_t id = 0;
     std::uint32_t tag = 0;
     std::vector<std::byte> bytes;
     std::unique_ptr<ValueStream> stream;  // set for a large value copied as it is written
@@ -33,13 +37,30 @@ struct PropertyContextBuilder::Impl {
     return nid;
   }
 
+  // Where the entry of `id` is or would go.
+  template <class Entries>
+  static auto Find(Entries& entries, std::uint16_t id) {
+    return std::lower_bound(entries.begin(), entries.end(), id,
+                            [](const Entry& entry, std::uint16_t key) { return entry.id < key; });
+  }
+
+  // Inserts or replaces the entry of its id.
+  void Put(Entry entry) {
+    auto at = Find(entries, entry.id);
+    if (at != entries.end() && at->id == entry.id)
+      *at = std::move(entry);
+    else
+      entries.insert(at, std::move(entry));
+  }
+
   FileFormat format;
-  std::map<std::uint16_t, Entry> entries;
+  std::vector<Entry> entries;  // by id: a message's few dozen values, set once each
   std::uint32_t subnode_count = 0;
 };
 
 PropertyContextBuilder::PropertyContextBuilder(FileFormat format) : impl_(std::make_unique<Impl>()) {
   impl_->format = format;
+  impl_->entries.reserve(kTypicalEntries);
 }
 PropertyContextBuilder::~PropertyContextBuilder() = default;
 PropertyContextBuilder::PropertyContextBuilder(PropertyContextBuilder&&) noexcept = default;
@@ -47,7 +68,7 @@ PropertyContextBuilder& PropertyContextBuilder::operator=(PropertyContextBuilder
 
 void PropertyContextBuilder::Set(PropertyValue value) {
   std::uint32_t tag = value.tag();
-  impl_->entries[TagId(tag)] = Impl::Entry{tag, std::move(value).TakeBytes(), nullptr};
+  impl_->Put(Impl::Entry{TagId(tag), tag, std::move(value).TakeBytes(), nullptr});
 }
 
 void PropertyContextBuilder::SetStream(std::uint32_t tag, std::unique_ptr<ValueStream> stream) {
@@ -55,12 +76,19 @@ void PropertyContextBuilder::SetStream(std::uint32_t tag, std::unique_ptr<ValueS
     Set(PropertyValue(tag, ReadAll(*stream)));
     return;
   }
-  impl_->entries[TagId(tag)] = Impl::Entry{tag, {}, std::move(stream)};
+  impl_->Put(Impl::Entry{TagId(tag), tag, {}, std::move(stream)});
 }
 
-void PropertyContextBuilder::Remove(std::uint16_t id) { impl_->entries.erase(id); }
+void PropertyContextBuilder::Remove(std::uint16_t id) {
+  auto at = Impl::Find(impl_->entries, id);
+  if (at != impl_->entries.end() && at->id == id) impl_->entries.erase(at);
+}
 
-bool PropertyContextBuilder::Has(std::uint16_t id) const { return impl_->entries.contains(id); }
+bool PropertyContextBuilder::Has(std::uint16_t id) const {
+  const auto& entries = impl_->entries;
+  auto at = Impl::Find(entries, id);
+  return at != entries.end() && at->id == id;
+}
 
 NodeContent PropertyContextBuilder::Build() {
   NodeContent content;
@@ -69,9 +97,10 @@ NodeContent PropertyContextBuilder::Build() {
   bth.ReserveItems(heap);
   heap.set_user_root(bth.header());
   std::vector<std::byte> records;
-  for (auto& [id, entry] : impl_->entries) {
+  records.reserve(impl_->entries.size() * (kPcKeySize + kPcEntrySize));
+  for (auto& entry : impl_->entries) {
     std::uint32_t raw = impl_->Place(entry, heap, content);
-    AppendU16(records, id);
+    AppendU16(records, entry.id);
     AppendU16(records, static_cast<std::uint16_t>(TagType(entry.tag)));
     AppendU32(records, raw);
   }

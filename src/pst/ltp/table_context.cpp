@@ -100,6 +100,7 @@ std::optional<PropertyValue> TableContext::Cell(std::size_t row, std::uint32_t t
 std::vector<PropertyValue> TableContext::Row(std::size_t row) const {
   std::span<const std::byte> bytes = impl_->RowBytes(row);
   std::vector<PropertyValue> cells;
+  cells.reserve(impl_->info.columns.size());
   for (const ColumnDescriptor& column : impl_->info.columns)
     if (std::optional<PropertyValue> cell = impl_->Cell(bytes, column)) cells.push_back(std::move(*cell));
   return cells;

@@ -2,6 +2,7 @@
 // (see tc_format.h) on each Build.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "pst/byte_writer.h"
@@ -29,10 +30,19 @@ struct TableContextBuilder::Impl {
   void SetUp(std::vector<ColumnDescriptor> layout) {
     columns = std::move(layout);
     group_ends = GroupEnds(columns);
+    slots.reserve(columns.size());
+    column_of.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      column_of[columns[i].tag] = i;
+      column_of.emplace_back(columns[i].tag, i);
       slots.push_back(CellHoldsHnid(columns[i]) ? slot_count++ : kNoSlot);
     }
+    std::sort(column_of.begin(), column_of.end());
+  }
+
+  std::optional<std::size_t> ColumnOf(std::uint32_t tag) const {
+    auto at = std::lower_bound(column_of.begin(), column_of.end(), std::pair{tag, std::size_t{0}});
+    if (at == column_of.end() || at->first != tag) return std::nullopt;
+    return at->second;
   }
 
   Row NewRow(std::uint32_t id) const {
@@ -58,13 +68,19 @@ struct TableContextBuilder::Impl {
   }
 
   void SetCells(Row& row, std::span<const PropertyValue> values) const {
+    // Rows stay in memory while the table lives: room for exactly the HNID
+    // cells' values, taken at once.
+    std::size_t bytes = row.values.size();
     for (const PropertyValue& value : values)
-      if (auto column = column_of.find(value.tag()); column != column_of.end())
-        SetCell(row, column->second, value.bytes());
-    if (auto column = column_of.find(kTagLtpRowId); column != column_of.end()) {
-      std::vector<std::byte> id;
-      AppendU32(id, row.id);
-      SetCell(row, column->second, id);
+      if (auto column = ColumnOf(value.tag()); column && slots[*column] != kNoSlot)
+        bytes += value.bytes().size();
+    row.values.reserve(bytes);
+    for (const PropertyValue& value : values)
+      if (auto column = ColumnOf(value.tag())) SetCell(row, *column, value.bytes());
+    if (auto column = ColumnOf(kTagLtpRowId)) {
+      std::array<std::byte, 4> id;
+      ByteWriter(id).U32(0, row.id);
+      SetCell(row, *column, id);
     }
   }
 
@@ -75,16 +91,20 @@ struct TableContextBuilder::Impl {
 
   // The bytes of one row; values of HNID cells go to the heap or, when too
   // large for it, to subnodes.
-  std::vector<std::byte> EncodeRow(const Row& row, HeapBuilder& heap, NodeContent& content,
-                                   std::uint32_t& subnode_count) const {
-    std::vector<std::byte> bytes = row.bytes;
+  // Appends the bytes of one row to matrix; values of HNID cells go to the heap
+  // or, when too large for it, to subnodes.
+  void EncodeRow(const Row& row, HeapBuilder& heap, NodeContent& content,
+                 std::uint32_t& subnode_count, std::vector<std::byte>& matrix) const {
+    const std::size_t start = matrix.size();
+    matrix.insert(matrix.end(), row.bytes.begin(), row.bytes.end());
+    const std::span<std::byte> bytes = std::span(matrix).subspan(start, row.bytes.size());
     ByteWriter(bytes).U32(0, row.id);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       std::size_t slot = slots[i];
       if (slot == kNoSlot || !CellExists(bytes, group_ends[kEnd1Byte], columns[i].bit)) continue;
       std::size_t begin = slot == 0 ? 0 : row.ends[slot - 1];
       std::span<const std::byte> value = std::span(row.values).subspan(begin, row.ends[slot] - begin);
-      ByteWriter cell(std::span<std::byte>(bytes).subspan(columns[i].offset, columns[i].size));
+      ByteWriter cell(bytes.subspan(columns[i].offset, columns[i].size));
       if (value.empty()) {
         cell.U32(0, 0);  // HNID 0: an empty value, as Outlook writes it
       } else if (value.size() <= kMaxHeapItemSize) {
@@ -95,7 +115,6 @@ struct TableContextBuilder::Impl {
         cell.U32(0, nid);
       }
     }
-    return bytes;
   }
 
   // TCROWID records sorted by row id.
@@ -104,6 +123,7 @@ struct TableContextBuilder::Impl {
     for (const Row& row : rows) index.emplace_back(row.id, static_cast<std::uint32_t>(index.size()));
     std::sort(index.begin(), index.end());
     std::vector<std::byte> records;
+    records.reserve(index.size() * (4 + RowIndexEntrySize(format)));
     for (const auto& [id, row] : index) {
       AppendU32(records, id);
       if (RowIndexEntrySize(format) == 4) AppendU32(records, row);
@@ -126,7 +146,7 @@ struct TableContextBuilder::Impl {
   FileFormat format = FileFormat::kUnicode;
   std::vector<ColumnDescriptor> columns;
   std::array<std::uint16_t, 4> group_ends{};
-  std::unordered_map<std::uint32_t, std::size_t> column_of;  // tag -> column
+  std::vector<std::pair<std::uint32_t, std::size_t>> column_of;  // (tag, column) by tag
   std::vector<std::size_t> slots;  // per column: its place among the HNID cells, or kNoSlot
   std::size_t slot_count = 0;
   std::vector<Row> rows;
@@ -209,10 +229,7 @@ NodeContent TableContextBuilder::Build() const {
   }
   std::vector<std::byte> matrix;
   matrix.reserve(matrix_size);
-  for (const Impl::Row& row : impl.rows) {
-    std::vector<std::byte> bytes = impl.EncodeRow(row, heap, content, subnode_count);
-    matrix.insert(matrix.end(), bytes.begin(), bytes.end());
-  }
+  for (const Impl::Row& row : impl.rows) impl.EncodeRow(row, heap, content, subnode_count, matrix);
   if (matrix_in_heap) {
     if (!matrix.empty()) heap.Overwrite(info.rows, matrix);
   } else {

@@ -35,6 +35,7 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
   info.row_index = reader.U32(10);
   info.rows = reader.U32(14);
   std::size_t bitmap_bits = 8u * (ends[kEndRow] - ends[kEnd1Byte]);
+  info.columns.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t at = kTableInfoFixedSize + i * kColumnDescriptorSize;
     ColumnDescriptor column{reader.U32(at), reader.U16(at + 4), reader.U8(at + 6), reader.U8(at + 7)};
@@ -47,6 +48,7 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
 
 std::vector<std::byte> EncodeTableInfo(const TableInfo& info) {
   std::vector<std::byte> bytes;
+  bytes.reserve(22 + 8 * info.columns.size());  // TCINFO, then one TCOLDESC per column
   AppendU8(bytes, kTableSignature);
   AppendU8(bytes, static_cast<std::uint8_t>(info.columns.size()));
   for (std::uint16_t end : info.group_ends) AppendU16(bytes, end);

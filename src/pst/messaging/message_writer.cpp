@@ -112,9 +112,10 @@ class Builder {
       if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
     ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
     for (std::size_t i = 0; i < remapped.size(); ++i) {
-      const auto cells = CellsFor(table.columns(), remapped[i]);
+      const std::uint32_t row_id = RecipientRowId(remapped[i], i);
+      const auto cells = CellsFor(table.columns(), std::move(remapped[i]));
       // Keep the row's own id; a damaged source's duplicate gets a fresh one.
-      if (!table.AddRow(RecipientRowId(remapped[i], i), cells))
+      if (!table.AddRow(row_id, cells))
         table.AddRow(static_cast<std::uint32_t>(0x10000 + i), cells);
     }
     return table.Build();

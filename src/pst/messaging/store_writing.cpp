@@ -147,10 +147,10 @@ Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
   auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
-  table.AddRow(nid, CellsFor(table.columns(), built.properties));
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
+  table.AddRow(nid, CellsFor(table.columns(), std::move(built.properties)));
   PendingCounts& pending = open_batch_->pending;
   ++pending.items;
   if (!read) ++pending.unread;

@@ -182,29 +182,58 @@ ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t c
   return ltp::PropertyValue::String8(column_tag, bytes);
 }
 
-std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
-                                         std::span<const ltp::PropertyValue> values) {
+ltp::PropertyValue ToColumnType(ltp::PropertyValue&& value, std::uint32_t column_tag) {
+  if (value.type() == ltp::TagType(column_tag)) return std::move(value);
+  return ToColumnType(std::as_const(value), column_tag);
+}
+
+namespace {
+
+// Value is const for copies of the values, non-const to move them.
+template <class Value>
+std::vector<ltp::PropertyValue> SelectCells(std::span<const ltp::ColumnDescriptor> columns,
+                                            std::span<Value> values) {
   // A sorted vector, the first column of each id kept: called for every row,
   // where a map's node per column cost more than the cells themselves.
-  using IdTag = std::pair<std::uint16_t, std::uint32_t>;
-  const auto by_id = [](const IdTag& a, const IdTag& b) { return a.first < b.first; };
-  std::vector<IdTag> column_by_id;
+  struct IdColumn {
+    std::uint16_t id;
+    std::size_t position;
+    std::uint32_t tag;
+  };
+  const auto by_id = [](const IdColumn& a, const IdColumn& b) {
+    return std::pair(a.id, a.position) < std::pair(b.id, b.position);
+  };
+  std::vector<IdColumn> column_by_id;
   column_by_id.reserve(columns.size());
-  for (const auto& column : columns) column_by_id.emplace_back(ltp::TagId(column.tag), column.tag);
-  std::stable_sort(column_by_id.begin(), column_by_id.end(), by_id);
-  column_by_id.erase(std::unique(column_by_id.begin(), column_by_id.end(),
-                                 [](const IdTag& a, const IdTag& b) { return a.first == b.first; }),
-                     column_by_id.end());
+  for (const auto& column : columns)
+    column_by_id.push_back({ltp::TagId(column.tag), column_by_id.size(), column.tag});
+  std::sort(column_by_id.begin(), column_by_id.end(), by_id);
+  column_by_id.erase(
+      std::unique(column_by_id.begin(), column_by_id.end(),
+                  [](const IdColumn& a, const IdColumn& b) { return a.id == b.id; }),
+      column_by_id.end());
   std::vector<ltp::PropertyValue> cells;
   cells.reserve(std::min(values.size(), column_by_id.size()));
-  for (const auto& value : values) {
-    auto column =
-        std::lower_bound(column_by_id.begin(), column_by_id.end(), IdTag{value.id(), 0}, by_id);
-    if (column == column_by_id.end() || column->first != value.id()) continue;
-    auto cell = ToColumnType(value, column->second);
-    if (cell.tag() == column->second) cells.push_back(std::move(cell));
+  for (auto& value : values) {
+    auto column = std::lower_bound(column_by_id.begin(), column_by_id.end(),
+                                   IdColumn{value.id(), 0, 0}, by_id);
+    if (column == column_by_id.end() || column->id != value.id()) continue;
+    auto cell = ToColumnType(std::move(value), column->tag);
+    if (cell.tag() == column->tag) cells.push_back(std::move(cell));
   }
   return cells;
+}
+
+}  // namespace
+
+std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
+                                         std::span<const ltp::PropertyValue> values) {
+  return SelectCells(columns, values);
+}
+
+std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
+                                         std::vector<ltp::PropertyValue>&& values) {
+  return SelectCells(columns, std::span(values));
 }
 
 }  // namespace pst::messaging

@@ -35,9 +35,13 @@ std::vector<ltp::ColumnDescriptor> TemplateColumns(TableTemplate table, ltp::Fil
 // A value converted to a string column's type (kString8 text as code page 1252),
 // so a Unicode message fills an ANSI file's string columns and the other way.
 ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t column_tag);
+ltp::PropertyValue ToColumnType(ltp::PropertyValue&& value, std::uint32_t column_tag);
 
 // The cells of a row: the values whose ids have a column, in the column's type.
+// The second form takes the values over rather than copying them.
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
                                          std::span<const ltp::PropertyValue> values);
+std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
+                                         std::vector<ltp::PropertyValue>&& values);
 
 }  // namespace pst::messaging

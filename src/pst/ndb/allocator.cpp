@@ -72,10 +72,8 @@ void Allocator::Summarize(std::uint64_t region, const AMapBits& bits) {
 }
 
 void Allocator::SetFreeSlots(std::uint64_t region, std::size_t free) {
-  by_free_.erase({free_slots_[region], region});
   free_slots_total_ = free_slots_total_ - free_slots_[region] + free;
   free_slots_[region] = static_cast<std::uint16_t>(free);
-  if (free > 0) by_free_.insert({free, region});
 }
 
 void Allocator::SetLongestRun(std::uint64_t region, std::size_t longest) {
@@ -209,10 +207,19 @@ void Allocator::WriteMaps() {
 
 std::vector<std::pair<std::uint64_t, std::size_t>> Allocator::RegionsByFreeSpace(
     std::size_t limit) const {
-  std::vector<std::pair<std::uint64_t, std::size_t>> regions;
-  for (auto it = by_free_.begin(); it != by_free_.end() && regions.size() < limit; ++it) {
-    regions.emplace_back(it->second, it->first);
+  // Ranked here, once a commit, rather than kept in order on every allocation.
+  std::vector<std::pair<std::uint64_t, std::size_t>> regions;  // region, free slots
+  for (std::uint64_t region = 0; region < free_slots_.size(); ++region)
+    if (free_slots_[region] > 0) regions.emplace_back(region, free_slots_[region]);
+  const auto more_free = [](const auto& a, const auto& b) {
+    return std::pair(a.second, a.first) > std::pair(b.second, b.first);
+  };
+  if (regions.size() > limit) {
+    std::nth_element(regions.begin(), regions.begin() + static_cast<std::ptrdiff_t>(limit),
+                     regions.end(), more_free);
+    regions.resize(limit);
   }
+  std::sort(regions.begin(), regions.end(), more_free);
   return regions;
 }
 

@@ -80,7 +80,6 @@ class Allocator {
   // high until a search in the region fails and measures it again.
   std::vector<std::uint16_t> longest_run_;
   std::set<std::uint64_t> roomy_;  // regions that may take a whole block
-  std::set<std::pair<std::size_t, std::uint64_t>, std::greater<>> by_free_;  // free slots, region
   std::uint64_t free_slots_total_ = 0;
   std::uint64_t current_ = 0;
   std::size_t hint_ = 0;  // where the last allocation in current_ ended

@@ -171,7 +171,8 @@ typename BTree<Entry>::Node& BTree<Entry>::PinPath(std::uint64_t key, std::vecto
 
 template <class Entry>
 void BTree<Entry>::Put(const Entry& entry) {
-  std::vector<Step> path;
+  std::vector<Step>& path = path_;
+  path.clear();
   Node& leaf = PinPath(Traits<Entry>::Key(entry), path);
   auto& leaves = Traits<Entry>::Leaves(leaf.page);
   const std::uint64_t key = Traits<Entry>::Key(entry);
@@ -187,7 +188,8 @@ void BTree<Entry>::Put(const Entry& entry) {
 
 template <class Entry>
 bool BTree<Entry>::Erase(std::uint64_t key) {
-  std::vector<Step> path;
+  std::vector<Step>& path = path_;
+  path.clear();
   Node& leaf = PinPath(key, path);
   auto& leaves = Traits<Entry>::Leaves(leaf.page);
   auto at = LeafPosition(leaves, key);

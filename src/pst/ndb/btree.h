@@ -71,6 +71,7 @@ class BTree {
   const Layout& layout_;
   BlockRef root_ref_;
   std::unique_ptr<Node> root_;  // loaded only while changes are pending
+  std::vector<Step> path_;      // Put's and Erase's, kept to spare an allocation per call
 };
 
 }  // namespace pst::ndb

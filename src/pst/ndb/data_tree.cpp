@@ -33,6 +33,7 @@ DataTree Database::ReadData(Bid bid) const {
     return tree;
   }
   const XBlock top = ParseXBlock(impl.layout, *impl.ReadDataBlock(bid), bid);
+  if (top.level == 1) tree.blocks_.reserve(top.children.size());
   for (Bid child : top.children) {
     if (top.level == 1) {
       add_data_block(child);

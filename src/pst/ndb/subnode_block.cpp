@@ -31,6 +31,10 @@ SubnodeBlock ParseSubnodeBlock(const Layout& layout, std::span<const std::byte> 
     reader.Fail("cEnt does not fit the block");
   }
   const std::size_t n = layout.id_size;
+  if (block.level == 0)
+    block.entries.reserve(count);
+  else
+    block.children.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = layout.subnode_header_size + i * size;
     const auto nid = static_cast<Nid>(ReadId(layout, reader, at));
