@@ -141,28 +141,35 @@ int main(int argc, char** argv) {
   // The first cp brings the source into the page cache, as in copy_bench.
   bench::TimedRun({"cp", source, (work / "cp.pst").string()});
   fs::remove(work / "cp.pst");
-  const auto cp = bench::TimedRun({"cp", source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
+  const auto cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
+                                    [&] { fs::remove(work / "cp.pst"); });
 
-  const auto start = std::chrono::steady_clock::now();
   int copied = 0;
+  bench::Timed copy;
   try {
-    copied = CopyThroughComponent(source, work / "copy.pst");
+    copy = bench::Fastest(
+        [&] {
+          const auto start = std::chrono::steady_clock::now();
+          copied = CopyThroughComponent(source, work / "copy.pst");
+          bench::Timed timed;
+          timed.seconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          return timed;
+        },
+        [&] { fs::remove(work / "copy.pst"); });
   } catch (const std::exception& error) {
     std::cerr << "component_copy_bench: " << error.what() << "\n";
     fs::remove_all(work);
     return 1;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fs::remove_all(work);
   com::Uninitialize();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::cout << "component copy of " << copied << " messages " << seconds << " s, cp " << cp.seconds
-            << " s\n"
-            << "ratio to cp " << seconds / cp.seconds << " (target at most 3)\n"
+  std::cout << "component copy of " << copied << " messages " << copy.seconds << " s, cp "
+            << cp.seconds << " s\n"
+            << "ratio to cp " << copy.seconds / cp.seconds << " (target at most 3)\n"
             << "peak memory " << usage.ru_maxrss / 1024.0 << " MB\n";
   return 0;
 }

@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
   // starts from the same cache state.
   bench::TimedRun({"cp", source, (work / "cp.pst").string()});
   fs::remove(work / "cp.pst");
-  const auto cp = bench::TimedRun({"cp", source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
-  const auto copy = bench::TimedRun({pstcopy, source, (work / "copy.pst").string(), "--format",
-                                     format, "--encryption", "compressible"});
-  fs::remove(work / "copy.pst");
+  const auto cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
+                                    [&] { fs::remove(work / "cp.pst"); });
+  const auto copy = bench::FastestRun({pstcopy, source, (work / "copy.pst").string(), "--format",
+                                       format, "--encryption", "compressible"},
+                                      [&] { fs::remove(work / "copy.pst"); });
   const auto export_run =
       bench::TimedRun({"pffexport", "-q", "-m", "items", "-t", (work / "x").string(), source});
   fs::remove_all(work);

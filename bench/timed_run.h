@@ -2,12 +2,19 @@
 
 // Runs another program (no shell, output discarded) and measures its wall time
 // and peak resident memory; shared by the benchmarks.
+//
+// A shared machine makes single runs vary by tens of percent, so the measured
+// commands run several times and the fastest run counts, each started after
+// sync() so that pages an earlier run left dirty are not written back during
+// the next one.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,6 +47,30 @@ inline Timed TimedRun(const std::vector<std::string>& argv) {
   timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timed.peak_megabytes = usage.ru_maxrss / 1024.0;  // ru_maxrss counts KiB on Linux
   return timed;
+}
+
+constexpr int kMeasuredRuns = 3;
+
+// The fastest of kMeasuredRuns runs of `run`, with the largest peak memory
+// and the first failing exit code; `after` cleans up after each run.
+inline Timed Fastest(const std::function<Timed()>& run, const std::function<void()>& after = {}) {
+  Timed best;
+  best.seconds = 1e300;
+  best.exit_code = 0;
+  for (int i = 0; i < kMeasuredRuns; ++i) {
+    ::sync();
+    const Timed timed = run();
+    if (after) after();
+    best.seconds = std::min(best.seconds, timed.seconds);
+    best.peak_megabytes = std::max(best.peak_megabytes, timed.peak_megabytes);
+    if (best.exit_code == 0) best.exit_code = timed.exit_code;
+  }
+  return best;
+}
+
+inline Timed FastestRun(const std::vector<std::string>& argv,
+                        const std::function<void()>& after = {}) {
+  return Fastest([&] { return TimedRun(argv); }, after);
 }
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 // ltp::NodeSource and builds ltp::NodeContent; the NDB layer stores them.
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "pst/ltp/ltp.h"
 #include "pst/ndb/ndb.h"
@@ -39,6 +41,7 @@ class DatabaseNode : public ltp::NodeSource {
   ndb::Nid nid_;
   ndb::DataTree data_;
   ndb::Bid subnode_bid_;
+  mutable std::optional<std::vector<ndb::SubnodeEntry>> subnodes_;  // read on first use
 };
 
 struct WrittenContent {

@@ -93,25 +93,39 @@ const BTreePage& BTree<Entry>::PageOf(const Node* node, const BlockRef& ref, int
 
 template <class Entry>
 std::optional<Entry> BTree<Entry>::Find(std::uint64_t key) const {
+  // Lookups come in runs within one leaf (the blocks of one message lie
+  // together), so the last leaf read is tried first while nothing changes.
+  if (!root_ && last_leaf_.page && key >= last_leaf_.low && key < last_leaf_.high)
+    return FindInLeaf(*last_leaf_.page, key);
   const Node* node = root_.get();
   BlockRef ref = root_ref_;
   std::shared_ptr<const BTreePage> held;
   int expected_level = -1;
+  std::uint64_t low = 0;
+  std::uint64_t high = UINT64_MAX;
   for (int depth = 0; depth <= kMaxBTreeLevel; ++depth) {
     const BTreePage& page = PageOf(node, ref, expected_level, held);
     if (page.level == 0) {
-      const auto& leaves = Traits<Entry>::Leaves(page);
-      auto found = LeafPosition(leaves, key);
-      if (found == leaves.end() || Traits<Entry>::Key(*found) != key) return std::nullopt;
-      return *found;
+      if (held) last_leaf_ = {held, low, high};
+      return FindInLeaf(page, key);
     }
     const std::size_t child = ChildFor(page.children, key);
     if (child == page.children.size()) return std::nullopt;
+    low = page.children[child].key;
+    if (child + 1 < page.children.size()) high = page.children[child + 1].key;
     ref = page.children[child].ref;
     node = node != nullptr ? node->loaded[child].get() : nullptr;
     expected_level = page.level - 1;
   }
   ThrowBadLevel(Traits<Entry>::kType, ref);
+}
+
+template <class Entry>
+std::optional<Entry> BTree<Entry>::FindInLeaf(const BTreePage& page, std::uint64_t key) {
+  const auto& leaves = Traits<Entry>::Leaves(page);
+  auto found = LeafPosition(leaves, key);
+  if (found == leaves.end() || Traits<Entry>::Key(*found) != key) return std::nullopt;
+  return *found;
 }
 
 template <class Entry>
@@ -297,12 +311,14 @@ template <class Entry>
 BlockRef BTree<Entry>::Commit() {
   if (dirty()) root_ref_ = WriteNode(*root_);
   root_.reset();  // keeps memory flat: the next change reloads its path
+  last_leaf_ = {};
   return root_ref_;
 }
 
 template <class Entry>
 void BTree<Entry>::Reset(BlockRef root) {
   root_.reset();
+  last_leaf_ = {};
   root_ref_ = root;
 }
 

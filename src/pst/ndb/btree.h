@@ -59,6 +59,7 @@ class BTree {
   // The page of a loaded node, or read from the store into `held`.
   const BTreePage& PageOf(const Node* node, const BlockRef& ref, int expected_level,
                           std::shared_ptr<const BTreePage>& held) const;
+  static std::optional<Entry> FindInLeaf(const BTreePage& page, std::uint64_t key);
   Node& PinPath(std::uint64_t key, std::vector<Step>& path);
   void MarkDirty(Node& node);
   void Rebalance(Node& leaf, std::vector<Step>& path, bool appended);
@@ -72,6 +73,13 @@ class BTree {
   BlockRef root_ref_;
   std::unique_ptr<Node> root_;  // loaded only while changes are pending
   std::vector<Step> path_;      // Put's and Erase's, kept to spare an allocation per call
+  // The leaf the last Find read from disk and the keys [low, high) it covers.
+  struct LastLeaf {
+    std::shared_ptr<const BTreePage> page;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+  };
+  mutable LastLeaf last_leaf_;
 };
 
 }  // namespace pst::ndb

@@ -59,8 +59,12 @@ DataTree Database::ReadData(Bid bid) const {
 
 std::vector<std::byte> DataTree::ReadBlock(std::size_t index) const {
   const Block& block = blocks_.at(index);
-  return *database_->impl_->ReadDataBlock(
-      BlockEntry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0});
+  // Read straight rather than kept in the block cache: a reader holds the
+  // pages of its node itself, so each is read once.
+  std::vector<std::byte> data(block.size);
+  database_->impl_->ReadDataBlockInto(
+      BlockEntry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0}, data);
+  return data;
 }
 
 void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
