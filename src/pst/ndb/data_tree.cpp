@@ -82,7 +82,13 @@ void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
     const auto count =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size - within, out.size() - done));
     if (count == block.size) {
-      // A whole block goes straight to the caller: no copy held, no cache churn.
+      // Whole blocks go straight to the caller: no copy held, no cache churn.
+      const std::size_t run = WholeBlockRun(index, out.size() - done);
+      if (run > 1) {
+        done += ReadRun(index, run, out.subspan(done));
+        index += run - 1;
+        continue;
+      }
       database_->impl_->ReadDataBlockInto(entry, out.subspan(done, count));
       done += count;
       continue;
@@ -94,6 +100,40 @@ void DataTree::Read(std::uint64_t offset, std::span<std::byte> out) const {
     std::memcpy(out.data() + done, data->data() + within, count);
     done += count;
   }
+}
+
+std::size_t DataTree::WholeBlockRun(std::size_t first, std::size_t room) const {
+  const Layout& layout = database_->impl_->layout;
+  std::size_t run = 0;
+  std::uint64_t disk_bytes = 0;
+  for (std::size_t i = first; i < blocks_.size() && blocks_[i].size <= room; ++i) {
+    if (i > first &&
+        blocks_[i].ib != blocks_[i - 1].ib + BlockDiskSize(layout, blocks_[i - 1].size))
+      break;
+    disk_bytes += BlockDiskSize(layout, blocks_[i].size);
+    if (disk_bytes > kMaxRunBytes) break;
+    room -= blocks_[i].size;
+    ++run;
+  }
+  return run;
+}
+
+std::size_t DataTree::ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const {
+  Database::Impl& impl = *database_->impl_;
+  const Block& last = blocks_[first + count - 1];
+  const std::uint64_t start = blocks_[first].ib;
+  const auto stored =
+      impl.file->View(start, last.ib + BlockDiskSize(impl.layout, last.size) - start, "block");
+  std::size_t done = 0;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const Block& block = blocks_[i];
+    const BlockEntry entry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0};
+    impl.RequirePlausible(entry);
+    impl.CopyPayload(entry, stored.subspan(block.ib - start, BlockDiskSize(impl.layout, block.size)),
+                     out.subspan(done, block.size));
+    done += block.size;
+  }
+  return done;
 }
 
 std::vector<std::byte> DataTree::ReadAll() const {

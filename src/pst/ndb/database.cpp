@@ -44,7 +44,7 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
     throw Error(ErrorKind::kCorrupt, std::string(PageTypeName(type)) + " offset is not a page",
                 At{.offset = ref.ib, .bid = ref.bid});
   }
-  const auto bytes = file->Read(ref.ib, kPageSize, PageTypeName(type));
+  const auto bytes = file->View(ref.ib, kPageSize, PageTypeName(type));
   auto cached = std::make_shared<CachedPage>(
       CachedPage{type, ref.bid, ParseBTreePage(layout, bytes, type, ref)});
   pages.Put(ref.ib, cached);
@@ -74,15 +74,17 @@ BlockEntry Database::Impl::FindBlock(Bid bid) {
   return *entry;
 }
 
-std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) {
+void Database::Impl::RequirePlausible(const BlockEntry& entry) const {
   if (entry.ib % kBlockAlignment != 0 || entry.size > layout.max_payload()) {
     throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
                 At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
   }
-  // Read into the reused buffer; only the data bytes get an allocation.
-  std::vector<std::byte>& stored = read_scratch;
-  stored.resize(BlockDiskSize(layout, entry.size));
-  file->Read(entry.ib, stored, "block");
+}
+
+std::vector<std::byte> Database::Impl::ReadStoredBlock(const BlockEntry& entry) {
+  RequirePlausible(entry);
+  // Checked where it was read; only the data bytes get an allocation.
+  const auto stored = file->View(entry.ib, BlockDiskSize(layout, entry.size), "block");
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
   return std::vector<std::byte>(data.begin(), data.end());
 }
@@ -109,13 +111,14 @@ void Database::Impl::ReadDataBlockInto(const BlockEntry& entry, std::span<std::b
     std::copy(cached->begin(), cached->end(), out.begin());
     return;
   }
-  if (entry.ib % kBlockAlignment != 0 || entry.size > layout.max_payload()) {
-    throw Error(ErrorKind::kCorrupt, "BBTENTRY has an impossible offset or cb",
-                At{.offset = entry.ib, .bid = entry.bid, .structure = "BBT"});
-  }
-  read_scratch.resize(BlockDiskSize(layout, entry.size));
-  file->Read(entry.ib, read_scratch, "block");
-  const auto data = CheckBlock(layout, read_scratch, entry.bid, entry.ib, entry.size);
+  RequirePlausible(entry);
+  const auto stored = file->View(entry.ib, BlockDiskSize(layout, entry.size), "block");
+  CopyPayload(entry, stored, out);
+}
+
+void Database::Impl::CopyPayload(const BlockEntry& entry, std::span<const std::byte> stored,
+                                 std::span<std::byte> out) const {
+  const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
   std::copy(data.begin(), data.end(), out.begin());
   if (!IsInternal(entry.bid)) Decode(out, entry.bid);
 }

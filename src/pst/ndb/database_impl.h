@@ -79,6 +79,11 @@ struct Database::Impl final : PageStore {
   // The same into `out` (exactly the payload's size), from the cache when there
   // and else not cached: a stream read once need not push out the heap pages.
   void ReadDataBlockInto(const BlockEntry& entry, std::span<std::byte> out);
+  // Throws kCorrupt for a BBT entry no block can have.
+  void RequirePlausible(const BlockEntry& entry) const;
+  // Checks the stored block and puts its payload, decoded, into `out`.
+  void CopyPayload(const BlockEntry& entry, std::span<const std::byte> stored,
+                   std::span<std::byte> out) const;
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 
@@ -104,7 +109,6 @@ struct Database::Impl final : PageStore {
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;
-  std::vector<std::byte> read_scratch;  // one stored block being read
 };
 
 }  // namespace pst::ndb

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,7 @@ namespace pst::ndb {
 namespace {
 
 constexpr std::size_t kReadAheadStart = 16 << 10;
-constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
+constexpr std::size_t kReadAheadSteps = 2;  // up to 64 KiB
 constexpr std::uint64_t kRunGap = 16 << 10;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
@@ -73,32 +74,61 @@ void File::ReopenForWriting() {
 }
 
 void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what) {
-  if (offset > size_ || out.size() > size_ - offset) {
+  RequireInFile(offset, out.size(), what);
+  if (out.empty()) return;
+  if (const auto ahead = FromReadAhead(offset, out.size())) {
+    std::memcpy(out.data(), ahead->data(), out.size());
+    return;
+  }
+  ReadStraight(offset, out);
+}
+
+std::span<const std::byte> File::View(std::uint64_t offset, std::size_t count, const char* what) {
+  RequireInFile(offset, count, what);
+  if (count == 0) return {};
+  if (const auto ahead = FromReadAhead(offset, count)) return *ahead;
+  view_.resize(count);
+  ReadStraight(offset, view_);
+  return view_;
+}
+
+void File::ReadStraight(std::uint64_t offset, std::span<std::byte> out) {
+  // A stream's first blocks often came in with the read ahead of the node
+  // before it: those bytes are not read again.
+  std::size_t have = 0;
+  if (offset >= ahead_offset_ && offset < ahead_offset_ + ahead_.size()) {
+    have = std::min<std::size_t>(out.size(), ahead_offset_ + ahead_.size() - offset);
+    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), have);
+  }
+  ReadNow(offset + have, out.subspan(have));
+}
+
+void File::RequireInFile(std::uint64_t offset, std::size_t count, const char* what) {
+  if (offset > size_ || count > size_ - offset) {
     throw Error(ErrorKind::kCorrupt,
                 std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
-  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
-      offset + out.size() > buffer_offset_) {
+  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ && offset + count > buffer_offset_) {
     Flush();
   }
-  if (out.empty()) return;
+}
+
+std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offset,
+                                                              std::size_t count) {
   // A short skip forward (a block of another node between two of this
   // message's) still continues the run.
   const bool continues = offset >= last_read_end_ && offset - last_read_end_ <= kRunGap;
   run_ = continues ? run_ + 1 : 0;
-  last_read_end_ = offset + out.size();
-  if (offset >= ahead_offset_ && offset + out.size() <= ahead_offset_ + ahead_.size()) {
-    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), out.size());
-    return;
+  last_read_end_ = offset + count;
+  if (offset >= ahead_offset_ && offset + count <= ahead_offset_ + ahead_.size()) {
+    return std::span<const std::byte>(ahead_).subspan(offset - ahead_offset_, count);
   }
-  // A run of adjacent reads (the blocks of a stream) fetches ahead in one
-  // call, more the longer the run goes on; scattered reads go straight.
+  // A run of small adjacent reads (the pages and tables of one message)
+  // fetches ahead in one call, more the longer the run goes on. Scattered
+  // reads, and large ones (whole runs of a stream's blocks), go straight.
   const std::size_t ahead = kReadAheadStart << std::min<std::size_t>(run_, kReadAheadSteps);
-  if (run_ < 2 || out.size() >= ahead) {
-    ReadNow(offset, out);
-    return;
-  }
+  if (run_ < 2 || count >= kReadAheadStart) return std::nullopt;
   ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
   ahead_offset_ = offset;
   if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
@@ -106,7 +136,7 @@ void File::Read(std::uint64_t offset, std::span<std::byte> out, const char* what
     Flush();
   }
   ReadNow(offset, ahead_);
-  std::memcpy(out.data(), ahead_.data(), out.size());
+  return std::span<const std::byte>(ahead_).first(count);
 }
 
 void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,10 @@ class File {
   // `what` was read), kIo on failure.
   void Read(std::uint64_t offset, std::span<std::byte> out, const char* what = "data");
   std::vector<std::byte> Read(std::uint64_t offset, std::size_t count, const char* what = "data");
+  // The same bytes without a copy where they were read ahead: valid until the
+  // next call on this file.
+  std::span<const std::byte> View(std::uint64_t offset, std::size_t count,
+                                  const char* what = "data");
   void Write(std::uint64_t offset, std::span<const std::byte> bytes);
   // Room in the write buffer for `count` bytes at `offset`, to be filled
   // before any other call: a block is built where it is written, not copied.
@@ -49,6 +54,13 @@ class File {
   File(int fd, std::filesystem::path path, bool writable);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
   void ReadNow(std::uint64_t offset, std::span<std::byte> out);
+  // Reads not served whole from the read-ahead buffer: what part of them it holds is copied.
+  void ReadStraight(std::uint64_t offset, std::span<std::byte> out);
+  // Throws kCorrupt past the end; writes pending over the range go out first.
+  void RequireInFile(std::uint64_t offset, std::size_t count, const char* what);
+  // The range from the read-ahead buffer, refilled for a run of adjacent
+  // reads; nullopt when the read should go straight to the file.
+  std::optional<std::span<const std::byte>> FromReadAhead(std::uint64_t offset, std::size_t count);
 
   int fd_;
   std::filesystem::path path_;
@@ -61,6 +73,7 @@ class File {
   std::uint64_t ahead_offset_ = 0;
   std::uint64_t last_read_end_ = ~std::uint64_t{0};
   std::size_t run_ = 0;  // adjacent reads in a row
+  std::vector<std::byte> view_;  // what View read straight
 };
 
 }  // namespace pst::ndb

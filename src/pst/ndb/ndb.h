@@ -108,6 +108,12 @@ class DataTree {
     std::uint32_t size;
     std::uint64_t ib;  // where it lies in the file, so reads skip the BBT
   };
+  // Blocks lying back to back on disk are fetched with one read of at most this.
+  static constexpr std::uint64_t kMaxRunBytes = 1 << 20;
+  // How many blocks from `first` lie back to back and fit `room` bytes whole.
+  std::size_t WholeBlockRun(std::size_t first, std::size_t room) const;
+  // Reads that run of blocks into `out`; returns the bytes read.
+  std::size_t ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const;
   const Database* database_ = nullptr;
   std::vector<Block> blocks_;
   std::uint64_t size_ = 0;

@@ -209,6 +209,16 @@ const Damage kDamages[] = {
            f.FindBlockEntry(f.Node(MakeNid(NidType::kNormalMessage, 0x10005)).data_bid);
        FlipByte(f, f.ReadPage(PageType::kBlockBTree, ref).blocks[index].ib + 10);
      }},
+    // The stream's blocks lie back to back and are read in one go.
+    {"StreamMiddleBlockByteFlipped", ErrorKind::kCorrupt,
+     [](DamagedFile& f) {
+       const auto [xref, xindex] = f.FindBlockEntry(f.Node(DamagedFile::kStreamNid).data_bid);
+       const BlockEntry x = f.ReadPage(PageType::kBlockBTree, xref).blocks[xindex];
+       const Bid middle =
+           ParseXBlock(f.layout(), std::span(f.bytes()).subspan(x.ib, x.size), x.bid).children[1];
+       const auto [ref, index] = f.FindBlockEntry(middle);
+       FlipByte(f, f.ReadPage(PageType::kBlockBTree, ref).blocks[index].ib + 100);
+     }},
     {"XBlockTotalTooLarge", ErrorKind::kCorrupt,
      [](DamagedFile& f) {
        const auto [ref, index] = f.FindBlockEntry(f.Node(DamagedFile::kStreamNid).data_bid);
