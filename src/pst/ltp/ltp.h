@@ -69,6 +69,9 @@ class NodeSource {
   virtual void Read(std::uint64_t offset, std::span<std::byte> out) const = 0;
   // Throws kNotFound when the node has no such subnode.
   virtual std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const = 0;
+  // The same, but nullptr for a subnode that is not there: many messages have
+  // no attachment table, and an exception for each costs more than the lookup.
+  virtual std::unique_ptr<NodeSource> FindSubnode(std::uint32_t nid) const;
 };
 
 // A node's data to be written: blocks, or a stream cut into full blocks; plus

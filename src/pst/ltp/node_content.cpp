@@ -83,6 +83,15 @@ void ForEachBlock(NodeContent& content, FileFormat format,
   }
 }
 
+std::unique_ptr<NodeSource> NodeSource::FindSubnode(std::uint32_t nid) const {
+  try {
+    return OpenSubnode(nid);
+  } catch (const Error& error) {
+    if (error.kind() != ErrorKind::kNotFound) throw;
+    return nullptr;
+  }
+}
+
 MemoryNode::MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid)
     : format_(format), nid_(nid) {
   ForEachBlock(content, format, [&](std::span<const std::byte> block) {

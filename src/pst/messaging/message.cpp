@@ -88,12 +88,12 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
 MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
   MessageContent content;
   content.properties = ToProperties(ltp::PropertyContext(node).ReadAll(), names);
-  if (auto recipients = OpenOptionalSubnode(node, kRecipientTableSubnode)) {
+  if (auto recipients = node.FindSubnode(kRecipientTableSubnode)) {
     ltp::TableContext table(*recipients);
     for (std::size_t row = 0; row < table.RowCount(); ++row)
       content.recipients.push_back(ToProperties(table.Row(row), names));
   }
-  if (auto attachments = OpenOptionalSubnode(node, kAttachmentTableSubnode)) {
+  if (auto attachments = node.FindSubnode(kAttachmentTableSubnode)) {
     ltp::TableContext table(*attachments);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       auto attachment = node.OpenSubnode(table.RowId(row));
@@ -104,15 +104,6 @@ MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, 
 }
 
 }  // namespace
-
-std::unique_ptr<ltp::NodeSource> OpenOptionalSubnode(const ltp::NodeSource& node, Nid nid) {
-  try {
-    return node.OpenSubnode(nid);
-  } catch (const Error& error) {
-    if (error.kind() != ErrorKind::kNotFound) throw;
-    return nullptr;  // a message without recipients or attachments has no such table
-  }
-}
 
 std::u16string DisplayedSubject(std::u16string subject) {
   if (subject.size() >= 2 && subject[0] == u'\x01') subject.erase(0, 2);

@@ -22,9 +22,6 @@ MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid);
 // attachment loop ends in kCorrupt).
 MessageContent ReadMessageContent(const ltp::NodeSource& node, const NameIdMap& names);
 
-// Opens a subnode, or nothing when the node has none of this NID.
-std::unique_ptr<ltp::NodeSource> OpenOptionalSubnode(const ltp::NodeSource& node, Nid nid);
-
 // A subject as shown: without the prefix marker Outlook may store before it
 // (U+0001 and a character giving the prefix length).
 std::u16string DisplayedSubject(std::u16string subject);

@@ -27,12 +27,18 @@ std::vector<std::byte> DatabaseNode::ReadBlock(std::size_t index) const {
 }
 
 std::unique_ptr<ltp::NodeSource> DatabaseNode::OpenSubnode(std::uint32_t nid) const {
+  auto subnode = FindSubnode(nid);
+  if (!subnode)
+    throw Error(ErrorKind::kNotFound, "subnode missing", At{.nid = nid, .structure = "SLENTRY"});
+  return subnode;
+}
+
+std::unique_ptr<ltp::NodeSource> DatabaseNode::FindSubnode(std::uint32_t nid) const {
   // A message opens its subnodes one after another: their list is read once.
   if (!subnodes_) subnodes_ = database_->ReadSubnodes(subnode_bid_);
   const auto entry = std::find_if(subnodes_->begin(), subnodes_->end(),
                                   [nid](const ndb::SubnodeEntry& e) { return e.nid == nid; });
-  if (entry == subnodes_->end())
-    throw Error(ErrorKind::kNotFound, "subnode missing", At{.nid = nid, .structure = "SLENTRY"});
+  if (entry == subnodes_->end()) return nullptr;
   return std::make_unique<DatabaseNode>(*database_, nid, entry->data_bid, entry->subnode_bid);
 }
 

@@ -32,6 +32,7 @@ class DatabaseNode : public ltp::NodeSource {
     data_.Read(offset, out);
   }
   std::unique_ptr<ltp::NodeSource> OpenSubnode(std::uint32_t nid) const override;
+  std::unique_ptr<ltp::NodeSource> FindSubnode(std::uint32_t nid) const override;
 
   ndb::Bid subnode_bid() const { return subnode_bid_; }
   const ndb::Database& database() const { return *database_; }
