@@ -4,17 +4,19 @@
 
 namespace pst {
 
-ByteReader::ByteReader(std::span<const std::byte> bytes, std::string structure, At at)
-    : bytes_(bytes), structure_(std::move(structure)), at_(std::move(at)) {
-  if (at_.structure.empty()) at_.structure = structure_;
-}
+ByteReader::ByteReader(std::span<const std::byte> bytes, const char* structure, At at)
+    : bytes_(bytes), structure_(structure), at_(std::move(at)) {}
 
 void ByteReader::Require(std::size_t offset, std::size_t count) const {
   if (offset > bytes_.size() || count > bytes_.size() - offset) Fail("is truncated");
 }
 
 void ByteReader::Fail(const std::string& what) const {
-  throw Error(ErrorKind::kCorrupt, structure_ + " " + what, at_);
+  // Readers are made for every record read, so where they failed is put
+  // together only here.
+  At at = at_;
+  if (at.structure.empty()) at.structure = structure_;
+  throw Error(ErrorKind::kCorrupt, structure_ + (" " + what), at);
 }
 
 std::uint8_t ByteReader::U8(std::size_t offset) const {

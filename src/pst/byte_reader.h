@@ -15,9 +15,10 @@ namespace pst {
 
 class ByteReader {
  public:
-  // `structure` names what is decoded (such as "BTPAGE") for error texts; `at`
-  // says where the bytes came from. Borrows `bytes`, which must outlive it.
-  ByteReader(std::span<const std::byte> bytes, std::string structure, At at = {});
+  // `structure` names what is decoded (such as "BTPAGE") for error texts, a
+  // text that lives as long as the program; `at` says where the bytes came
+  // from. Borrows `bytes`, which must outlive it.
+  ByteReader(std::span<const std::byte> bytes, const char* structure, At at = {});
 
   std::uint8_t U8(std::size_t offset) const;
   std::uint16_t U16(std::size_t offset) const;
@@ -33,7 +34,7 @@ class ByteReader {
   void Require(std::size_t offset, std::size_t count) const;
 
   std::span<const std::byte> bytes_;
-  std::string structure_;
+  const char* structure_;
   At at_;
 };
 

@@ -25,8 +25,8 @@ HeapNode::HeapNode(const NodeSource& node) : node_(node) {
   user_root_ = Reader(first, "HNHDR").U32(4);
 }
 
-ByteReader HeapNode::Reader(std::span<const std::byte> bytes, std::string structure) const {
-  return ByteReader(bytes, std::move(structure), AtNode(node_.nid(), "heap-on-node"));
+ByteReader HeapNode::Reader(std::span<const std::byte> bytes, const char* structure) const {
+  return ByteReader(bytes, structure, AtNode(node_.nid(), "heap-on-node"));
 }
 
 void HeapNode::Fail(const std::string& what) const {

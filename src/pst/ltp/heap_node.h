@@ -43,7 +43,7 @@ class HeapNode {
   std::unique_ptr<ValueStream> OpenHnid(std::uint32_t hnid) const;
 
   // Reads file bytes of this heap; errors name the structure and the node.
-  ByteReader Reader(std::span<const std::byte> bytes, std::string structure) const;
+  ByteReader Reader(std::span<const std::byte> bytes, const char* structure) const;
 
   // A subnode an HNID names; one that is missing makes the heap corrupt.
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "pst/byte_reader.h"
 #include "pst/byte_writer.h"
@@ -90,15 +91,19 @@ static_assert(kAMapBytes % 8 == 0);
 // Slots 64k..64k+63 as one word, the lowest slot in the top bit (bit 7 of a
 // byte is its first slot).
 std::uint64_t Word(const AMapBits& bits, std::size_t k) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < 8; ++i) word = word << 8 | bits[8 * k + i];
+  std::uint64_t word;
+  std::memcpy(&word, bits.data() + 8 * k, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   return word;
 }
 
 // The first slot at or after `from` that is used (`used`) or free (!`used`);
-// kSlotsPerRegion when there is none.
-std::size_t FirstSlot(const AMapBits& bits, std::size_t from, bool used) {
-  for (std::size_t k = from / 64; k < kWords; ++k) {
+// kSlotsPerRegion when there is none. The search may stop at `limit`: what
+// lies past it does not matter to the caller.
+std::size_t FirstSlot(const AMapBits& bits, std::size_t from, bool used,
+                      std::size_t limit = kSlotsPerRegion) {
+  const std::size_t words = std::min(kWords, (limit + 63) / 64);
+  for (std::size_t k = from / 64; k < words; ++k) {
     std::uint64_t word = used ? Word(bits, k) : ~Word(bits, k);
     const std::size_t skip = k == from / 64 ? from % 64 : 0;
     word = skip == 0 ? word : word << skip;
@@ -129,7 +134,8 @@ std::size_t FindFreeRun(const AMapBits& bits, std::size_t count, std::size_t ali
       start = AlignUp(free, alignment);
       continue;
     }
-    const std::size_t end = std::min(FirstSlot(bits, start, true), kSlotsPerRegion);
+    // Only the slots the run needs are looked at, not the whole free stretch.
+    const std::size_t end = std::min(FirstSlot(bits, start, true, start + count), kSlotsPerRegion);
     if (end - start >= count) return start;
     start = AlignUp(end + 1, alignment);
   }
