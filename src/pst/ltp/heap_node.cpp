@@ -88,7 +88,7 @@ std::vector<std::byte> HeapNode::ReadHnid(std::uint32_t hnid) const {
     std::span<const std::byte> item = Item(hnid);
     return {item.begin(), item.end()};
   }
-  return ReadAll(*OpenHnid(hnid));
+  return OpenSubnode(hnid)->ReadAll();
 }
 
 std::uint64_t HeapNode::HnidSize(std::uint32_t hnid) const {

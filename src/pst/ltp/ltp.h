@@ -67,6 +67,8 @@ class NodeSource {
   // `out.size()` bytes of the data from `offset`, across blocks; throws
   // kCorrupt past DataSize(). Streams read through it without a copy per block.
   virtual void Read(std::uint64_t offset, std::span<std::byte> out) const = 0;
+  // All of the data.
+  virtual std::vector<std::byte> ReadAll() const;
   // Throws kNotFound when the node has no such subnode.
   virtual std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const = 0;
   // The same, but nullptr for a subnode that is not there: many messages have

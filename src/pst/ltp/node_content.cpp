@@ -83,6 +83,12 @@ void ForEachBlock(NodeContent& content, FileFormat format,
   }
 }
 
+std::vector<std::byte> NodeSource::ReadAll() const {
+  std::vector<std::byte> bytes(static_cast<std::size_t>(DataSize()));
+  Read(0, bytes);
+  return bytes;
+}
+
 std::unique_ptr<NodeSource> NodeSource::FindSubnode(std::uint32_t nid) const {
   try {
     return OpenSubnode(nid);

@@ -31,6 +31,7 @@ class DatabaseNode : public ltp::NodeSource {
   void Read(std::uint64_t offset, std::span<std::byte> out) const override {
     data_.Read(offset, out);
   }
+  std::vector<std::byte> ReadAll() const override { return data_.ReadAll(); }
   std::unique_ptr<ltp::NodeSource> OpenSubnode(std::uint32_t nid) const override;
   std::unique_ptr<ltp::NodeSource> FindSubnode(std::uint32_t nid) const override;
 

@@ -118,27 +118,45 @@ std::size_t DataTree::WholeBlockRun(std::size_t first, std::size_t room) const {
   return run;
 }
 
-std::size_t DataTree::ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const {
+void DataTree::VisitRun(std::size_t first, std::size_t count,
+                        const std::function<void(const BlockEntry&, std::span<const std::byte>)>&
+                            visit) const {
   Database::Impl& impl = *database_->impl_;
   const Block& last = blocks_[first + count - 1];
   const std::uint64_t start = blocks_[first].ib;
   const auto stored =
       impl.file->View(start, last.ib + BlockDiskSize(impl.layout, last.size) - start, "block");
-  std::size_t done = 0;
   for (std::size_t i = first; i < first + count; ++i) {
     const Block& block = blocks_[i];
     const BlockEntry entry{block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0};
     impl.RequirePlausible(entry);
-    impl.CopyPayload(entry, stored.subspan(block.ib - start, BlockDiskSize(impl.layout, block.size)),
-                     out.subspan(done, block.size));
-    done += block.size;
+    visit(entry, stored.subspan(block.ib - start, BlockDiskSize(impl.layout, block.size)));
   }
+}
+
+std::size_t DataTree::ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const {
+  std::size_t done = 0;
+  VisitRun(first, count, [&](const BlockEntry& entry, std::span<const std::byte> stored) {
+    database_->impl_->CopyPayload(entry, stored, out.subspan(done, entry.size));
+    done += entry.size;
+  });
   return done;
 }
 
 std::vector<std::byte> DataTree::ReadAll() const {
-  std::vector<std::byte> bytes(static_cast<std::size_t>(size_));
-  if (!bytes.empty()) Read(0, bytes);
+  // Room for most values at once; a damaged size cannot force a huge
+  // allocation before the bytes are there. Appending, not resizing, spares
+  // clearing memory that is written over at once.
+  constexpr std::uint64_t kReserveLimit = 16 << 20;
+  std::vector<std::byte> bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min(size_, kReserveLimit)));
+  for (std::size_t index = 0; index < blocks_.size();) {
+    const std::size_t run = std::max<std::size_t>(WholeBlockRun(index, SIZE_MAX), 1);
+    VisitRun(index, run, [&](const BlockEntry& entry, std::span<const std::byte> stored) {
+      database_->impl_->AppendPayload(entry, stored, bytes);
+    });
+    index += run;
+  }
   return bytes;
 }
 

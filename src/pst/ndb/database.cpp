@@ -123,6 +123,14 @@ void Database::Impl::CopyPayload(const BlockEntry& entry, std::span<const std::b
   if (!IsInternal(entry.bid)) Decode(out, entry.bid);
 }
 
+void Database::Impl::AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
+                                   std::vector<std::byte>& out) const {
+  const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
+  const std::size_t at = out.size();
+  out.insert(out.end(), data.begin(), data.end());
+  if (!IsInternal(entry.bid)) Decode(std::span(out).subspan(at), entry.bid);
+}
+
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
   switch (header.encryption) {
     case Encryption::kNone:

@@ -84,6 +84,9 @@ struct Database::Impl final : PageStore {
   // Checks the stored block and puts its payload, decoded, into `out`.
   void CopyPayload(const BlockEntry& entry, std::span<const std::byte> stored,
                    std::span<std::byte> out) const;
+  // The same appended to `out`.
+  void AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
+                     std::vector<std::byte>& out) const;
   void Decode(std::span<std::byte> bytes, Bid bid) const;
   void Encode(std::span<std::byte> bytes, Bid bid) const;
 

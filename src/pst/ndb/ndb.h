@@ -78,6 +78,7 @@ struct SubnodeEntry {
 };
 
 class Database;
+struct BlockEntry;
 
 // A node's (or subnode's) data: one data block or an XBLOCK/XXBLOCK tree,
 // seen both block by block (a heap-on-node page is one block) and as one
@@ -112,6 +113,11 @@ class DataTree {
   static constexpr std::uint64_t kMaxRunBytes = 1 << 20;
   // How many blocks from `first` lie back to back and fit `room` bytes whole.
   std::size_t WholeBlockRun(std::size_t first, std::size_t room) const;
+  // Fetches a run of blocks with one read and hands each, with its stored
+  // bytes, to `visit`.
+  void VisitRun(std::size_t first, std::size_t count,
+                const std::function<void(const BlockEntry&, std::span<const std::byte>)>&
+                    visit) const;
   // Reads that run of blocks into `out`; returns the bytes read.
   std::size_t ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const;
   const Database* database_ = nullptr;
