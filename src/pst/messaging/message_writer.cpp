@@ -1,6 +1,7 @@
 #include "pst/messaging/message_writer.h"
 
 #include <map>
+#include <optional>
 
 #include "pst/messaging/message.h"
 #include "pst/messaging/node_ids.h"
@@ -61,11 +62,12 @@ class Builder {
                            std::uint64_t* size) {
     ltp::NodeContent recipients = Recipients(std::move(message.recipients), size);
     std::vector<ltp::SubnodeContent> attachment_nodes;
-    ltp::TableContextBuilder table(format_, TemplateColumns(TableTemplate::kAttachment, format_));
+    std::optional<ltp::TableContextBuilder> table;  // most messages have no attachments
     for (std::size_t i = 0; i < message.attachments.size(); ++i) {
+      if (!table) table.emplace(format_, TemplateColumns(TableTemplate::kAttachment, format_));
       const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
       auto values = Remap(std::move(message.attachments[i].properties));
-      table.AddRow(nid, CellsFor(table.columns(), values));
+      table->AddRow(nid, CellsFor(table->columns(), values));
       attachment_nodes.push_back(
           {nid, Attachment(std::move(message.attachments[i]), std::move(values), size)});
     }
@@ -75,8 +77,8 @@ class Builder {
     for (auto& value : properties) context.Set(std::move(value));
     ltp::NodeContent content = context.Build();
     content.subnodes.push_back({kRecipientTableSubnode, std::move(recipients)});
-    if (!attachment_nodes.empty()) {
-      content.subnodes.push_back({kAttachmentTableSubnode, table.Build()});
+    if (table) {
+      content.subnodes.push_back({kAttachmentTableSubnode, table->Build()});
       for (auto& node : attachment_nodes) content.subnodes.push_back(std::move(node));
     }
     return content;
