@@ -20,10 +20,11 @@ class ByteReader {
   // from. Borrows `bytes`, which must outlive it.
   ByteReader(std::span<const std::byte> bytes, const char* structure, At at = {});
 
-  std::uint8_t U8(std::size_t offset) const;
-  std::uint16_t U16(std::size_t offset) const;
-  std::uint32_t U32(std::size_t offset) const;
-  std::uint64_t U64(std::size_t offset) const;
+  // Inline: every record of every page and block is read through these.
+  std::uint8_t U8(std::size_t offset) const { return Load<std::uint8_t>(offset); }
+  std::uint16_t U16(std::size_t offset) const { return Load<std::uint16_t>(offset); }
+  std::uint32_t U32(std::size_t offset) const { return Load<std::uint32_t>(offset); }
+  std::uint64_t U64(std::size_t offset) const { return Load<std::uint64_t>(offset); }
   std::span<const std::byte> Bytes(std::size_t offset, std::size_t count) const;
 
   std::size_t size() const { return bytes_.size(); }
@@ -31,7 +32,17 @@ class ByteReader {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
-  void Require(std::size_t offset, std::size_t count) const;
+  void Require(std::size_t offset, std::size_t count) const {
+    if (offset > bytes_.size() || count > bytes_.size() - offset) Fail("is truncated");
+  }
+  template <class T>
+  T Load(std::size_t offset) const {
+    Require(offset, sizeof(T));
+    T value = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;)
+      value = static_cast<T>(value << 8 | std::to_integer<T>(bytes_[offset + i]));
+    return value;
+  }
 
   std::span<const std::byte> bytes_;
   const char* structure_;
