@@ -47,7 +47,8 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const
   return properties;
 }
 
-MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth);
+MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
+                           const NameIdMap& names, int depth);
 
 std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) {
   auto stream = ltp::OpenNodeStream(std::move(object));
@@ -81,13 +82,15 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
   if (depth >= kMaxEmbeddingDepth)
     throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
                 At{.nid = node.nid(), .structure = "attachment"});
-  attachment.embedded = std::make_unique<MessageContent>(ReadContent(*object, names, depth + 1));
+  attachment.embedded = std::make_unique<MessageContent>(
+      ReadContent(*object, ltp::PropertyContext(*object), names, depth + 1));
   return attachment;
 }
 
-MessageContent ReadContent(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
+MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
+                           const NameIdMap& names, int depth) {
   MessageContent content;
-  content.properties = ToProperties(ltp::PropertyContext(node).ReadAll(), names);
+  content.properties = ToProperties(properties.ReadAll(), names);
   if (auto recipients = node.FindSubnode(kRecipientTableSubnode)) {
     ltp::TableContext table(*recipients);
     for (std::size_t row = 0; row < table.RowCount(); ++row)
@@ -125,8 +128,9 @@ MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid) {
   return info;
 }
 
-MessageContent ReadMessageContent(const ltp::NodeSource& node, const NameIdMap& names) {
-  return ReadContent(node, names, 0);
+MessageContent ReadMessageContent(const ltp::NodeSource& node,
+                                  const ltp::PropertyContext& properties, const NameIdMap& names) {
+  return ReadContent(node, properties, names, 0);
 }
 
 }  // namespace pst::messaging

@@ -19,8 +19,9 @@ constexpr Nid kAttachmentTableSubnode = 0x671;
 MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid);
 
 // Reads all of a message, attached messages to any depth (a damaged file's
-// attachment loop ends in kCorrupt).
-MessageContent ReadMessageContent(const ltp::NodeSource& node, const NameIdMap& names);
+// attachment loop ends in kCorrupt). `properties` is the message node's own.
+MessageContent ReadMessageContent(const ltp::NodeSource& node,
+                                  const ltp::PropertyContext& properties, const NameIdMap& names);
 
 // A subject as shown: without the prefix marker Outlook may store before it
 // (U+0001 and a character giving the prefix length).

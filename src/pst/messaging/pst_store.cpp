@@ -80,14 +80,23 @@ std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
   return TableRows(folder, NidType::kAssocContentsTable);
 }
 
+const PstStore::OpenedMessage& PstStore::OpenMessage(Nid message) const {
+  if (!opened_message_ || opened_message_->nid != message) {
+    opened_message_.reset();  // a message that fails to open leaves nothing stale behind
+    auto node = Node(message);
+    auto properties = std::make_unique<ltp::PropertyContext>(*node);
+    opened_message_.emplace(OpenedMessage{message, std::move(node), std::move(properties)});
+  }
+  return *opened_message_;
+}
+
 MessageInfo PstStore::ReadMessageInfo(Nid message) const {
-  auto node = Node(message);
-  return messaging::ReadMessageInfo(ltp::PropertyContext(*node), message);
+  return messaging::ReadMessageInfo(*OpenMessage(message).properties, message);
 }
 
 MessageContent PstStore::ReadMessage(Nid message) const {
-  auto node = Node(message);
-  return ReadMessageContent(*node, names_);
+  const OpenedMessage& opened = OpenMessage(message);
+  return ReadMessageContent(*opened.node, *opened.properties, names_);
 }
 
 }  // namespace pst::messaging

@@ -79,6 +79,13 @@ class PstStore : public Store {
 
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
+  // A message and its properties, opened once for a run of reads of it.
+  struct OpenedMessage {
+    Nid nid;
+    std::unique_ptr<ltp::NodeSource> node;
+    std::unique_ptr<ltp::PropertyContext> properties;  // reads through *node
+  };
+  const OpenedMessage& OpenMessage(Nid message) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // Messages written to a folder since its last commit.
   struct PendingCounts {
@@ -121,6 +128,9 @@ class PstStore : public Store {
   ltp::FileFormat ltp_format() const;
 
   std::unique_ptr<ndb::Database> database_;
+  // The message read last, kept open: a split reads a message's facts, then
+  // copies it. Dropped before any write.
+  mutable std::optional<OpenedMessage> opened_message_;
   StoreProperties properties_;
   NameIdMap names_;
   // The contents (or associated contents) table being filled, kept so each

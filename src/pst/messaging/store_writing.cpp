@@ -206,6 +206,7 @@ void PstStore::RollBack() {
 
 template <typename Write>
 auto PstStore::Guarded(Write&& write) -> decltype(write()) {
+  opened_message_.reset();  // what it read may be rewritten or freed
   try {
     if constexpr (std::is_void_v<decltype(write())>) {
       write();

@@ -89,7 +89,10 @@ TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
   const auto copies = store->CopyMessages(*source, hidden, folder);
   EXPECT_EQ(store->AssociatedMessages(folder), copies);
   EXPECT_TRUE(store->Messages(folder).empty());
+  store->ReadMessageInfo(copies.front());
   store->DeleteFolder(folder);
+  // Gone, not answered from what was read before.
+  EXPECT_THROW(store->ReadMessageInfo(copies.front()), Error);
   store.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
   auto database = ndb::Database::Open(path());
