@@ -16,6 +16,9 @@ namespace pst::ltp {
 
 constexpr std::size_t kPcKeySize = 2;
 constexpr std::size_t kPcEntrySize = 2 + 4;
+// A message holds a few dozen properties: readers and builders take room for
+// this many at once rather than growing a record at a time.
+constexpr std::size_t kTypicalPropertyCount = 64;
 
 // Whether dwValueHnid holds the value itself. Types we do not know are kept
 // as their 4 raw bytes, so their records survive a copy unchanged.

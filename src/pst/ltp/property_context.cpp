@@ -9,9 +9,6 @@
 
 namespace pst::ltp {
 
-// A message holds a few dozen properties; room for them is taken at once.
-constexpr std::size_t kTypicalRecords = 64;
-
 struct PropertyContext::Impl {
   struct Record {
     std::uint16_t id;
@@ -24,7 +21,7 @@ struct PropertyContext::Impl {
     Bth bth(heap, heap.user_root());
     if (bth.key_size() != kPcKeySize || bth.entry_size() != kPcEntrySize)
       heap.Fail("property context BTH has the wrong key or record size");
-    records.reserve(kTypicalRecords);
+    records.reserve(kTypicalPropertyCount);
     bth.ForEach([&](std::span<const std::byte> key, std::span<const std::byte> data) {
       ByteReader record = heap.Reader(data, "PC record");
       records.push_back({heap.Reader(key, "PC key").U16(0), static_cast<PropType>(record.U16(0)), record.U32(2)});

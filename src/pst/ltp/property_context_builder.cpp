@@ -10,9 +10,6 @@
 
 namespace pst::ltp {
 
-// A message holds a few dozen properties; room for them is taken at once.
-constexpr std::size_t kTypicalEntries = 64;
-
 struct PropertyContextBuilder::Impl {
   struct Entry {
     std::uint16_t id = 0;
@@ -60,7 +57,7 @@ struct PropertyContextBuilder::Impl {
 
 PropertyContextBuilder::PropertyContextBuilder(FileFormat format) : impl_(std::make_unique<Impl>()) {
   impl_->format = format;
-  impl_->entries.reserve(kTypicalEntries);
+  impl_->entries.reserve(kTypicalPropertyCount);
 }
 PropertyContextBuilder::~PropertyContextBuilder() = default;
 PropertyContextBuilder::PropertyContextBuilder(PropertyContextBuilder&&) noexcept = default;

@@ -89,8 +89,6 @@ struct TableContextBuilder::Impl {
     for (std::size_t i = 0; i < rows.size(); ++i) positions[rows[i].id] = i;
   }
 
-  // The bytes of one row; values of HNID cells go to the heap or, when too
-  // large for it, to subnodes.
   // Appends the bytes of one row to matrix; values of HNID cells go to the heap
   // or, when too large for it, to subnodes.
   void EncodeRow(const Row& row, HeapBuilder& heap, NodeContent& content,
