@@ -1,0 +1,3 @@
+#include "store/failure_log.h"
+
+Q_LOGGING_CATEGORY(lcFailures, "pstsplit.failures", QtWarningMsg)
