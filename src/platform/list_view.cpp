@@ -17,9 +17,13 @@ ListView::ListView(int id, unsigned style, QWidget* parent) : ControlBase(id, pa
   header()->setStretchLastSection(false);
   check_boxes_ = (style & style::kCheckBoxes) != 0;
   connect(header(), &QHeaderView::sectionClicked, this, &ListView::headerClicked);
-  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-    if (column == 0 && check_boxes_) emit checkChanged(indexOfTopLevelItem(item));
-  });
+  // A text change is no tick: only changes of the check state are reported.
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+            if (!check_boxes_ || first.column() != 0 || !roles.contains(Qt::CheckStateRole))
+              return;
+            for (int row = first.row(); row <= last.row(); ++row) emit checkChanged(row);
+          });
 }
 
 int ListView::InsertColumn(int column, const QString& heading, int width_pixels,
@@ -117,6 +121,12 @@ int ListView::SelectedRow() const {
   return OnUiThread([&] {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+  });
+}
+
+void ListView::EnsureVisible(int row) {
+  OnUiThread([&] {
+    if (QTreeWidgetItem* item = topLevelItem(row)) scrollToItem(item);
   });
 }
 

@@ -33,6 +33,8 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetChecked(int row, bool checked);
   // The selected row, -1 for none.
   int SelectedRow() const;
+  // Scrolls the list so that the whole row shows.
+  void EnsureVisible(int row);
 
  signals:
   void headerClicked(int column);

@@ -103,6 +103,8 @@ TEST_F(Controls, ListHoldsRowsWithChecksAndReportsHeaderClicks) {
   QSignalSpy checks(&list, &ListView::checkChanged);
   list.SetChecked(1, true);
   EXPECT_EQ(checks.count(), 1);
+  list.SetItemText(1, 0, "Bobby");
+  EXPECT_EQ(checks.count(), 1) << "a text change is no tick";
   EXPECT_TRUE(list.IsChecked(1));
   EXPECT_FALSE(list.IsChecked(0));
   EXPECT_EQ(list.ItemText(1, 1), QStringLiteral("bob@example.org"));
@@ -110,7 +112,7 @@ TEST_F(Controls, ListHoldsRowsWithChecksAndReportsHeaderClicks) {
   list.header()->sectionClicked(0);
   EXPECT_EQ(header_clicks.count(), 1);
   list.DeleteItem(0);
-  EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("Bob"));
+  EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("Bobby"));
   EXPECT_EQ(list.SelectedRow(), -1);
 }
 
