@@ -20,6 +20,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/results_template.h"
+#include "res/templates/sender_template.h"
 #include "res/templates/split_option_template.h"
 #include "support/test_paths.h"
 
@@ -46,8 +47,7 @@ const Case kCases[] = {
     {"Results", "results_template.h", res::results::Template},
     {"DateRangePage", "empty_page_template.h",
      [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateDateRange); }},
-    {"SenderPage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSender); }},
+    {"SenderPage", "sender_template.h", res::sender::Template},
     {"SizePage", "empty_page_template.h",
      [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSize); }},
 };
