@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/date_range.h"
+#include "engines/date_range.h"
 #include "app/pst_folder_info.h"
 
 class CSingleInstanceGuard;
