@@ -16,9 +16,7 @@ bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& sourc
     return false;
   }
   try {
-    source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
-                        com::Variant::Missing(), TextOrMissing(options.source_password),
-                        com::Variant::Missing());
+    OpenSource(source, options);
   } catch (const RdoDispatchException&) {
     return false;  // the source cannot be opened: no message
   }
@@ -27,10 +25,18 @@ bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& sourc
   return false;
 }
 
-void ShowRegisterMessage(JobPage& page) {
-  page.ShowMessage(QStringLiteral(
-      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
-      "process, Ms Outlook version should be 32 bit."));
+void OpenSource(StoreSession& source, const JobOptions& options) {
+  source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
+                      com::Variant::Missing(), TextOrMissing(options.source_password),
+                      com::Variant::Missing());
 }
+
+QString RegisterMessage() {
+  return QStringLiteral(
+      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
+      "process, Ms Outlook version should be 32 bit.");
+}
+
+void ShowRegisterMessage(JobPage& page) { page.ShowMessage(RegisterMessage()); }
 
 }  // namespace engines

@@ -1,6 +1,7 @@
 #include "engines/sender_enumeration.h"
 
 #include "com/apartment.h"
+#include "engines/job_sessions.h"
 #include "engines/sender_key.h"
 #include "engines/store_session.h"
 #include "store/failure_log.h"
@@ -14,9 +15,6 @@ namespace {
 // A few reports a second keep the page current without making the worker wait
 // for the user-interface thread at every message.
 constexpr auto kReportPeriod = std::chrono::milliseconds(250);
-
-// PstStoreFormat::KeepSource: the source is opened as it is.
-constexpr int kKeepSourceFormat = 1;
 
 }  // namespace
 
@@ -33,14 +31,10 @@ void SenderEnumeration::Run() {
   {
     StoreSession session;
     if (!session.Create()) {
-      page_.ShowMessage(QStringLiteral(
-          "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
-          "process, Ms Outlook version should be 32 bit."));
+      page_.ShowMessage(RegisterMessage());
     } else {
       try {
-        session.OpenPstStore(options_.source_path, com::Variant::I4(kKeepSourceFormat),
-                             com::Variant::Missing(), TextOrMissing(options_.source_password),
-                             com::Variant::Missing());
+        OpenSource(session, options_);
         Enumerate(*session.get());
       } catch (const std::exception& error) {
         qCWarning(lcFailures) << "Sender enumeration of" << options_.source_path
