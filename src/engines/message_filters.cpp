@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engines/sender_key.h"
 #include "store/rdo_message.h"
 
 namespace engines {
@@ -19,9 +20,8 @@ bool IsDateInAnyRange(platform::OleDateTime date, const std::vector<DateRange>& 
   return false;
 }
 
-bool IsSenderSelected(const QString& address, const QStringList& senders) {
-  // Exact: same length, same characters, same case.
-  return senders.contains(address, Qt::CaseSensitive);
+bool IsSenderSelected(const QString& address, const QSet<QString>& sender_keys) {
+  return sender_keys.contains(SenderKey(address));
 }
 
 platform::OleDateTime MessageDate(const RdoMessage& message) {
@@ -42,9 +42,11 @@ MessageFilter InAnyDateRange(std::vector<DateRange> ranges) {
   };
 }
 
-MessageFilter FromSelectedSenders(QStringList senders) {
-  return [senders = std::move(senders)](const RdoMessage& message) {
-    return IsSenderSelected(message.GetSenderEmailAddress(), senders);
+MessageFilter FromSelectedSenders(const QStringList& senders) {
+  QSet<QString> keys;
+  for (const QString& sender : senders) keys.insert(SenderKey(sender));
+  return [keys = std::move(keys)](const RdoMessage& message) {
+    return IsSenderSelected(message.GetSenderEmailAddress(), keys);
   };
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +25,9 @@ bool IsDateInRange(platform::OleDateTime date, platform::OleDateTime start,
                    platform::OleDateTime end);
 // True when no range was chosen.
 bool IsDateInAnyRange(platform::OleDateTime date, const std::vector<DateRange>& ranges);
-bool IsSenderSelected(const QString& address, const QStringList& senders);
+// `sender_keys` holds the SenderKey of each chosen address: one address in any
+// letter case is one sender.
+bool IsSenderSelected(const QString& address, const QSet<QString>& sender_keys);
 
 // The date the date filters test: the primary date, or the fallback date for an
 // item that has none (such as a draft, which was never delivered).
@@ -32,6 +35,6 @@ platform::OleDateTime MessageDate(const RdoMessage& message);
 
 MessageFilter InDateRange(DateRange range);
 MessageFilter InAnyDateRange(std::vector<DateRange> ranges);
-MessageFilter FromSelectedSenders(QStringList senders);
+MessageFilter FromSelectedSenders(const QStringList& senders);
 
 }  // namespace engines
