@@ -1,6 +1,5 @@
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -66,15 +65,7 @@ CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
   // return to the main page: the pages around this one may be going too.
   m_bClosing = true;
   m_bRunning = 0;
-  WaitForWorker();
-}
-
-void CPomtrixRIZIduduDesPathDlg::WaitForWorker() {
-  if (!m_worker.joinable()) return;
-  // The worker's steps may wait for this (the UI) thread, so it is served
-  // until the worker has returned; the user's input waits meanwhile.
-  while (!m_bWorkerDone) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-  m_worker.join();
+  m_worker.Wait();
 }
 
 bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
@@ -238,15 +229,8 @@ void CPomtrixRIZIduduDesPathDlg::OnSplitClicked() {
   // Split stays disabled from the click on, so a second click cannot start a
   // second job before the first one has switched the page to its running state.
   m_btnSplit->Enable(false);
-  WaitForWorker();  // the last job has ended; its thread may be on its way out
-  m_bWorkerDone = false;
-  m_worker = platform::StartWorkerThread(this, [this, proc] {
-    struct MarkDone {
-      std::atomic<bool>& done;
-      ~MarkDone() { done = true; }
-    } mark_done{m_bWorkerDone};
-    proc(this);
-  });
+  // The last job has ended, though its thread may be on its way out.
+  m_worker.Start(this, [this, proc] { proc(this); });
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnStopClicked() {

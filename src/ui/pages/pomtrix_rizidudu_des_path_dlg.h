@@ -7,13 +7,13 @@
 // may be used from it (the platform runs each call on the UI thread).
 
 #include <atomic>
-#include <thread>
 
 #include <QString>
 #include <QStringList>
 
 #include "engines/job_options.h"
 #include "engines/job_page.h"
+#include "platform/worker_thread.h"
 #include "ui/controls/label.h"
 #include "ui/pages/wizard_dialog.h"
 
@@ -119,11 +119,8 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   void SetInputsEnabled(bool enabled);
   void ShowResults(const QString& strOutputDir, const QStringList& files);
 
-  void WaitForWorker();
-
   JobSide m_jobSide{*this};
-  std::thread m_worker;  // the running or last job; joined before the next and on destruction
-  std::atomic<bool> m_bWorkerDone{true};
+  platform::WorkerThread m_worker;  // the running or last job; waited for before the next
   std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
 
   CLabel m_labelPath;                                    // 1111
