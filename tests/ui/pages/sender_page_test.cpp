@@ -16,9 +16,15 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "component/store_component.h"
 #include "platform/platform.h"
+#include "res/templates/output_option_template.h"
 #include "res/templates/sender_template.h"
+#include "res/templates/split_option_template.h"
+#include "split_wizard.h"
 #include "support/mail_store.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
 #include "support/test_paths.h"
+#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/ui_driver.h"
 
@@ -273,6 +279,59 @@ TEST_F(SenderPage, Screenshot) {
   if (!out.isEmpty()) page_->window()->grab().save(out + "/sender_page_running.png");
   ASSERT_TRUE(WaitUntilIdle());
   if (!out.isEmpty()) page_->window()->grab().save(out + "/sender_page.png");
+}
+
+// The whole wizard, from the main page to the results: the senders unticked on
+// the sender page are left out of the new file, every spelling of a ticked
+// address is kept, and the row without an address keeps the messages without one.
+class SenderSplit : public SplitWizardTest {};
+
+TEST_F(SenderSplit, CopiesExactlyTheMessagesOfTheTickedSenders) {
+  const fs::path source = temp_.path() / "senders.pst";
+  testing_support::WriteMailStore(
+      source, {{"Inbox",
+                {{"Ann", "ann@example.com", "ann 1"},
+                 {"Bob", "bob@example.com", "bob 1"},
+                 {"ANN", "ANN@EXAMPLE.COM", "ann 2"},
+                 {"Nobody", "", "nobody 1"},
+                 {"Carl", "carl@example.com", "carl 1"}}},
+               {"Sent Items",
+                {{"Bob", "bob@example.com", "bob 2"},
+                 {"", "", "nobody 2"},
+                 {"Dave", "dave@example.com", "dave 1"}}}});
+  auto& options = OpenSplitOptionsOn(source);
+  ui_driver::Click(&options.Control<platform::RadioButton>(res::split_option::kBySender));
+  ui_driver::Click(&options.Control<platform::PushButton>(res::split_option::kNext));
+  CPomtrixSplitPSTSenderMailIdDlg* senders = options.sender_page();
+  ASSERT_NE(senders, nullptr);
+  auto& next = senders->Control<platform::PushButton>(ids::kNext);
+  ASSERT_TRUE(WaitFor([&] { return senders->m_bRunning == 0 && next.IsShown(); }));
+
+  auto& list = senders->Control<platform::ListView>(ids::kSenderList);
+  ASSERT_EQ(list.ItemCount(), 5);
+  for (int row : {1, 4}) {  // Bob and Dave
+    list.setCurrentItem(list.topLevelItem(row));
+    ui_driver::PressKey(&list, Qt::Key_Space);
+  }
+  ui_driver::Click(&next);
+  CPomtrixRIZIduduDesPathDlg* page = senders->next_page();
+  ASSERT_NE(page, nullptr);
+  ui_driver::TypeText(&page->Control<platform::Edit>(res::output_option::kDestination),
+                      QString::fromStdString(destination_.string()));
+  Split(*page);
+
+  const fs::path file = JobFolder() / "SenderEmailIDBased.pst";
+  EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file),
+            (testing_support::FolderItemCounts{{"Inbox", 4}, {"Sent Items", 1}}));
+  std::map<std::string, std::multiset<std::string>> subjects;
+  for (const auto& [folder, mails] : testing_support::MailPerFolderByReadpst(file))
+    for (const testing_support::ExportedMail& mail : mails)
+      subjects[folder.substr(folder.rfind('\\') + 1)].insert(mail.subject);
+  const std::map<std::string, std::multiset<std::string>> expected = {
+      {"Inbox", {"ann 1", "ann 2", "nobody 1", "carl 1"}}, {"Sent Items", {"nobody 2"}}};
+  EXPECT_EQ(subjects, expected);
+  EXPECT_TRUE(SourceUnchanged());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ class SplitWizardTest : public testing::Test {
   // Types the copied sample's path on the main page and presses Next on it and
   // on the file-information page; returns the split-option page.
   CPomtrixPSTFileSplitOptionDlg& OpenSplitOptions(const std::string& sample);
+  // The same for a source file of the test's own.
+  CPomtrixPSTFileSplitOptionDlg& OpenSplitOptionsOn(const std::filesystem::path& source);
   // Clears every tick, then ticks the folders with these names (bare names, as
   // the tree shows them before an item count).
   void TickOnly(CPomtrixPSTFileSplitOptionDlg& page, const std::vector<QString>& names);
@@ -37,6 +41,13 @@ class SplitWizardTest : public testing::Test {
   CPomtrixRIZIduduDesPathDlg& ChooseMode(CPomtrixPSTFileSplitOptionDlg& page, int radio_id);
   // Waits, serving the UI, until `done` or a minute has passed.
   static bool WaitFor(const std::function<bool()>& done);
+
+  // Presses Split and serves the UI until the page has ended its job and gone
+  // (and the main page is back, when the page was reached from it); the
+  // results dialog is read and closed with OK.
+  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true);
+  // From now on the results dialog is read into listed_ and closed with OK.
+  void AnswerResults();
 
   bool SourceUnchanged() const;
   std::vector<std::string> ProfileStores() const;
@@ -51,4 +62,7 @@ class SplitWizardTest : public testing::Test {
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
+  QStringList listed_;       // the files the results dialog listed
+  std::vector<int> progress_;  // the item progress bar's positions during Split
+  std::unique_ptr<platform::ModalResponder> results_;
 };
