@@ -165,6 +165,43 @@ TEST_F(SenderPage, ListsEachSenderOnceTickedThenOffersNext) {
   EXPECT_TRUE(messages_.texts().empty());
 }
 
+// Records whether a control was ever shown.
+class ShowRecorder : public QObject {
+ public:
+  explicit ShowRecorder(QWidget& control) { control.installEventFilter(this); }
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) shown = true;
+    return false;
+  }
+};
+
+// The progress bar comes with the second sender listed, not with the first.
+TEST_F(SenderPage, ProgressBarShowsFromTheSecondSenderOn) {
+  struct Row {
+    const char* name;
+    std::vector<TestMail> mails;
+    bool bar_shown;
+  };
+  const Row kRows[] = {
+      {"one sender", {{"Ann", "ann@example.com", "1"}, {"Ann", "ann@example.com", "2"}}, false},
+      {"two senders", {{"Ann", "ann@example.com", "1"}, {"Bob", "bob@example.com", "2"}}, true},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const fs::path source = temp_.path() / (std::string(row.name) + ".pst");
+    testing_support::WriteMailStore(source, {{"Inbox", row.mails}});
+    UseSource(source, {"Inbox"});
+    Open();
+    // Installed before the worker's first call can be served.
+    ShowRecorder bar(page_->Control<platform::ProgressBar>(ids::kProgress));
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(bar.shown, row.bar_shown);
+  }
+}
+
 // Cleared with the header box, then two rows ticked again, one of them the row
 // without an address: their addresses in row order, the empty one as "".
 TEST_F(SenderPage, NextStoresTheTickedAddressesInRowOrder) {
