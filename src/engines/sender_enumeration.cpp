@@ -1,5 +1,7 @@
 #include "engines/sender_enumeration.h"
 
+#include <algorithm>
+
 #include "com/apartment.h"
 #include "engines/job_sessions.h"
 #include "engines/sender_key.h"
@@ -15,6 +17,9 @@ namespace {
 // A few reports a second keep the page current without making the worker wait
 // for the user-interface thread at every message.
 constexpr auto kReportPeriod = std::chrono::milliseconds(250);
+// Rows handed over in one call: the page adds them while the user waits, and
+// some thousands take a few milliseconds.
+constexpr std::size_t kRowsPerCall = 2000;
 
 }  // namespace
 
@@ -87,7 +92,11 @@ void SenderEnumeration::TakeUp(const RdoItems& items, int index) {
 }
 
 void SenderEnumeration::Report() {
-  if (!unreported_.empty()) page_.AddSenders(unreported_);
+  for (std::size_t first = 0; first < unreported_.size(); first += kRowsPerCall) {
+    const auto begin = unreported_.begin() + static_cast<std::ptrdiff_t>(first);
+    page_.AddSenders({begin, begin + static_cast<std::ptrdiff_t>(
+                                         std::min(kRowsPerCall, unreported_.size() - first))});
+  }
   unreported_.clear();
   page_.ShowProgress(done_, subject_);
   next_report_ = Clock::now() + kReportPeriod;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ class RecordingPage : public engines::SenderListPage {
   void AddSenders(const std::vector<SenderRow>& added) override {
     rows.insert(rows.end(), added.begin(), added.end());
     ++batches;
+    largest_batch = std::max(largest_batch, added.size());
   }
   void ShowProgress(int done, const QString&) override { last_done = done; }
   void ShowMessage(const QString& text) override { messages.append(text); }
@@ -43,6 +45,7 @@ class RecordingPage : public engines::SenderListPage {
   int item_total = -1;
   std::vector<SenderRow> rows;
   int batches = 0;
+  std::size_t largest_batch = 0;
   int last_done = 0;
   QStringList messages;
   int ends = 0;
@@ -107,6 +110,20 @@ TEST_F(SenderEnumeration, ReadsOnlyTheSelectedFolders) {
   EXPECT_EQ(page_.last_done, 2);
   EXPECT_TRUE(page_.messages.isEmpty());
   EXPECT_EQ(page_.ends, 1);
+}
+
+// Many new senders at once reach the page in several calls, each short enough
+// for the user-interface thread to answer a click in between.
+TEST_F(SenderEnumeration, HandsManySendersOverInBoundedBatches) {
+  constexpr int kSenders = 4500;
+  std::vector<TestMail> mails;
+  for (int i = 0; i < kSenders; ++i)
+    mails.push_back({"S", "s" + std::to_string(i) + "@example.com", std::to_string(i)});
+  testing_support::WriteMailStore(source_, {{"Inbox", mails}});
+  Run({FolderPath("Inbox")});
+  ASSERT_EQ(page_.rows.size(), static_cast<std::size_t>(kSenders));
+  EXPECT_EQ(page_.rows.back().address, QStringLiteral("s4499@example.com"));
+  EXPECT_LE(page_.largest_batch, 2000u);
 }
 
 TEST_F(SenderEnumeration, StoppedBeforeItStartsReadsNothing) {
