@@ -30,7 +30,7 @@ void RdoMessage::CopyTo(const com::Variant& target) const {
 
 void RdoMessage::Save() const { InvokeRetried(kSave, CallKind::kMethod, VarType::kEmpty); }
 
-void RdoMessage::SetBool(com::DispId id, bool value) const {
+void RdoMessage::SetBool(com::DispId id, bool value, std::source_location caller) const {
   InvokeRetried(id, CallKind::kPut, VarType::kEmpty, {ParamType::kBool},
-                {com::Variant::Bool(value)});
+                {com::Variant::Bool(value)}, caller);
 }

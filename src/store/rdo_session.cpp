@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <source_location>
 
 #include "com/dispatch_error.h"
 #include "contract/store_contract.h"
@@ -31,8 +32,9 @@ com::DispatchPtr RdoSession::OpenPstStore(const QString& path, const com::Varian
   };
   try {
     return call();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // The first failure is dropped; only the second reaches the caller.
+    LogFailedTry(kOpenPstStore, 1, true, error, std::source_location::current());
   }
   // Whatever kind of failure the second try raised, the caller sees one type.
   try {
