@@ -73,10 +73,9 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 }
 
 TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
-  const QStringList listed =
-      RunEngine(engines::SplitSeparateFolders, Options(SourceFolders({"Inbox\\SubInbox"}), "",
-                                                       PstStoreFormat::Unicode,
-                                                       engines::kEncryptionNone));
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"Inbox\\SubInbox"}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SubInbox.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
@@ -101,9 +100,9 @@ TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
   }
   UseSourceFile(source);
 
-  const QStringList listed = RunEngine(
-      engines::SplitSeparateFolders, Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
-                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
 
   QStringList expected;
   for (const char* file : {"__.pst", ".._escape.pst", "a_b.pst", "_.pst"}) {

@@ -50,8 +50,8 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
 }
 
 TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
-  const engines::JobOptions options = Options(SourceFolders({"Contacts"}), "",
-                                              PstStoreFormat::Unicode, engines::kEncryptionNone);
+  const engines::JobOptions options =
+      Options(SourceFolders({"Contacts"}), "", PstStoreFormat::Unicode, engines::kEncryptionNone);
   const auto run = [&] { return RunEngine(engines::SplitToSinglePst, options); };
   const std::pair<const char*, const char*> kNames[] = {
       {"SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
@@ -72,8 +72,9 @@ const FolderItemCounts kEveryItem{
     {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
 
 TEST_F(SingleOutputEngines, NoSelectedFolderStillEndsWithAnEmptyListedFile) {
-  const QStringList listed = RunEngine(
-      engines::SplitToSinglePst, Options({}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const QStringList listed =
+      RunEngine(engines::SplitToSinglePst,
+                Options({}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SingleFldSplit.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});

@@ -27,7 +27,6 @@ class RadioButton;
 class StaticText;
 }  // namespace platform
 
-
 class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
  public:
   explicit CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent = nullptr);
