@@ -9,7 +9,7 @@
 #include "com/dispatch_error.h"
 #include "com/variant.h"
 #include "store/rdo_folder.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "com/apartment.h"
 #include "platform/platform.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/password_template.h"
 #include "source_opening_fixture.h"
 

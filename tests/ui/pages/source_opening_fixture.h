@@ -12,8 +12,8 @@
 #include "platform/platform.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/file_info_page.h"
+#include "ui/pages/main_page.h"
 #include "ui/ui_driver.h"
 
 // Texts the tests expect from the wizard.

@@ -17,7 +17,7 @@
 #include "support/file_snapshot.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 class CPomtrixPSTFileSplitOptionDlg;
 class CPomtrixRIZIduduDesPathDlg;

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_pst_file_password_dlg.h"
+#include "ui/pages/password_dialog.h"
 
 #include <cassert>
 #include <utility>

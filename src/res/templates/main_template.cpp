@@ -1,4 +1,4 @@
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 
 #include "res/resource_ids.h"
 

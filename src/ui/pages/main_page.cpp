@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include "com/variant.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
@@ -20,8 +20,8 @@
 #include "store/rdo_session.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
-#include "ui/pages/pomtrix_pst_file_password_dlg.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
+#include "ui/pages/file_info_page.h"
+#include "ui/pages/password_dialog.h"
 #include "ui/pages/pst_password_status.h"
 
 using namespace res::main_page;

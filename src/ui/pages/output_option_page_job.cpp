@@ -22,8 +22,8 @@
 #include "platform/push_button.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/results_dialog.h"
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   return page->RunJob(QStringLiteral("DateRangeBased_"),

@@ -2,7 +2,7 @@
 // results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
 // Sent Items 5, Contacts 1).
 
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -18,7 +18,7 @@
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {
