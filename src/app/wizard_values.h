@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "contract/store_contract.h"
+#include "store/pst_store_format.h"
 
 // The value sets the wizard's pages and engines hand each other as plain ints.
 
@@ -26,6 +26,3 @@ namespace PstType = contract::PstType;
 
 // "ANSI PST", "UNICODE PST", or "" for any other value.
 QString PstTypeText(int pst_type);
-
-// Format number handed to the store component when a store is opened or made.
-namespace PstStoreFormat = contract::PstStoreFormat;

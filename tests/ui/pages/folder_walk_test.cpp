@@ -10,7 +10,7 @@
 #include "com/variant.h"
 #include "contract/store_contract.h"
 #include "store/rdo_folder.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 namespace {
 

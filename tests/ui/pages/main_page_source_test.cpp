@@ -13,7 +13,7 @@
 #include "contract/store_contract.h"
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "source_opening_fixture.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"

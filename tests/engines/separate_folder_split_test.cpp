@@ -1,0 +1,122 @@
+// One file per selected folder, run against a copy of
+// asposepy_Outlook.pst (counts from pffexport of the sample: Inbox 6, Sent Items
+// 5, Contacts 1, and Inbox's subfolder SubInbox empty).
+
+#include "engines/separate_folder_split.h"
+
+#include <filesystem>
+
+#include "engines/output_options.h"
+#include "pst/messaging/messaging.h"
+#include "split_job_fixture.h"
+#include "store/pst_store_format.h"
+#include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
+#include "support/readpst_reading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FolderItemCounts;
+
+// The messages of a store's visible folder tree.
+int MessagesBelow(const pst::Store& store) {
+  int messages = 0;
+  std::vector<pst::Nid> folders{store.root_folder()};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    messages += static_cast<int>(store.Messages(folders[i]).size());
+    for (pst::Nid sub : store.Subfolders(folders[i])) folders.push_back(sub);
+  }
+  return messages;
+}
+
+class SeparateFolderEngine : public SplitJobTest {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    UseSource("asposepy_Outlook.pst");
+  }
+};
+
+TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
+  const QStringList listed =
+      RunEngine(engines::SplitSeparateFolders,
+                Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "pw",
+                        PstStoreFormat::Unicode, engines::kEncryptionCompressible));
+
+  struct Expected {
+    const char* file;
+    const char* display_name;
+    FolderItemCounts counts;
+  };
+  const Expected files[] = {{"Inbox.pst", "INBOX.PST", {{"Inbox", 6}}},
+                            {"Sent Items.pst", "SENT ITEMS.PST", {{"Sent Items", 5}}},
+                            {"Contacts.pst", "CONTACTS.PST", {{"Contacts", 1}}}};
+  QStringList expected_list;
+  std::vector<std::string> expected_profile;
+  for (const Expected& expected : files) {
+    SCOPED_TRACE(expected.file);
+    const fs::path file = output_dir() / expected.file;
+    expected_list.append(QString::fromStdString(file.string()));
+    expected_profile.push_back(file.string());
+    EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected.counts);
+    EXPECT_EQ(testing_support::StoreNameByReadpst(file), expected.display_name);
+    EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+              std::set<std::string>{expected.counts.begin()->first});
+    const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
+    EXPECT_EQ(info.file_type, "64-bit");
+    EXPECT_EQ(info.encryption, "compressible");
+    EXPECT_EQ(info.password_checksum, "0xe15e9d69");  // zlib: crc32(b"pw", ~0) ^ ~0
+  }
+  EXPECT_EQ(listed, expected_list);
+  EXPECT_EQ(ProfileStores(), expected_profile);
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"Inbox\\SubInbox"}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const fs::path file = output_dir() / "SubInbox.pst";
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
+}
+
+// Folder names come from the source file: a name that is a path or a parent
+// reference must not put a file outside the job's folder.
+TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
+  const fs::path source = temp_.path() / "names.pst";
+  {
+    const auto sample = pst::Store::Open(testing_support::SamplePath("pstsdk_sample1.pst"));
+    // pstsdk_sample1.pst holds one message, in a folder below the top.
+    pst::Nid message = 0;
+    for (pst::Nid folder : sample->Subfolders(sample->root_folder()))
+      for (pst::Nid found : sample->Messages(folder)) message = found;
+    ASSERT_NE(message, 0u);
+    const auto store = pst::Store::Create(source, {.display_name = u"Names"});
+    for (const char16_t* name : {u"..", u"../escape", u"a/b", u"."}) {
+      const pst::Nid folder = store->AddFolder(store->root_folder(), name, u"IPF.Note");
+      store->CopyMessage(*sample, message, folder);
+    }
+  }
+  UseSourceFile(source);
+
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
+
+  QStringList expected;
+  for (const char* file : {"__.pst", ".._escape.pst", "a_b.pst", "_.pst"}) {
+    SCOPED_TRACE(file);
+    expected.append(QString::fromStdString((output_dir() / file).string()));
+    // pffexport cannot name its export folders "." or "..": the engine's own reader counts.
+    EXPECT_EQ(MessagesBelow(*pst::Store::Open(output_dir() / file)), 1);
+  }
+  EXPECT_EQ(listed, expected);
+  std::vector<fs::path> written;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temp_.path()))
+    if (entry.path().extension() == ".pst") written.push_back(entry.path());
+  EXPECT_EQ(written.size(), 6u) << "the two sources and the four new files, nothing elsewhere";
+}
+
+}  // namespace

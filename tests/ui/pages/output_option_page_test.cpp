@@ -1,0 +1,360 @@
+// The output-option page driven as a person would, from the main page to the
+// results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
+// Sent Items 5, Contacts 1).
+
+#include "ui/pages/output_option_page.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <QProgressBar>
+#include <QTest>
+
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "app/wizard_values.h"
+#include "res/templates/output_option_template.h"
+#include "res/templates/results_template.h"
+#include "res/templates/split_option_template.h"
+#include "split_wizard.h"
+#include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
+#include "support/readpst_reading.h"
+#include "ui/pages/split_option_page.h"
+#include "ui/ui_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ids = res::output_option;
+using testing_support::FolderItemCounts;
+using ui_driver::ChooseMenuItem;
+
+constexpr char kSample[] = "asposepy_Outlook.pst";
+
+class OutputOptionPage : public SplitWizardTest {
+ protected:
+  // Fills in the options a person picks: destination, password, ANSI, the
+  // encryption row `encryption_row` (moved to with the arrow key); the profile
+  // box stays ticked with the default profile.
+  void PickOptions(CPomtrixRIZIduduDesPathDlg& page, const QString& password, int encryption_row) {
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
+    if (!password.isEmpty()) {
+      ui_driver::Click(&page.Control<platform::CheckBox>(ids::kApplyPassword));
+      ui_driver::TypeText(&page.Control<platform::Edit>(ids::kPassword), password);
+    }
+    ui_driver::Click(&page.Control<platform::RadioButton>(ids::kAnsi));
+    auto& encryption = page.Control<platform::ComboBox>(ids::kEncryption);
+    encryption.setFocus();
+    for (int row = 0; row < encryption_row; ++row) QTest::keyClick(&encryption, Qt::Key_Down);
+  }
+
+  struct SingleFileJob {
+    CPomtrixPSTFileSplitOptionDlg& options;
+    CPomtrixRIZIduduDesPathDlg& page;
+  };
+  // From the main page to the output-option page of a single file of Inbox and
+  // Sent Items, its options picked (no password, the encryption row given).
+  SingleFileJob OpenSingleFileJob(int encryption_row) {
+    auto& options = OpenSplitOptions(kSample);
+    TickOnly(options, {"Inbox", "Sent Items"});
+    auto& page = ChooseMode(options, res::split_option::kSinglePst);
+    PickOptions(page, "", encryption_row);
+    return {options, page};
+  }
+
+  // Presses Split and serves the UI until the page has ended its job and gone
+  // (and the main page is back, when the page was reached from it); the
+  // results dialog is read and closed with OK.
+  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true) {
+    AnswerResults();
+    auto& bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
+    QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
+                     [this](int value) { progress_.push_back(value); });
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+    EXPECT_TRUE(WaitFor([&] {
+      return !page.IsVisible() && page.m_bRunning == 0 && !listed_.isEmpty() &&
+             main_page_.IsVisible() == from_main_page;
+    }));
+  }
+
+  // From now on the results dialog is read into listed_ and closed with OK.
+  void AnswerResults() {
+    results_.reset();  // responders nest: the last one made must go first
+    results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
+      auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
+      for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
+      ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
+    });
+  }
+
+  // Presses Split and serves the UI until the first message is being saved.
+  void StartAndWaitForFirstItem(CPomtrixRIZIduduDesPathDlg& page) {
+    AnswerResults();
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+    auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
+    ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  }
+
+  QStringList listed_;
+  std::vector<int> progress_;
+  std::unique_ptr<platform::ModalResponder> results_;
+};
+
+TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox", "Sent Items"});
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  PickOptions(page, "pw", 2);
+  EXPECT_EQ(page.Control<platform::ComboBox>(ids::kEncryption).CurrentText(), "Best Encryption");
+  Split(page);
+
+  const fs::path file = JobFolder() / "SingleFldSplit.pst";
+  EXPECT_TRUE(JobFolder().filename().string().starts_with("SingleFldBased_"));
+  EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+  EXPECT_TRUE(std::find_if(progress_.begin(), progress_.end(), [](int v) { return v > 0; }) !=
+              progress_.end());
+  const FolderItemCounts expected{{"Inbox", 6}, {"Sent Items", 5}};
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected);
+  EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
+            (std::set<std::string>{"Inbox", "Sent Items"}));
+  const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
+  EXPECT_EQ(info.file_type, "32-bit");
+  EXPECT_EQ(info.encryption, "high");
+  EXPECT_EQ(info.password_checksum, "0xe15e9d69");  // zlib: crc32(b"pw", ~0) ^ ~0
+  EXPECT_EQ(ProfileStores(), std::vector<std::string>{file.string()});
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox", "Sent Items", "Contacts"});
+  auto& page = ChooseMode(options, res::split_option::kSeparateFolders);
+  PickOptions(page, "", 0);
+  Split(page);
+
+  EXPECT_TRUE(JobFolder().filename().string().starts_with("SeparateFldBased_"));
+  struct Expected {
+    const char* file;
+    FolderItemCounts counts;
+  };
+  // Ticking Inbox ticks its empty subfolder SubInbox too: its file is made and
+  // listed, and holds nothing once the empty folders are gone.
+  const Expected files[] = {{"Inbox.pst", {{"Inbox", 6}}},
+                            {"SubInbox.pst", {}},
+                            {"Sent Items.pst", {{"Sent Items", 5}}},
+                            {"Contacts.pst", {{"Contacts", 1}}}};
+  QStringList expected_list;
+  for (const Expected& expected : files)
+    expected_list.append(QString::fromStdString((JobFolder() / expected.file).string()));
+  EXPECT_EQ(listed_, expected_list);
+  for (const Expected& expected : files) {
+    SCOPED_TRACE(expected.file);
+    const fs::path file = JobFolder() / expected.file;
+    EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected.counts);
+    std::set<std::string> folders;
+    for (const auto& [folder, items] : expected.counts) folders.insert(folder);
+    EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file), folders);
+    const testing_support::PffInfo info = testing_support::ReadPffInfo(file);
+    EXPECT_EQ(info.file_type, "32-bit");
+    EXPECT_EQ(info.encryption, "none");
+  }
+  EXPECT_EQ(ProfileStores().size(), 4u);
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
+  auto [options, page] = OpenSingleFileJob(1);
+  // Stop as soon as the first message is being saved; the Stop question is answered Yes.
+  StartAndWaitForFirstItem(page);
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
+
+  EXPECT_EQ(messages_.texts(),
+            std::vector<QString>{"Are you sure to stop the splitting process of PST file?"});
+  const fs::path file = JobFolder() / "SingleFldSplit.pst";
+  EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+  const FolderItemCounts copied = testing_support::ItemsPerFolderByPffExport(file);
+  int items = 0;
+  for (const auto& [folder, count] : copied) items += count;
+  EXPECT_GT(items, 0);
+  EXPECT_LT(items, 11);
+  EXPECT_EQ(copied.count("Sent Items"), 0u) << "the second folder is never begun";
+  EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
+  EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, "compressible");
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+// The split-option page's Next replaces its output page; here the old one goes
+// while its job runs. Its destruction must serve the worker's calls to the UI
+// thread, stop the job, and neither show results nor bring back the main page.
+TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
+  auto [options, page] = OpenSingleFileJob(0);
+  StartAndWaitForFirstItem(page);
+  ASSERT_EQ(page.m_bRunning, 1);
+  options.Show();
+  auto& next_page = ChooseMode(options, res::split_option::kSinglePst);
+
+  EXPECT_TRUE(next_page.IsVisible());
+  EXPECT_FALSE(main_page_.IsVisible());
+  EXPECT_TRUE(listed_.isEmpty()) << "no results for a job whose page went";
+  EXPECT_TRUE(messages_.texts().empty());
+  const FolderItemCounts copied =
+      testing_support::ItemsPerFolderByPffExport(JobFolder() / "SingleFldSplit.pst");
+  EXPECT_EQ(copied.count("Sent Items"), 0u) << "the job stopped in its first folder";
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
+  auto [options, page] = OpenSingleFileJob(0);
+  messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
+  StartAndWaitForFirstItem(page);
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page_running.png");
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kSplit).isEnabled());
+  EXPECT_TRUE(page.Control<platform::PushButton>(ids::kStop).IsShown());
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  EXPECT_EQ(page.m_bRunning, 1);
+  ChooseMenuItem(page.Control<platform::MenuButton>(ids::kHelpMenu), "About");
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
+  const QString stop = "Are you sure to stop the splitting process of PST file?";
+  const QString wait = "Please wait while PST Splitting process is in progress.";
+  EXPECT_EQ(messages_.texts(), (std::vector<QString>{stop, wait, stop}));
+}
+
+TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
+  struct Row {
+    int row;
+    const char* text;
+    const char* pffinfo;
+  };
+  constexpr Row kRows[] = {{0, "No Encryption", "none"},
+                           {1, "Compressed Encryption", "compressible"},
+                           {2, "Best Encryption", "high"}};
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Contacts"});
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.text);
+    auto& page = ChooseMode(options, res::split_option::kSinglePst);
+    auto& encryption = page.Control<platform::ComboBox>(ids::kEncryption);
+    EXPECT_EQ(encryption.RowText(row.row), row.text);
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
+    encryption.setFocus();
+    for (int i = 0; i < row.row; ++i) QTest::keyClick(&encryption, Qt::Key_Down);
+    Split(page);
+    const fs::path file = JobFolder() / "SingleFldSplit.pst";
+    EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, row.pffinfo);
+    fs::remove_all(JobFolder());
+    // Back through the pages to the split-option page for the next row.
+    main_page_.Hide();
+    options.Show();
+  }
+}
+
+TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+  ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 1; }));
+  ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                      QString::fromStdString(destination_.string()));
+  ui_driver::Click(&page.Control<platform::CheckBox>(ids::kApplyPassword));
+  ASSERT_TRUE(WaitFor([&] { return page.Control<platform::PushButton>(ids::kSplit).isEnabled(); }));
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+  ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 2; }));
+  EXPECT_EQ(messages_.texts(),
+            (std::vector<QString>{"Please select valid destination path to save new PST files.",
+                                  "Please enter password for new PST files."}));
+  EXPECT_TRUE(page.IsVisible());
+  EXPECT_TRUE(fs::is_empty(destination_));
+}
+
+TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kUnicode).IsChecked());
+  EXPECT_FALSE(page.Control<platform::RadioButton>(ids::kAnsi).IsChecked());
+  EXPECT_EQ(page.Control<platform::ComboBox>(ids::kEncryption).CurrentText(), "No Encryption");
+  EXPECT_TRUE(page.Control<platform::CheckBox>(ids::kAddToProfile).IsChecked());
+  EXPECT_EQ(page.Control<platform::ComboBox>(ids::kProfile).CurrentText(), "Outlook");
+  EXPECT_FALSE(page.Control<platform::Edit>(ids::kPassword).IsEnabled());
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kStop).IsShown());
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
+}
+
+TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
+  const QString folder = QString::fromStdString(destination_.string());
+  const QString file = QString::fromStdString(source_.string());
+  struct Pick {
+    const char* name;
+    QString answer;    // what the person picks or types in the folder dialog
+    QString expected;  // the destination afterwards
+  };
+  const Pick kPicks[] = {
+      {"cancelled", "", "typed"},
+      {"folder", folder, folder},
+      {"blanks around", "  " + folder + " ", folder},
+      {"not a folder", file, "typed"},
+  };
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  auto& destination = page.Control<platform::Edit>(ids::kDestination);
+  for (const Pick& pick : kPicks) {
+    SCOPED_TRACE(pick.name);
+    destination.SetText("typed");  // as typed before
+    platform::FileDialogResponder folders;
+    folders.QueueAnswer(pick.answer);
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kBrowse));
+    EXPECT_EQ(destination.Text(), pick.expected);
+    const std::vector<platform::FileDialogRequest> asked = folders.requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, platform::FileDialogKind::kFolder);
+    EXPECT_EQ(asked[0].title, "Select location to select PST file(s).");
+    EXPECT_TRUE(asked[0].has_owner);
+  }
+}
+
+// The sender and date-range pages come later; their jobs start on this page
+// all the same, as the shared state they leave chooses.
+TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
+  struct Row {
+    const char* name;
+    int mode;
+    const char* folder_prefix;
+    const char* file;
+  };
+  constexpr Row kRows[] = {
+      {"sender", SplitMode::BySender, "SenderEmailIDBased_", "SenderEmailIDBased.pst"},
+      {"date range", SplitMode::ByDateRange, "DateRangeBased_", "DateRangeBased.pst"},
+  };
+  auto& options = OpenSplitOptions(kSample);
+  TickOnly(options, {"Inbox"});
+  ui_driver::Click(
+      &options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    theApp.m_nSplitMode = row.mode;
+    theApp.m_nDateOutputMode = DateOutputMode::SinglePst;
+    theApp.m_arrSelectedSenders = {"saqib.razzaq@xp.local"};
+    CPomtrixRIZIduduDesPathDlg page;
+    page.Create(nullptr);
+    page.Show();
+    ui_driver::TypeText(&page.Control<platform::Edit>(ids::kDestination),
+                        QString::fromStdString(destination_.string()));
+    Split(page, false);
+    EXPECT_TRUE(JobFolder().filename().string().starts_with(row.folder_prefix));
+    const fs::path file = JobFolder() / row.file;
+    EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+    EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), (FolderItemCounts{{"Inbox", 6}}));
+    fs::remove_all(JobFolder());
+    listed_.clear();
+  }
+  theApp.m_arrSelectedSenders.clear();
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The results dialog run modally as a job runs it, and driven from its modal loop.
+
+#include "ui/pages/results_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/platform.h"
+#include "res/templates/results_template.h"
+
+namespace {
+
+namespace ids = res::results;
+
+void Click(QWidget& control, QPoint at) {
+  QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    control.mapTo(control.window(), at));
+}
+
+// Runs the dialog with `files` and hands it, running, to `drive`; OK ends it.
+void RunResults(const QStringList& files, const std::function<void(platform::Dialog&)>& drive) {
+  CPomtrixNewPSTFilesDlg results;
+  results.SetOutputFiles("/out/SingleFldBased_Dec-11-2026(03-05-09-PM)/", files);
+  platform::ModalResponder responder([&](platform::Dialog& dialog) {
+    drive(dialog);
+    auto& ok = dialog.Control<platform::PushButton>(ids::kOk);
+    Click(ok, ok.rect().center());
+  });
+  EXPECT_EQ(results.DoModal(), platform::kIdOk);
+}
+
+TEST(ResultsDialog, ListsTheFilesInTheOrderMade) {
+  const QStringList files{"/out/x/Sent Items.pst", "/out/x/Inbox.pst", "/out/x/A.pst"};
+  RunResults(files, [&](platform::Dialog& dialog) {
+    EXPECT_EQ(dialog.WindowText(), "Tarvix PST Split x86 v17.0");
+    auto& list = dialog.Control<platform::ListView>(ids::kFileList);
+    EXPECT_EQ(list.headerItem()->text(0), "PST File Name");
+    ASSERT_EQ(list.ItemCount(), 3);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(list.ItemText(row, 0), files[row]);
+    const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+    if (!out.isEmpty()) dialog.window()->grab().save(out + "/results_dialog.png");
+  });
+}
+
+TEST(ResultsDialog, NoFilesShowsTheHeadingOnly) {
+  RunResults({}, [](platform::Dialog& dialog) {
+    EXPECT_EQ(dialog.Control<platform::ListView>(ids::kFileList).ItemCount(), 0);
+  });
+}
+
+TEST(ResultsDialog, FolderLinkShowsTheFolderInTheFileManager) {
+  platform::DesktopRecorder desktop;
+  RunResults({"/out/x/Inbox.pst"}, [](platform::Dialog& dialog) {
+    auto& link = dialog.Control<platform::StaticText>(ids::kFolderLink);
+    Click(link, QPoint(5, link.height() / 2));
+  });
+  EXPECT_EQ(desktop.shown_files(), QStringList{"/out/SingleFldBased_Dec-11-2026(03-05-09-PM)/"});
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The split-option page built from a folder list as the main page's walk leaves
+// it, and driven as a person would.
+
+#include "ui/pages/split_option_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "app/wizard_values.h"
+#include "platform/dialog_window.h"
+#include "platform/platform.h"
+#include "res/templates/split_option_template.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
+#include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
+#include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
+
+namespace {
+
+namespace ids = res::split_option;
+
+// The walk's records: each path's last level, and its item count.
+void SetFolders(const std::vector<std::pair<QString, int>>& folders) {
+  theApp.m_vecFolders.clear();
+  for (const auto& [path, items] : folders)
+    theApp.m_vecFolders.push_back({path, items, path.mid(path.lastIndexOf(u'\\') + 1)});
+}
+
+class SplitOptionPage : public testing::Test {
+ protected:
+  ~SplitOptionPage() override { theApp.m_vecFolders.clear(); }
+
+  CPomtrixPSTFileSplitOptionDlg& Open() {
+    page_ = std::make_unique<CPomtrixPSTFileSplitOptionDlg>();
+    page_->Create(nullptr);
+    page_->Show();
+    return *page_;
+  }
+  platform::TreeView& Tree() { return page_->Control<platform::TreeView>(ids::kFolderTree); }
+  QTreeWidgetItem* Item(const QString& text) {
+    for (QTreeWidgetItemIterator it(&Tree()); *it; ++it)
+      if ((*it)->text(0) == text) return *it;
+    return nullptr;
+  }
+  void Click(QWidget& control) {
+    QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control.mapTo(control.window(), control.rect().center()));
+  }
+  // Space on the current item ticks or clears it.
+  void Toggle(QTreeWidgetItem* item) {
+    Tree().setFocus();
+    Tree().setCurrentItem(item);
+    QTest::keyClick(&Tree(), Qt::Key_Space);
+  }
+  void PressNext() { Click(page_->Control<platform::PushButton>(ids::kNext)); }
+
+  platform::MessageResponder messages_;
+  std::unique_ptr<CPomtrixPSTFileSplitOptionDlg> page_;
+};
+
+TEST_F(SplitOptionPage, StartsWithEveryFolderTickedAndExpanded) {
+  SetFolders({{"\\\\Personal Folders", 0},
+              {"\\\\Personal Folders\\Inbox", 5},
+              {"\\\\Personal Folders\\Inbox\\Projects", 0},
+              {"\\\\Personal Folders\\Deleted Items", 0}});
+  Open();
+  ASSERT_EQ(Tree().topLevelItemCount(), 1);
+  QTreeWidgetItem* inbox = Item("Inbox[5]");
+  ASSERT_NE(inbox, nullptr);
+  EXPECT_TRUE(Tree().IsItemBold(inbox));
+  EXPECT_FALSE(Tree().IsItemBold(Item("Deleted Items")));
+  EXPECT_TRUE(Tree().IsExpanded(inbox));
+  EXPECT_TRUE(Tree().IsExpanded(Item("Personal Folders")));
+  for (QTreeWidgetItemIterator it(&Tree()); *it; ++it)
+    EXPECT_EQ((*it)->checkState(0), Qt::Checked) << (*it)->text(0).toStdString();
+
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders,
+            (QStringList{"\\\\Personal Folders", "\\\\Personal Folders\\Inbox",
+                         "\\\\Personal Folders\\Inbox\\Projects",
+                         "\\\\Personal Folders\\Deleted Items"}));
+  EXPECT_EQ(theApp.m_nSplitMode, SplitMode::BySize);
+}
+
+TEST_F(SplitOptionPage, UntickedLeafDropsItselfAndEveryFolderAboveIt) {
+  SetFolders(
+      {{"\\\\P", 0}, {"\\\\P\\A", 1}, {"\\\\P\\A\\B", 2}, {"\\\\P\\A\\C", 3}, {"\\\\P\\D", 0}});
+  Open();
+  Toggle(Item("B[2]"));
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders, (QStringList{"\\\\P\\A\\C", "\\\\P\\D"}));
+}
+
+TEST_F(SplitOptionPage, StoreWithoutSubfoldersNeedsATick) {
+  SetFolders({{"\\\\Only", 0}});
+  auto& page = Open();
+  ASSERT_NE(Item("Only"), nullptr);
+  EXPECT_EQ(Item("Only")->checkState(0), Qt::Unchecked);
+  theApp.m_nSplitMode = SplitMode::SinglePst;
+  PressNext();
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{"Please select file(s) to save."});
+  EXPECT_TRUE(theApp.m_arrSelectedFolders.isEmpty());
+  EXPECT_EQ(theApp.m_nSplitMode, SplitMode::SinglePst);
+  EXPECT_TRUE(page.IsVisible());
+}
+
+TEST_F(SplitOptionPage, SiblingsOfOneNameShareOneItem) {
+  SetFolders({{"\\\\P", 0}, {"\\\\P\\Inbox", 0}, {"\\\\P\\Inbox", 0}, {"\\\\P\\Inbox\\X", 0}});
+  Open();
+  EXPECT_EQ(Item("P")->childCount(), 1);
+  EXPECT_EQ(Item("Inbox")->childCount(), 1);
+}
+
+TEST_F(SplitOptionPage, FolderIconsFollowTheFolderNames) {
+  struct Row {
+    const char* name;
+    int icon;
+  };
+  constexpr Row kRows[] = {
+      {"Junk E-mail", 14},
+      {"inbox", 3},
+      {"INBOX", 3},
+      {"Outbox", 6},
+      {"RSS Feeds", 17},
+      {"Sent Items", 7},
+      {"Drafts", 2},
+      {"Deleted Items", 16},
+      {"Large Mail", 15},
+      {"Unread Mail", 15},
+      {"Categorized Mail", 15},
+      {"Search Folders", 15},
+      {"My Searches", 15},
+      {"my searches", 10},
+      {"Calendar", 1},
+      {"tasks", 8},
+      {"Journal", 4},
+      {"Notes", 5},
+      {"Contacts", 11},
+      {"Archive", 10},
+  };
+  std::vector<std::pair<QString, int>> folders{{"\\\\P", 0}};
+  for (const Row& row : kRows) folders.push_back({QStringLiteral("\\\\P\\") + row.name, 0});
+  SetFolders(folders);
+  Open();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(Item(row.name), nullptr);
+    EXPECT_EQ(Tree().ItemImage(Item(row.name)), row.icon);
+  }
+}
+
+TEST_F(SplitOptionPage, ExactlyOneModeIsTicked) {
+  SetFolders({{"\\\\P", 0}, {"\\\\P\\A", 0}});
+  auto& page = Open();
+  const int radios[] = {ids::kBySize, ids::kByDate, ids::kBySender, ids::kSinglePst,
+                        ids::kSeparateFolders};
+  for (int clicked : {ids::kSinglePst, ids::kSinglePst, ids::kBySender, ids::kSeparateFolders}) {
+    Click(page.Control<platform::RadioButton>(clicked));
+    for (int radio : radios)
+      EXPECT_EQ(page.Control<platform::RadioButton>(radio).IsChecked(), radio == clicked);
+  }
+}
+
+TEST_F(SplitOptionPage, NextOpensThePageOfTheMode) {
+  struct Row {
+    const char* name;
+    int radio;
+    int mode;
+    int template_id;
+  };
+  constexpr Row kRows[] = {
+      {"size", ids::kBySize, SplitMode::BySize, res::kTemplateSize},
+      {"date", ids::kByDate, SplitMode::ByDateRange, res::kTemplateDateRange},
+      {"sender", ids::kBySender, SplitMode::BySender, res::kTemplateSender},
+      {"single", ids::kSinglePst, SplitMode::SinglePst, res::kTemplateOutputOption},
+      {"separate", ids::kSeparateFolders, SplitMode::SeparateFolders, res::kTemplateOutputOption},
+  };
+  SetFolders({{"\\\\P", 0}, {"\\\\P\\A", 0}});
+  auto& page = Open();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    page.Show();
+    Click(page.Control<platform::RadioButton>(row.radio));
+    PressNext();
+    EXPECT_EQ(theApp.m_nSplitMode, row.mode);
+    EXPECT_FALSE(page.IsVisible());
+    bool found = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<platform::DialogWindow*>(window);
+      if (dialog != nullptr && dialog->isVisible() && dialog->dialog() != nullptr &&
+          dialog->dialog()->dialog_template().id == row.template_id)
+        found = true;
+    }
+    EXPECT_TRUE(found);
+  }
+  EXPECT_NE(page.output_page(), nullptr);
+}
+
+TEST_F(SplitOptionPage, Screenshot) {
+  SetFolders({{"\\\\Personal Folders", 0},
+              {"\\\\Personal Folders\\Inbox", 6},
+              {"\\\\Personal Folders\\Inbox\\SubInbox", 0},
+              {"\\\\Personal Folders\\Sent Items", 5},
+              {"\\\\Personal Folders\\Calendar", 1},
+              {"\\\\Personal Folders\\Contacts", 1},
+              {"\\\\Personal Folders\\Deleted Items", 0},
+              {"\\\\Personal Folders\\Junk E-mail", 0}});
+  auto& page = Open();
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) page.window()->grab().save(out + "/split_option_page.png");
+}
+
+}  // namespace
