@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/sender_template.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
 
 namespace {
 

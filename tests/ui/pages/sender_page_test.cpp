@@ -24,8 +24,8 @@
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 #include "support/test_paths.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/split_option_page.h"
+#include "ui/pages/output_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "platform/push_button.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/results_dialog.h"
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   return page->RunJob(QStringLiteral("DateRangeBased_"),
@@ -54,9 +54,9 @@ int CPomtrixRIZIduduDesPathDlg::SplitToSinglePst(QString strOutputDir, QString s
 
 int CPomtrixRIZIduduDesPathDlg::SplitBySender(QString strOutputDir, QString strPassword,
                                               int nStoreFormat, int nEncryption) {
-  return engines::SplitBySender(
-      m_jobSide, JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
-      m_arrSelectedSenders);
+  return engines::SplitBySender(m_jobSide,
+                                JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
+                                m_arrSelectedSenders);
 }
 
 int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir, QString strPassword,
@@ -146,8 +146,7 @@ platform::StaticText& CPomtrixRIZIduduDesPathDlg::JobSide::Status(
 }
 
 platform::ProgressBar& CPomtrixRIZIduduDesPathDlg::JobSide::Bar(engines::ProgressLine line) const {
-  return line == engines::ProgressLine::kFolder ? *page_.m_progressFolders
-                                                : *page_.m_progressItems;
+  return line == engines::ProgressLine::kFolder ? *page_.m_progressFolders : *page_.m_progressItems;
 }
 
 bool CPomtrixRIZIduduDesPathDlg::JobSide::IsRunning() const { return page_.m_bRunning != 0; }
@@ -176,8 +175,7 @@ void CPomtrixRIZIduduDesPathDlg::JobSide::SetBarRange(engines::ProgressLine line
   Bar(line).SetRange(0, maximum);
 }
 
-void CPomtrixRIZIduduDesPathDlg::JobSide::SetBarPosition(engines::ProgressLine line,
-                                                         int position) {
+void CPomtrixRIZIduduDesPathDlg::JobSide::SetBarPosition(engines::ProgressLine line, int position) {
   Bar(line).SetPosition(position);
 }
 
