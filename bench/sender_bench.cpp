@@ -131,11 +131,11 @@ int main(int argc, char** argv) {
   const CollectingPage found = Enumerate(source);
   // With --list the figures go to stderr, so that stdout holds the addresses alone.
   std::ostream& report = arguments.list ? std::cerr : std::cout;
-  report << "source " << fs::file_size(arguments.source) << " bytes, " << found.items
-            << " items, " << found.rows.size() << " senders\n"
-            << "sender enumeration " << enumeration.seconds << " s, cp " << cp.seconds << " s\n"
-            << "ratio to cp " << enumeration.seconds / cp.seconds << " (target well under 0.25)\n"
-            << "peak memory " << enumeration.peak_megabytes << " MB\n";
+  report << "source " << fs::file_size(arguments.source) << " bytes, " << found.items << " items, "
+         << found.rows.size() << " senders\n"
+         << "sender enumeration " << enumeration.seconds << " s, cp " << cp.seconds << " s\n"
+         << "ratio to cp " << enumeration.seconds / cp.seconds << " (target well under 0.25)\n"
+         << "peak memory " << enumeration.peak_megabytes << " MB\n";
   if (arguments.list)
     for (const engines::SenderRow& row : found.rows) std::cout << row.address.toStdString() << "\n";
   if (!arguments.keep_dir.empty() && !SplitBySenders(source, found.rows, arguments.keep_dir)) {

@@ -20,8 +20,7 @@ ListView::ListView(int id, unsigned style, QWidget* parent) : ControlBase(id, pa
   // A text change is no tick: only changes of the check state are reported.
   connect(model(), &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
-            if (!check_boxes_ || first.column() != 0 || !roles.contains(Qt::CheckStateRole))
-              return;
+            if (!check_boxes_ || first.column() != 0 || !roles.contains(Qt::CheckStateRole)) return;
             for (int row = first.row(); row <= last.row(); ++row) emit checkChanged(row);
           });
 }

@@ -59,16 +59,16 @@ class SenderEnumeration : public testing::Test {
  protected:
   void SetUp() override {
     testing_support::WriteMailStore(
-        source_,
-        {{"Inbox",
-          {{"Ann", "ann@example.com", "first"},
-           {"Bob", "bob@example.com", "second"},
-           {"ANN", "ANN@EXAMPLE.COM", "case variant"},
-           {"Annie", "ann@example.com", "other name"},
-           {"Nobody", "", "no address"},
-           {"", "", "no sender at all"}}},
-         {"Sent Items", {{"Carl", "carl@example.com", "third"}, {"Bob", "bob@example.com", "again"}}},
-         {"Empty", {}}});
+        source_, {{"Inbox",
+                   {{"Ann", "ann@example.com", "first"},
+                    {"Bob", "bob@example.com", "second"},
+                    {"ANN", "ANN@EXAMPLE.COM", "case variant"},
+                    {"Annie", "ann@example.com", "other name"},
+                    {"Nobody", "", "no address"},
+                    {"", "", "no sender at all"}}},
+                  {"Sent Items",
+                   {{"Carl", "carl@example.com", "third"}, {"Bob", "bob@example.com", "again"}}},
+                  {"Empty", {}}});
   }
 
   void Run(const QStringList& folders) {

@@ -55,7 +55,8 @@ void WriteMailStore(const std::filesystem::path& path, const std::vector<TestMai
   for (const TestMailFolder& folder : folders) {
     const pst::Nid nid = store->AddFolder(store->root_folder(), Utf16(folder.name), u"IPF.Note");
     std::vector<pst::MessageContent> messages;
-    for (const TestMail& mail : folder.mails) messages.push_back(Message(mail, filetime += 10'000'000));
+    for (const TestMail& mail : folder.mails)
+      messages.push_back(Message(mail, filetime += 10'000'000));
     store->WriteMessages(nid, std::move(messages));
   }
   store->Flush();

@@ -35,9 +35,9 @@ void CCheckListCtrl::Attach(platform::ListView& list) {
 bool CCheckListCtrl::Init() {
   if (m_bInitialized || !m_list) return true;
   m_checkHeader.SubclassWindow(*m_list, *this);
-  m_imageList = platform::CutImageStrip(
-      platform::ResourceImage(res::kImageHeaderChecks, kHeaderStripSize), kHeaderImageSize,
-      kMaskColor);
+  m_imageList =
+      platform::CutImageStrip(platform::ResourceImage(res::kImageHeaderChecks, kHeaderStripSize),
+                              kHeaderImageSize, kMaskColor);
   SetHeaderImage(kImageUnchecked);
   m_bInitialized = true;
   return true;

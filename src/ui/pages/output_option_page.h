@@ -119,7 +119,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   void ShowResults(const QString& strOutputDir, const QStringList& files);
 
   JobSide m_jobSide{*this};
-  platform::WorkerThread m_worker;  // the running or last job; waited for before the next
+  platform::WorkerThread m_worker;      // the running or last job; waited for before the next
   std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
 
   CLabel m_labelPath;                                    // 1111

@@ -73,16 +73,16 @@ class CPomtrixSplitPSTSenderMailIdDlg : public WizardDialog, public engines::Sen
   // The addresses of the ticked rows, in row order.
   QStringList TickedAddresses() const;
 
-  CCheckListCtrl m_listSenders;                      // 1068
-  platform::ListView* m_listView = nullptr;          // 1068, its rows and columns
-  platform::ProgressBar* m_progress = nullptr;       // 1093
-  platform::StaticText* m_staticStatus = nullptr;    // 1116
-  platform::StaticText* m_staticPercent = nullptr;   // 1120
-  platform::PushButton* m_btnStop = nullptr;         // 1019
-  platform::PushButton* m_btnNext = nullptr;         // 1023
-  platform::PushButton* m_btnBack = nullptr;         // 1022
-  platform::PushButton* m_btnClose = nullptr;        // 2
-  platform::PushButton* m_btnHome = nullptr;         // 1020
+  CCheckListCtrl m_listSenders;                     // 1068
+  platform::ListView* m_listView = nullptr;         // 1068, its rows and columns
+  platform::ProgressBar* m_progress = nullptr;      // 1093
+  platform::StaticText* m_staticStatus = nullptr;   // 1116
+  platform::StaticText* m_staticPercent = nullptr;  // 1120
+  platform::PushButton* m_btnStop = nullptr;        // 1019
+  platform::PushButton* m_btnNext = nullptr;        // 1023
+  platform::PushButton* m_btnBack = nullptr;        // 1022
+  platform::PushButton* m_btnClose = nullptr;       // 2
+  platform::PushButton* m_btnHome = nullptr;        // 1020
   std::unique_ptr<CPomtrixRIZIduduDesPathDlg> m_pNextPage;
   platform::WorkerThread m_worker;  // the enumeration
 };

@@ -59,11 +59,11 @@ class CheckList : public testing::Test {
 
   // Which of the header strip's images the first column's header shows; -1 for none of them.
   int ShownHeaderImage() {
-    const std::vector<QPixmap> strip = platform::CutImageStrip(
-        platform::ResourceImage(res::kImageHeaderChecks, {48, 16}), {16, 16},
-        QColor(0xFF, 0x00, 0xFF));
-    const QImage shown =
-        list().headerItem()->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const std::vector<QPixmap> strip =
+        platform::CutImageStrip(platform::ResourceImage(res::kImageHeaderChecks, {48, 16}),
+                                {16, 16}, QColor(0xFF, 0x00, 0xFF));
+    const QImage shown = list().headerItem()->icon(0).pixmap(16, 16).toImage().convertToFormat(
+        QImage::Format_ARGB32);
     for (int image = 0; image < static_cast<int>(strip.size()); ++image)
       if (strip[image].toImage().convertToFormat(QImage::Format_ARGB32) == shown) return image;
     return -1;

@@ -24,8 +24,8 @@
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 #include "support/test_paths.h"
-#include "ui/pages/split_option_page.h"
 #include "ui/pages/output_option_page.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {
@@ -40,8 +40,8 @@ const QString kStopQuestion =
     QStringLiteral("Are you sure to stop the enumeration of Sender Email Addresses.");
 
 // The page that opens the sender page: any page does.
-const platform::DialogTemplate kOwnerTemplate{
-    906, platform::DialogKind::kPage, 460, 283, "", false, {}};
+const platform::DialogTemplate kOwnerTemplate{906, platform::DialogKind::kPage, 460, 283, "", false,
+                                              {}};
 
 QString FolderPath(const std::string& name) {
   return QString::fromStdString(testing_support::TestMailFolderPath(name));
@@ -59,7 +59,8 @@ class SenderPage : public testing::Test {
     std::vector<TestMail> mails;
     for (int i = 0; i < kBusyMessages; ++i) {
       const std::string n = std::to_string(i % kBusySenders);
-      mails.push_back({"Sender " + n, "sender" + n + "@example.com", "Message " + std::to_string(i)});
+      mails.push_back(
+          {"Sender " + n, "sender" + n + "@example.com", "Message " + std::to_string(i)});
     }
     testing_support::WriteMailStore(BusyStore(), {{"Inbox", mails}});
   }
@@ -76,20 +77,21 @@ class SenderPage : public testing::Test {
   // A small store: four senders, one without an address, and a case variant.
   void UseSmallStore() {
     const fs::path source = temp_.path() / "senders.pst";
-    testing_support::WriteMailStore(
-        source, {{"Inbox",
-                  {{"Ann", "ann@example.com", "first"},
-                   {"Bob", "bob@example.com", "second"},
-                   {"ANN", "ANN@EXAMPLE.COM", "case variant"},
-                   {"Nobody", "", "no address"}}},
-                 {"Sent Items", {{"Carl", "carl@example.com", "third"}}}});
+    testing_support::WriteMailStore(source,
+                                    {{"Inbox",
+                                      {{"Ann", "ann@example.com", "first"},
+                                       {"Bob", "bob@example.com", "second"},
+                                       {"ANN", "ANN@EXAMPLE.COM", "case variant"},
+                                       {"Nobody", "", "no address"}}},
+                                     {"Sent Items", {{"Carl", "carl@example.com", "third"}}}});
     UseSource(source, {"Inbox", "Sent Items"});
   }
   void UseBusyStore() { UseSource(BusyStore(), {"Inbox"}); }
   void UseSource(const fs::path& source, const std::vector<std::string>& folders) {
     theApp.m_strPstPath = QString::fromStdString(source.string());
     theApp.m_arrSelectedFolders.clear();
-    for (const std::string& folder : folders) theApp.m_arrSelectedFolders.append(FolderPath(folder));
+    for (const std::string& folder : folders)
+      theApp.m_arrSelectedFolders.append(FolderPath(folder));
   }
 
   // Opens the page as the split-option page's Next does.
@@ -325,17 +327,16 @@ class SenderSplit : public SplitWizardTest {};
 
 TEST_F(SenderSplit, CopiesExactlyTheMessagesOfTheTickedSenders) {
   const fs::path source = temp_.path() / "senders.pst";
-  testing_support::WriteMailStore(
-      source, {{"Inbox",
-                {{"Ann", "ann@example.com", "ann 1"},
-                 {"Bob", "bob@example.com", "bob 1"},
-                 {"ANN", "ANN@EXAMPLE.COM", "ann 2"},
-                 {"Nobody", "", "nobody 1"},
-                 {"Carl", "carl@example.com", "carl 1"}}},
-               {"Sent Items",
-                {{"Bob", "bob@example.com", "bob 2"},
-                 {"", "", "nobody 2"},
-                 {"Dave", "dave@example.com", "dave 1"}}}});
+  testing_support::WriteMailStore(source, {{"Inbox",
+                                            {{"Ann", "ann@example.com", "ann 1"},
+                                             {"Bob", "bob@example.com", "bob 1"},
+                                             {"ANN", "ANN@EXAMPLE.COM", "ann 2"},
+                                             {"Nobody", "", "nobody 1"},
+                                             {"Carl", "carl@example.com", "carl 1"}}},
+                                           {"Sent Items",
+                                            {{"Bob", "bob@example.com", "bob 2"},
+                                             {"", "", "nobody 2"},
+                                             {"Dave", "dave@example.com", "dave 1"}}}});
   auto& options = OpenSplitOptionsOn(source);
   ui_driver::Click(&options.Control<platform::RadioButton>(res::split_option::kBySender));
   ui_driver::Click(&options.Control<platform::PushButton>(res::split_option::kNext));

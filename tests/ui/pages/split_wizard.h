@@ -63,7 +63,7 @@ class SplitWizardTest : public testing::Test {
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
-  QStringList listed_;       // the files the results dialog listed
+  QStringList listed_;         // the files the results dialog listed
   std::vector<int> progress_;  // the item progress bar's positions during Split
   std::unique_ptr<platform::ModalResponder> results_;
 };
