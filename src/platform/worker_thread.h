@@ -25,8 +25,6 @@ class WorkerThread {
 
   // Waits for the last body, then starts `body` as StartWorkerThread does.
   void Start(const Dialog* owner, std::function<void()> body);
-  // True from Start until the body has returned.
-  bool IsBusy() const { return !done_; }
   // Returns once the body has returned and its thread is joined. Nothing when none runs.
   void Wait();
 

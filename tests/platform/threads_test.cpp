@@ -108,9 +108,7 @@ TEST(Threads, WaitingForAWorkerOnTheUiThreadServesItsCallsToTheUi) {
       dialog.Control<StaticText>(kStatus).SetText(QStringLiteral("Message %1").arg(i));
   });
   while (!started) std::this_thread::yield();
-  EXPECT_TRUE(worker.IsBusy());
   worker.Wait();
-  EXPECT_FALSE(worker.IsBusy());
   EXPECT_EQ(dialog.Control<StaticText>(kStatus).Text(), QStringLiteral("Message 200"));
   // A second body starts once the first has been waited for; Wait with none running returns.
   worker.Start(&dialog, [&] { dialog.Control<StaticText>(kStatus).SetText("again"); });
