@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "component/ansi_code_page.h"
+
 namespace component {
 namespace {
 
@@ -26,6 +28,7 @@ pst::CreateOptions NewFileOptions(const OpenRequest& request) {
   }
   options.display_name = request.display_name.value_or(request.path.stem().u16string());
   options.password = request.password.value_or(u"");
+  options.code_page = UserAnsiCodePage();
   return options;
 }
 
@@ -41,8 +44,9 @@ StorePtr Opened(std::unique_ptr<pst::Store> store, const OpenRequest& request, b
 
 StorePtr OpenExisting(const OpenRequest& request, bool writable) {
   try {
-    return Opened(pst::Store::Open(request.path, request.password.value_or(u"")), request,
-                  writable);
+    return Opened(
+        pst::Store::Open(request.path, request.password.value_or(u""), UserAnsiCodePage()),
+        request, writable);
   } catch (const pst::Error& error) {
     throw FileError(error, request.path, FileAction::kOpen);
   }

@@ -21,9 +21,9 @@ Nid EntryIdNid(const ltp::PropertyContext& store, std::uint16_t id, Nid fallback
 
 }  // namespace
 
-StoreProperties ReadStoreProperties(const ltp::PropertyContext& store) {
+StoreProperties ReadStoreProperties(const ltp::PropertyContext& store, std::uint32_t code_page) {
   StoreProperties properties;
-  if (auto name = store.Get(id::kDisplayName)) properties.display_name = name->AsString();
+  if (auto name = store.Get(id::kDisplayName)) properties.display_name = name->AsString(code_page);
   if (auto key = store.Get(id::kRecordKey); key && key->bytes().size() == 16)
     std::memcpy(properties.record_key.data(), key->bytes().data(), 16);
   properties.ipm_subtree = EntryIdNid(store, id::kIpmSubtreeEntryId, kIpmSubtreeNid);

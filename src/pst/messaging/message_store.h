@@ -27,7 +27,8 @@ struct StoreProperties {
   std::uint32_t password_crc = 0;  // PidTagPstPassword; 0: no password
 };
 
-StoreProperties ReadStoreProperties(const ltp::PropertyContext& store);
+// An 8-bit display name is in the code page.
+StoreProperties ReadStoreProperties(const ltp::PropertyContext& store, std::uint32_t code_page);
 
 // The CRC the store keeps of its password (the text taken as 8-bit characters).
 std::uint32_t PasswordCrc(std::u16string_view password);
