@@ -1,5 +1,6 @@
 #include "pst/messaging/message_writer.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -182,6 +183,24 @@ class Builder {
   bool lost_characters_ = false;
 };
 
+bool NamesCodePage(const MessageContent& message) {
+  constexpr std::uint32_t kNone = 0;  // no Windows code page has this number
+  return MessageCodePage(message.properties, kNone) != kNone;
+}
+
+// 8-bit strings copied as they are keep their meaning in a store of another
+// code page only if the message names theirs.
+void KeepCodePage(std::vector<ltp::PropertyValue>& properties, bool names_code_page,
+                  std::uint32_t code_page, std::uint32_t store_code_page) {
+  const bool has_8bit_text = std::ranges::any_of(properties, [](const ltp::PropertyValue& value) {
+    return value.type() == PropType::kString8;
+  });
+  if (code_page != store_code_page && has_8bit_text && !names_code_page)
+    Builder::SetProperty(properties,
+                         ltp::PropertyValue::Int32(MakeTag(id::kMessageCodepage, PropType::kInt32),
+                                                   static_cast<std::int32_t>(code_page)));
+}
+
 void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits& edits,
                 ltp::FileFormat format, StringConversion& strings) {
   if (edits.message_class) {
@@ -209,7 +228,9 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
                           ltp::FileFormat format, std::uint32_t store_code_page) {
   Builder builder(names, format, store_code_page);
   StringConversion strings = builder.StringsOf(message, store_code_page);
+  const bool names_code_page = NamesCodePage(message);
   auto properties = builder.Remap(std::move(message.properties));
+  KeepCodePage(properties, names_code_page, strings.code_page(), store_code_page);
   ApplyEdits(properties, edits, format, strings);
   // The contents table row needs the small values only; the large ones are handed over.
   BuiltMessage built;

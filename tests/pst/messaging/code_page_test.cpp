@@ -1,0 +1,275 @@
+// 8-bit text in the code page of its message or store: ANSI archives written
+// in Windows-1251, 1253, 932 and 936 read and copied into Unicode files, and
+// Unicode text copied into ANSI files, checked by reading the files back, in
+// their tables, and with pffexport and readpst.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "pst/ltp/ltp.h"
+#include "pst/ltp/text_encoding.h"
+#include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
+#include "support/pffexport_reading.h"
+#include "support/readpst_reading.h"
+#include "support/test_paths.h"
+#include "../ltp/database_node.h"
+
+namespace pst {
+namespace {
+
+namespace fs = std::filesystem;
+using ltp::MakeTag;
+using ltp::PropType;
+using testing_support::TempDir;
+
+// Property ids ([MS-OXPROPS]).
+constexpr std::uint16_t kMessageClass = 0x001A;
+constexpr std::uint16_t kSubject = 0x0037;
+constexpr std::uint16_t kSentRepresentingName = 0x0042;
+constexpr std::uint16_t kSentRepresentingEmailAddress = 0x0065;
+constexpr std::uint16_t kSenderName = 0x0C1A;
+constexpr std::uint16_t kBody = 0x1000;
+constexpr std::uint16_t kDisplayName = 0x3001;
+constexpr std::uint16_t kAttachDataBinary = 0x3701;
+constexpr std::uint16_t kAttachFilename = 0x3704;
+constexpr std::uint16_t kAttachMethod = 0x3705;
+constexpr std::uint16_t kAttachLongFilename = 0x3707;
+constexpr std::uint16_t kMessageCodepage = 0x3FFD;
+constexpr std::int32_t kAttachByValue = 1;
+
+std::string Utf8(std::u16string_view text) {
+  const auto bytes = ltp::EncodeCodePage(text, 65001).bytes;
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+Property Text8(std::uint16_t id, std::u16string_view text, std::uint32_t code_page) {
+  const ltp::EncodedText encoded = ltp::EncodeCodePage(text, code_page);
+  EXPECT_FALSE(encoded.replaced) << Utf8(text) << " in code page " << code_page;
+  return {MakeTag(id, PropType::kString8), encoded.bytes, std::nullopt};
+}
+
+Property Text(std::uint16_t id, std::u16string_view text) {
+  return {MakeTag(id, PropType::kString), ltp::EncodeUtf16Le(text), std::nullopt};
+}
+
+Property Int32(std::uint16_t id, std::int32_t value) {
+  return {MakeTag(id, PropType::kInt32),
+          ltp::PropertyValue::Int32(MakeTag(id, PropType::kInt32), value).TakeBytes(),
+          std::nullopt};
+}
+
+std::vector<std::byte> Bytes(std::string_view text) {
+  const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+  return {bytes.begin(), bytes.end()};
+}
+
+const Property* Find(const std::vector<Property>& properties, std::uint16_t id) {
+  for (const Property& property : properties)
+    if (ltp::TagId(property.tag) == id) return &property;
+  return nullptr;
+}
+
+// The cell of one column in each row of a folder's contents table, as stored.
+std::vector<ltp::PropertyValue> ContentsCells(const fs::path& pst, Nid folder, std::uint16_t id) {
+  const auto database = ndb::Database::Open(pst);
+  const Nid table_nid = (folder & ~Nid{0x1F}) | static_cast<Nid>(ndb::NidType::kContentsTable);
+  const auto node = ltp::OpenDatabaseNode(*database, table_nid);
+  const ltp::TableContext table(*node);
+  std::vector<ltp::PropertyValue> cells;
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    for (const auto& column : table.columns())
+      if (ltp::TagId(column.tag) == id)
+        if (auto cell = table.Cell(row, column.tag)) cells.push_back(*cell);
+  }
+  return cells;
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What an ANSI archive of one language holds, all of it in its code page.
+// Subjects start in ASCII: pffexport drops the first character of one that
+// starts with a byte over 0x7F.
+struct Language {
+  const char* name;
+  std::uint32_t code_page;
+  const char* pffexport_code_page;
+  // readpst's own table names code pages 932 and 936 wrongly (ISO-2022-JP and
+  // "gb2313"), so it cannot read them.
+  bool readpst_reads;
+  std::u16string_view folder;
+  std::u16string_view subject;
+  std::u16string_view sender;
+  std::u16string_view body;
+  std::u16string_view attachment;
+};
+
+const Language kLanguages[] = {
+    {"Windows1251", 1251, "windows-1251", true, u"Входящие", u"Re: Привет из Москвы",
+     u"Иван Петров", u"Текст письма, ёлка", u"отчёт.txt"},
+    {"Windows1253", 1253, "windows-1253", true, u"Εισερχόμενα", u"Re: Καλημέρα σας",
+     u"Γιώργος Παπαδόπουλος", u"Κείμενο του μηνύματος", u"έκθεση.txt"},
+    {"Windows932", 932, "windows-932", false, u"受信トレイ", u"Re: 会議の件について",
+     u"山田太郎", u"本文です。よろしく", u"報告書.txt"},
+    {"Windows936", 936, "windows-936", false, u"收件箱", u"Re: 会议通知", u"王小明",
+     u"正文内容", u"报告.txt"},
+};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+// A mail of the language; names its code page or leaves it to the store's.
+MessageContent Mail(const Language& language, bool names_code_page) {
+  const std::uint32_t code_page = language.code_page;
+  MessageContent mail;
+  mail.properties = {Text8(kMessageClass, u"IPM.Note", code_page),
+                     Text8(kSubject, language.subject, code_page),
+                     Text8(kSenderName, language.sender, code_page),
+                     Text8(kSentRepresentingName, language.sender, code_page),
+                     Text8(kSentRepresentingEmailAddress, u"sender@example.com", code_page),
+                     Text8(kBody, language.body, code_page)};
+  if (names_code_page) mail.properties.push_back(Int32(kMessageCodepage, code_page));
+  AttachmentContent attachment;
+  attachment.properties = {Int32(kAttachMethod, kAttachByValue),
+                           Text8(kAttachLongFilename, language.attachment, code_page),
+                           Text8(kAttachFilename, language.attachment, code_page),
+                           Text8(kDisplayName, language.attachment, code_page),
+                           {MakeTag(kAttachDataBinary, PropType::kBinary), Bytes("report"), {}}};
+  mail.attachments.push_back(std::move(attachment));
+  return mail;
+}
+
+class AnsiArchive : public testing::TestWithParam<Language> {
+ protected:
+  // Writes the archive: one folder (after Deleted Items) with a mail naming its code page, then one that does not.
+  void SetUp() override {
+    auto store = Store::Create(ansi_path(), {Format::kAnsi, Encryption::kCompressible, u"Archive",
+                                             u"", GetParam().code_page});
+    const Nid folder = store->AddFolder(store->root_folder(), GetParam().folder, u"IPF.Note");
+    std::vector<MessageContent> mails;
+    mails.push_back(Mail(GetParam(), true));
+    mails.push_back(Mail(GetParam(), false));
+    store->WriteMessages(folder, std::move(mails));
+  }
+
+  fs::path ansi_path() const { return work_.path() / "ansi.pst"; }
+  fs::path unicode_path() const { return work_.path() / "unicode.pst"; }
+
+  // Copies the archive's folder into a new Unicode file of the given code page.
+  Nid CopyIntoUnicode(std::uint32_t code_page) {
+    const auto source = Store::Open(ansi_path(), {}, GetParam().code_page);
+    const Nid source_folder = source->Subfolders(source->root_folder()).back();
+    auto target = Store::Create(unicode_path(), {Format::kUnicode, Encryption::kCompressible,
+                                                 u"Archive", u"", code_page});
+    const Nid folder =
+        target->AddFolder(target->root_folder(), source->ReadFolder(source_folder).name, u"IPF.Note");
+    target->CopyMessages(*source, source->Messages(source_folder), folder);
+    EXPECT_EQ(target->messages_with_lost_characters(), 0u);
+    return folder;
+  }
+
+  void ExpectMailReadsRight(const Store& store, Nid folder) {
+    const Language& language = GetParam();
+    EXPECT_EQ(store.ReadFolder(folder).name, language.folder);
+    const auto messages = store.Messages(folder);
+    ASSERT_EQ(messages.size(), 2u);
+    for (Nid message : messages) {
+      const MessageInfo info = store.ReadMessageInfo(message);
+      EXPECT_EQ(info.subject, language.subject);
+      EXPECT_EQ(info.sender_name, language.sender);
+    }
+  }
+
+ private:
+  TempDir work_;
+};
+
+TEST_P(AnsiArchive, ReadsFolderNamesAndMailInTheirCodePage) {
+  const auto store = Store::Open(ansi_path(), {}, GetParam().code_page);
+  ExpectMailReadsRight(*store, store->Subfolders(store->root_folder()).back());
+}
+
+TEST_P(AnsiArchive, MailNamingItsCodePageReadsRightInAStoreOfAnother) {
+  const auto store = Store::Open(ansi_path(), {}, 1252);
+  const Nid folder = store->Subfolders(store->root_folder()).back();
+  EXPECT_EQ(store->ReadMessageInfo(store->Messages(folder).front()).subject, GetParam().subject);
+}
+
+TEST_P(AnsiArchive, CopiedIntoUnicodeReadsRightInItsTablesAndProperties) {
+  // A store of another code page: the copy of the mail naming none names its source's.
+  const Nid folder = CopyIntoUnicode(1252);
+  const auto store = Store::Open(unicode_path(), {}, 1252);
+  ExpectMailReadsRight(*store, folder);
+  for (const auto& cell : ContentsCells(unicode_path(), folder, kSubject)) {
+    EXPECT_EQ(cell.type(), PropType::kString);
+    EXPECT_EQ(cell.AsString(), GetParam().subject);
+  }
+}
+
+TEST_P(AnsiArchive, CopiedIntoUnicodeReadsRightInPffExport) {
+  const Language& language = GetParam();
+  CopyIntoUnicode(language.code_page);
+  TempDir work;
+  const auto result =
+      testing_support::RunPffExport(unicode_path(), work.path(), language.pffexport_code_page);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const fs::path folder_dir =
+      work.path() / "export.export" / "Top of Personal Folders" / Utf8(language.folder);
+  ASSERT_TRUE(fs::is_directory(folder_dir)) << folder_dir;
+  int messages = 0;
+  for (const auto& item : fs::directory_iterator(folder_dir)) {
+    SCOPED_TRACE(item.path().string());
+    ++messages;
+    const std::string headers = ReadText(item.path() / "OutlookHeaders.txt");
+    EXPECT_NE(headers.find(Utf8(language.subject)), std::string::npos) << headers;
+    EXPECT_NE(headers.find(Utf8(language.sender)), std::string::npos) << headers;
+    EXPECT_NE(ReadText(item.path() / "Message.txt").find(Utf8(language.body)), std::string::npos);
+    // pffexport numbers the attachments' files.
+    EXPECT_TRUE(fs::exists(item.path() / "Attachments" / ("1_" + Utf8(language.attachment))));
+  }
+  EXPECT_EQ(messages, 2);
+}
+
+TEST_P(AnsiArchive, CopiedIntoUnicodeReadsRightInReadpst) {
+  const Language& language = GetParam();
+  if (!language.readpst_reads) GTEST_SKIP() << "readpst cannot read this code page";
+  CopyIntoUnicode(1252);
+  const auto mail = testing_support::MailPerFolderByReadpst(unicode_path());
+  const std::string folder = "\\\\Archive\\" + Utf8(language.folder);
+  ASSERT_TRUE(mail.contains(folder)) << testing::PrintToString(mail);
+  const testing_support::ExportedMail expected{Utf8(language.subject), Utf8(language.sender)};
+  EXPECT_EQ(mail.at(folder), (std::multiset{expected, expected}));
+}
+
+// 8-bit text copied into a file of its own format stays as it was, byte for
+// byte, whatever the target's code page.
+TEST_P(AnsiArchive, CopiedIntoAnsiKeepsItsBytes) {
+  const auto source = Store::Open(ansi_path(), {}, GetParam().code_page);
+  const Nid source_folder = source->Subfolders(source->root_folder()).back();
+  const fs::path copy_path = unicode_path().parent_path() / "copy.pst";
+  auto target = Store::Create(copy_path, {Format::kAnsi, Encryption::kNone, u"Copy", u"", 1252});
+  const Nid root = target->root_folder();
+  const auto copies = target->CopyMessages(*source, source->Messages(source_folder), root);
+  EXPECT_EQ(target->messages_with_lost_characters(), 0u);
+  for (Nid copy : copies) {
+    const MessageContent content = target->ReadMessage(copy);
+    ASSERT_NE(Find(content.properties, kSubject), nullptr);
+    EXPECT_EQ(Find(content.properties, kSubject)->value,
+              Text8(kSubject, GetParam().subject, GetParam().code_page).value);
+    EXPECT_EQ(target->ReadMessageInfo(copy).subject, GetParam().subject);
+  }
+  target.reset();
+  for (const auto& cell : ContentsCells(copy_path, root, kSubject))
+    EXPECT_EQ(std::vector(cell.bytes().begin(), cell.bytes().end()),
+              Text8(kSubject, GetParam().subject, GetParam().code_page).value);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage, AnsiArchive, testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pst
