@@ -45,8 +45,8 @@ StorePtr Opened(std::unique_ptr<pst::Store> store, const OpenRequest& request, b
 StorePtr OpenExisting(const OpenRequest& request, bool writable) {
   try {
     return Opened(
-        pst::Store::Open(request.path, request.password.value_or(u""), UserAnsiCodePage()),
-        request, writable);
+        pst::Store::Open(request.path, request.password.value_or(u""), UserAnsiCodePage()), request,
+        writable);
   } catch (const pst::Error& error) {
     throw FileError(error, request.path, FileAction::kOpen);
   }

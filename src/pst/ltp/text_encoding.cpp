@@ -22,20 +22,36 @@ constexpr std::byte kQuestionMark{'?'};
 // The iconv name of a Windows code page; empty for one that holds no 8-bit text.
 std::string IconvName(std::uint32_t code_page) {
   switch (code_page) {
-    case 1200: case 1201: case 12000: case 12001:  // UTF-16 and UTF-32
+    case 1200:
+    case 1201:
+    case 12000:
+    case 12001:  // UTF-16 and UTF-32
       return {};
-    case 65001: return "UTF-8";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 50220: case 50221: case 50222: return "ISO-2022-JP";
-    case 51932: return "EUC-JP";
-    case 51936: return "EUC-CN";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 10000: return "MACINTOSH";
+    case 65001:
+      return "UTF-8";
+    case 20127:
+      return "ASCII";
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    case 50220:
+    case 50221:
+    case 50222:
+      return "ISO-2022-JP";
+    case 51932:
+      return "EUC-JP";
+    case 51936:
+      return "EUC-CN";
+    case 51949:
+      return "EUC-KR";
+    case 54936:
+      return "GB18030";
+    case 10000:
+      return "MACINTOSH";
   }
-  if (code_page >= 28591 && code_page <= 28605) return "ISO-8859-" + std::to_string(code_page - 28590);
+  if (code_page >= 28591 && code_page <= 28605)
+    return "ISO-8859-" + std::to_string(code_page - 28590);
   return "CP" + std::to_string(code_page);
 }
 
@@ -150,8 +166,8 @@ std::u16string DecodeCodePage(std::span<const std::byte> bytes, std::uint32_t co
   AppendU16(replacement, kReplacementCharacter);
   // A byte that starts no character stands for one bad character.
   const auto one_byte = [](std::size_t) { return std::size_t{1}; };
-  return DecodeUtf16Le(Convert(ConverterFor(code_page, Direction::kDecode), bytes, replacement,
-                               one_byte, nullptr));
+  return DecodeUtf16Le(
+      Convert(ConverterFor(code_page, Direction::kDecode), bytes, replacement, one_byte, nullptr));
 }
 
 EncodedText EncodeCodePage(std::u16string_view text, std::uint32_t code_page) {
@@ -159,8 +175,8 @@ EncodedText EncodeCodePage(std::u16string_view text, std::uint32_t code_page) {
   // A character the code page lacks is one code unit, or two for a surrogate pair.
   const auto one_character = [&](std::size_t position) {
     const std::size_t unit = position / 2;
-    const bool pair = IsHighSurrogate(text[unit]) && unit + 1 < text.size() &&
-                      IsLowSurrogate(text[unit + 1]);
+    const bool pair =
+        IsHighSurrogate(text[unit]) && unit + 1 < text.size() && IsLowSurrogate(text[unit + 1]);
     return std::size_t{pair ? 4u : 2u};
   };
   EncodedText encoded;

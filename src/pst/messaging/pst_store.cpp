@@ -10,8 +10,8 @@ namespace pst {
 
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::Open(const std::filesystem::path& path,
-                                   std::u16string_view password, std::uint32_t code_page) {
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::u16string_view password,
+                                   std::uint32_t code_page) {
   auto store = std::make_unique<messaging::PstStore>(ndb::Database::Open(path), code_page);
   if (store->has_password() && messaging::PasswordCrc(password) != store->password_crc())
     throw Error(ErrorKind::kWrongPassword,
@@ -51,8 +51,8 @@ PstStore::~PstStore() {
 FolderInfo PstStore::ReadFolder(Nid folder) const {
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
-  FolderInfo info =
-      ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder, code_page_);
+  FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
+                                   folder, code_page_);
   info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
   return info;
 }

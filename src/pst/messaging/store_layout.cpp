@@ -155,7 +155,8 @@ void WriteFolders(ndb::Database& database, const FixedFolders& folders) {
     WriteFolderNodes(database, nid, parent, properties, subfolders, kFixedNamesCodePage);
   };
   const FolderRow deleted{folders.deleted_items, fixed_folder(u"Deleted Items")};
-  const FolderRow ipm{folders.ipm_subtree, with_subfolders(fixed_folder(u"Top of Personal Folders"))};
+  const FolderRow ipm{folders.ipm_subtree,
+                      with_subfolders(fixed_folder(u"Top of Personal Folders"))};
   const FolderRow search{folders.search_root, fixed_folder(u"Search Root")};
   const FolderRow views{folders.common_views, fixed_folder(u"IPM_COMMON_VIEWS")};
   const FolderRow spam{folders.spam_search, fixed_folder(u"SPAM Search Folder 2")};

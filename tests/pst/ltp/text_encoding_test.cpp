@@ -1,10 +1,10 @@
 // String property bytes: UTF-16LE, and 8-bit text in Windows code pages.
 
+#include "pst/ltp/text_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "pst/ltp/text_encoding.h"
 
 namespace pst::ltp {
 namespace {
@@ -93,7 +93,8 @@ TEST(TextEncoding, Windows1252RoundTripsEveryCharacter) {
 TEST(TextEncoding, KnowsWhichCodePagesItConverts) {
   for (std::uint32_t code_page : {874u, 932u, 936u, 949u, 950u, 1250u, 1253u, 1258u, 65001u})
     EXPECT_TRUE(IsSupportedCodePage(code_page)) << code_page;
-  for (std::uint32_t code_page : {0u, 1200u, 12345u}) EXPECT_FALSE(IsSupportedCodePage(code_page)) << code_page;
+  for (std::uint32_t code_page : {0u, 1200u, 12345u})
+    EXPECT_FALSE(IsSupportedCodePage(code_page)) << code_page;
 }
 
 // The wizard reads on worker threads while others write: each keeps its own converters.
@@ -118,7 +119,8 @@ TEST(TextEncoding, RoundTripsUtf16) {
   std::u16string text = u"Mixed \u00E9\u4E2D\U0001F600";
   EXPECT_EQ(DecodeUtf16Le(EncodeUtf16Le(text)), text);
   EXPECT_EQ(EncodeUtf16Le(u"A").size(), 2u);
-  EXPECT_EQ(DecodeUtf16Le(Bytes(std::string_view("A\0B", 3))), u"A");  // an odd last byte is dropped
+  EXPECT_EQ(DecodeUtf16Le(Bytes(std::string_view("A\0B", 3))),
+            u"A");  // an odd last byte is dropped
 }
 
 }  // namespace

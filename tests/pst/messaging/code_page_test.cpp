@@ -7,15 +7,17 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
+#include "../ltp/database_node.h"
 #include "pst/ltp/ltp.h"
 #include "pst/ltp/text_encoding.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/property_tags.h"
 #include "pst/ndb/ndb.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 #include "support/test_paths.h"
-#include "../ltp/database_node.h"
 
 namespace pst {
 namespace {
@@ -25,19 +27,15 @@ using ltp::MakeTag;
 using ltp::PropType;
 using testing_support::TempDir;
 
-// Property ids ([MS-OXPROPS]).
-constexpr std::uint16_t kMessageClass = 0x001A;
-constexpr std::uint16_t kSubject = 0x0037;
+using namespace messaging::id;
+
+// Property ids the engine does not read itself ([MS-OXPROPS]).
 constexpr std::uint16_t kSentRepresentingName = 0x0042;
 constexpr std::uint16_t kSentRepresentingEmailAddress = 0x0065;
-constexpr std::uint16_t kSenderName = 0x0C1A;
 constexpr std::uint16_t kBody = 0x1000;
-constexpr std::uint16_t kDisplayName = 0x3001;
 constexpr std::uint16_t kAttachDataBinary = 0x3701;
 constexpr std::uint16_t kAttachFilename = 0x3704;
-constexpr std::uint16_t kAttachMethod = 0x3705;
 constexpr std::uint16_t kAttachLongFilename = 0x3707;
-constexpr std::uint16_t kMessageCodepage = 0x3FFD;
 constexpr std::int32_t kAttachByValue = 1;
 
 std::string Utf8(std::u16string_view text) {
@@ -114,10 +112,10 @@ const Language kLanguages[] = {
      u"Иван Петров", u"Текст письма, ёлка", u"отчёт.txt"},
     {"Windows1253", 1253, "windows-1253", true, u"Εισερχόμενα", u"Re: Καλημέρα σας",
      u"Γιώργος Παπαδόπουλος", u"Κείμενο του μηνύματος", u"έκθεση.txt"},
-    {"Windows932", 932, "windows-932", false, u"受信トレイ", u"Re: 会議の件について",
-     u"山田太郎", u"本文です。よろしく", u"報告書.txt"},
-    {"Windows936", 936, "windows-936", false, u"收件箱", u"Re: 会议通知", u"王小明",
-     u"正文内容", u"报告.txt"},
+    {"Windows932", 932, "windows-932", false, u"受信トレイ", u"Re: 会議の件について", u"山田太郎",
+     u"本文です。よろしく", u"報告書.txt"},
+    {"Windows936", 936, "windows-936", false, u"收件箱", u"Re: 会议通知", u"王小明", u"正文内容",
+     u"报告.txt"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
@@ -145,7 +143,8 @@ MessageContent Mail(const Language& language, bool names_code_page) {
 
 class AnsiArchive : public testing::TestWithParam<Language> {
  protected:
-  // Writes the archive: one folder (after Deleted Items) with a mail naming its code page, then one that does not.
+  // Writes the archive: one folder (after Deleted Items) with a mail naming its code page, then one
+  // that does not.
   void SetUp() override {
     auto store = Store::Create(ansi_path(), {Format::kAnsi, Encryption::kCompressible, u"Archive",
                                              u"", GetParam().code_page});
@@ -163,10 +162,10 @@ class AnsiArchive : public testing::TestWithParam<Language> {
   Nid CopyIntoUnicode(std::uint32_t code_page) {
     const auto source = Store::Open(ansi_path(), {}, GetParam().code_page);
     const Nid source_folder = source->Subfolders(source->root_folder()).back();
-    auto target = Store::Create(unicode_path(), {Format::kUnicode, Encryption::kCompressible,
-                                                 u"Archive", u"", code_page});
-    const Nid folder =
-        target->AddFolder(target->root_folder(), source->ReadFolder(source_folder).name, u"IPF.Note");
+    auto target = Store::Create(
+        unicode_path(), {Format::kUnicode, Encryption::kCompressible, u"Archive", u"", code_page});
+    const Nid folder = target->AddFolder(target->root_folder(),
+                                         source->ReadFolder(source_folder).name, u"IPF.Note");
     target->CopyMessages(*source, source->Messages(source_folder), folder);
     EXPECT_EQ(target->messages_with_lost_characters(), 0u);
     return folder;
@@ -270,6 +269,139 @@ TEST_P(AnsiArchive, CopiedIntoAnsiKeepsItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(CodePage, AnsiArchive, testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Unicode text copied into an ANSI file of a Russian user (code page 1251):
+// each contents table cell is in the message's code page where it holds the
+// text, else in the store's, else it loses characters and is counted.
+struct IntoAnsiCase {
+  const char* name;
+  std::u16string_view subject;
+  std::uint32_t message_code_page;  // 0: the message names none
+  std::string_view cell;            // the 8-bit cell, in the code page the case names
+  std::uint32_t cell_code_page;
+};
+
+const IntoAnsiCase kIntoAnsiCases[] = {
+    {"CyrillicInItsCodePage", u"Re: Привет", 1251, "", 1251},
+    {"JapaneseInItsCodePage", u"Re: 日本語のメール", 932, "", 932},
+    {"CyrillicNamingNoCodePage", u"Re: Привет", 0, "", 1251},
+    {"CyrillicInAGreekMessage", u"Re: Привет", 1253, "", 1251},
+    {"JapaneseInACyrillicMessage", u"Re: 日本語", 1251, "Re: ???", 0},
+};
+
+MessageContent UnicodeMail(const IntoAnsiCase& row) {
+  MessageContent mail;
+  mail.properties = {Text(kMessageClass, u"IPM.Note"), Text(kSubject, row.subject),
+                     Text(kSenderName, u"Отправитель")};
+  if (row.message_code_page != 0)
+    mail.properties.push_back(
+        Int32(kMessageCodepage, static_cast<std::int32_t>(row.message_code_page)));
+  return mail;
+}
+
+std::vector<std::byte> ExpectedCell(const IntoAnsiCase& row) {
+  if (row.cell_code_page == 0) return Bytes(row.cell);
+  return ltp::EncodeCodePage(row.subject, row.cell_code_page).bytes;
+}
+
+class UnicodeIntoAnsi : public testing::Test {
+ protected:
+  // Copies a Unicode folder of these mails into an ANSI file; returns its folder.
+  Nid Copy(std::u16string_view folder_name, std::span<const IntoAnsiCase> rows,
+           std::uint32_t ansi_code_page) {
+    auto source = Store::Create(work_.path() / "unicode.pst",
+                                {Format::kUnicode, Encryption::kNone, u"Source", u""});
+    const Nid source_folder = source->AddFolder(source->root_folder(), folder_name, u"IPF.Note");
+    std::vector<MessageContent> mails;
+    for (const auto& row : rows) mails.push_back(UnicodeMail(row));
+    source->WriteMessages(source_folder, std::move(mails));
+    target_ = Store::Create(
+        ansi_path(), {Format::kAnsi, Encryption::kCompressible, u"Target", u"", ansi_code_page});
+    const Nid folder = target_->AddFolder(target_->root_folder(),
+                                          source->ReadFolder(source_folder).name, u"IPF.Note");
+    copies_ = target_->CopyMessages(*source, source->Messages(source_folder), folder);
+    return folder;
+  }
+
+  fs::path ansi_path() const { return work_.path() / "ansi.pst"; }
+  const fs::path& work() const { return work_.path(); }
+
+  std::unique_ptr<Store> target_;
+  std::vector<Nid> copies_;
+
+ private:
+  TempDir work_;
+};
+
+TEST_F(UnicodeIntoAnsi, WritesEachCellInACodePageThatHoldsItAndCountsTheRest) {
+  const Nid folder = Copy(u"Почта", kIntoAnsiCases, 1251);
+  EXPECT_EQ(target_->messages_with_lost_characters(), 1u);
+  EXPECT_EQ(target_->ReadFolder(folder).name, u"Почта");
+  for (std::size_t i = 0; i < copies_.size(); ++i)  // the message itself keeps its Unicode text
+    EXPECT_EQ(target_->ReadMessageInfo(copies_[i]).subject, kIntoAnsiCases[i].subject);
+  target_.reset();
+  const auto cells = ContentsCells(ansi_path(), folder, kSubject);
+  ASSERT_EQ(cells.size(), std::size(kIntoAnsiCases));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(kIntoAnsiCases[i].name);
+    EXPECT_EQ(cells[i].type(), PropType::kString8);
+    EXPECT_EQ(std::vector(cells[i].bytes().begin(), cells[i].bytes().end()),
+              ExpectedCell(kIntoAnsiCases[i]));
+  }
+}
+
+TEST_F(UnicodeIntoAnsi, FolderNamesReadRightInPffExportWhereTheCodePageHoldsThem) {
+  const Nid folder = Copy(u"Почта", kIntoAnsiCases, 1251);
+  const Nid lost = target_->AddFolder(folder, u"日本語", u"IPF.Note");  // 1251 has no Japanese
+  EXPECT_EQ(target_->ReadFolder(lost).name, u"???");
+  target_.reset();
+  TempDir work;
+  ASSERT_EQ(testing_support::RunPffExport(ansi_path(), work.path(), "windows-1251").exit_code, 0);
+  const fs::path folder_dir = work.path() / "export.export" / "Top of Personal Folders" / "Почта";
+  ASSERT_TRUE(fs::is_directory(folder_dir));
+  std::set<std::string> subjects;
+  for (const auto& item : fs::directory_iterator(folder_dir)) {
+    const std::string headers = ReadText(item.path() / "OutlookHeaders.txt");
+    for (const auto& row : kIntoAnsiCases)
+      if (headers.find("Subject:\t\t\t\t" + Utf8(row.subject) + "\n") != std::string::npos)
+        subjects.insert(row.name);
+  }
+  EXPECT_EQ(subjects.size(), std::size(kIntoAnsiCases));
+}
+
+// The euro sign, curly quotes and dashes are Windows-1252's bytes 0x80-0x9F.
+TEST_F(UnicodeIntoAnsi, Windows1252PunctuationRoundTrips) {
+  constexpr std::u16string_view kText = u"Costs: 5 € — “final” ‘deal’ …";
+  constexpr std::string_view kWindows1252 =
+      "Costs: 5 \x80 \x97 \x93"
+      "final\x94 \x91"
+      "deal\x92 \x85";
+  const IntoAnsiCase rows[] = {{"Punctuation", kText, 0, kWindows1252, 0}};
+  const Nid ansi_folder = Copy(kText, rows, 1252);  // the folder takes the text as its name
+  EXPECT_EQ(target_->messages_with_lost_characters(), 0u);
+  target_.reset();
+  const auto ansi_cells = ContentsCells(ansi_path(), ansi_folder, kSubject);
+  ASSERT_EQ(ansi_cells.size(), 1u);
+  EXPECT_EQ(std::vector(ansi_cells[0].bytes().begin(), ansi_cells[0].bytes().end()),
+            Bytes(kWindows1252));
+
+  // And back: the ANSI file's 8-bit folder name and a mail in Windows-1252 into Unicode.
+  const auto ansi = Store::Open(ansi_path(), {}, 1252);
+  EXPECT_EQ(ansi->ReadFolder(ansi_folder).name, kText);
+  auto unicode = Store::Create(work() / "back.pst", {});
+  const Nid folder =
+      unicode->AddFolder(unicode->root_folder(), ansi->ReadFolder(ansi_folder).name, u"IPF.Note");
+  MessageContent mail;
+  mail.properties = {Text8(kSubject, kText, 1252)};
+  std::vector<MessageContent> mails;
+  mails.push_back(std::move(mail));
+  unicode->WriteMessages(folder, std::move(mails));
+  EXPECT_EQ(unicode->ReadFolder(folder).name, kText);
+  unicode.reset();
+  const auto cells = ContentsCells(work() / "back.pst", folder, kSubject);
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].AsString(), kText);
+}
 
 }  // namespace
 }  // namespace pst
