@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pst/ltp/text_encoding.h"
 #include "pst/messaging/crc.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/property_tags.h"
@@ -34,10 +35,8 @@ StoreProperties ReadStoreProperties(const ltp::PropertyContext& store, std::uint
   return properties;
 }
 
-std::uint32_t PasswordCrc(std::u16string_view password) {
-  std::vector<std::byte> bytes;
-  for (char16_t c : password) bytes.push_back(static_cast<std::byte>(c <= 0xFF ? c : u'?'));
-  return ComputeCrc(bytes);
+std::uint32_t PasswordCrc(std::u16string_view password, std::uint32_t code_page) {
+  return ComputeCrc(ltp::EncodeCodePage(password, code_page).bytes);
 }
 
 std::vector<std::byte> MakeEntryId(const RecordKey& record_key, Nid nid) {

@@ -13,7 +13,7 @@ Store::~Store() = default;
 std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::u16string_view password,
                                    std::uint32_t code_page) {
   auto store = std::make_unique<messaging::PstStore>(ndb::Database::Open(path), code_page);
-  if (store->has_password() && messaging::PasswordCrc(password) != store->password_crc())
+  if (store->has_password() && messaging::PasswordCrc(password, code_page) != store->password_crc())
     throw Error(ErrorKind::kWrongPassword,
                 password.empty() ? "the store has a password: give it to open the file"
                                  : "wrong password for this store",

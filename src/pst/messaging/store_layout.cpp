@@ -70,7 +70,7 @@ void WriteMessageStore(ndb::Database& database, const CreateOptions& options,
   store.Set(entry_id(id::kFinderEntryId, folders.search_root));
   store.Set(
       ltp::PropertyValue::Int32(MakeTag(kValidFolderMaskId, PropType::kInt32), kValidFolderMask));
-  const std::uint32_t crc = options.password.empty() ? 0 : PasswordCrc(options.password);
+  const std::uint32_t crc = options.password.empty() ? 0 : PasswordCrc(options.password, options.code_page);
   store.Set(ltp::PropertyValue::Int32(MakeTag(id::kPstPassword, PropType::kInt32),
                                       static_cast<std::int32_t>(crc)));
   PutNodeContent(database, kMessageStoreNid, 0, store.Build());

@@ -403,5 +403,20 @@ TEST_F(UnicodeIntoAnsi, Windows1252PunctuationRoundTrips) {
   EXPECT_EQ(cells[0].AsString(), kText);
 }
 
+// Each password is its own 8-bit text: Cyrillic ones of one length used to
+// share a CRC, every letter being '?'.
+TEST(CodePagePassword, IsTakenInTheStoresCodePage) {
+  TempDir work;
+  const fs::path path = work.path() / "locked.pst";
+  Store::Create(path, {Format::kAnsi, Encryption::kNone, u"Locked", u"пароль", 1251});
+  EXPECT_NO_THROW(Store::Open(path, u"пароль", 1251));
+  try {
+    Store::Open(path, u"строка", 1251);
+    ADD_FAILURE() << "another password of the same length opened the store";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::kWrongPassword);
+  }
+}
+
 }  // namespace
 }  // namespace pst
