@@ -19,8 +19,12 @@ void SplitJobTest::SetUp() {
 void SplitJobTest::TearDown() { page_.reset(); }
 
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {
-  source_ = temp_.path() / sample;
-  fs::copy_file(testing_support::SamplePath(sample), source_);
+  fs::copy_file(testing_support::SamplePath(sample), temp_.path() / sample);
+  UseSourceFile(temp_.path() / sample, password);
+}
+
+void SplitJobTest::UseSourceFile(const fs::path& file, const QString& password) {
+  source_ = file;
   source_snapshot_ = testing_support::FileSnapshot(source_);
   theApp.m_strPstPath = QString::fromStdString(source_.string());
   theApp.m_strPstPassword = password;

@@ -30,6 +30,8 @@ class SplitJobTest : public testing::Test {
 
   // Copies a sample to the temporary folder and makes it the wizard's source.
   void UseSource(const std::string& sample, const QString& password = {});
+  // Makes a file the test wrote the wizard's source.
+  void UseSourceFile(const std::filesystem::path& file, const QString& password = {});
   // Full paths of source folders, named below the store's root.
   QStringList SourceFolders(const std::vector<QString>& names) const;
   // The output-option page with the shared state copied in.
