@@ -97,42 +97,53 @@ iconv_t ConverterFor(std::uint32_t code_page, Direction direction) {
   throw Error(ErrorKind::kUnsupported, "the C library cannot convert Windows-1252 text");
 }
 
+// Room enough for the sequence that returns a stateful code page (ISO-2022-JP)
+// to its initial state.
+constexpr std::size_t kLongestShiftSequence = 16;
+
 // Runs bytes through a descriptor. At a sequence it cannot convert, the
 // output takes `substitute` and the input moves on by skip(position).
 template <typename Skip>
 std::vector<std::byte> Convert(iconv_t converter, std::span<const std::byte> input,
                                std::span<const std::byte> substitute, Skip skip, bool* replaced) {
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
-  std::vector<std::byte> output(input.size() * 2 + 16);
-  auto* in = const_cast<char*>(reinterpret_cast<const char*>(input.data()));
-  std::size_t in_left = input.size();
+  std::vector<std::byte> output(input.size() * 2 + kLongestShiftSequence);
   std::size_t written = 0;
-  bool flushing = false;  // a stateful code page ends with its shift sequence
-  for (;;) {
+  const auto make_room = [&](std::size_t bytes) {
+    if (output.size() - written < bytes)
+      output.resize(std::max(output.size() * 2, written + bytes));
+  };
+  const auto run = [&](char** in, std::size_t* in_left) {
     char* out = reinterpret_cast<char*>(output.data()) + written;
     std::size_t out_left = output.size() - written;
-    const std::size_t result = flushing ? iconv(converter, nullptr, nullptr, &out, &out_left)
-                                        : iconv(converter, &in, &in_left, &out, &out_left);
+    const std::size_t result = iconv(converter, in, in_left, &out, &out_left);
     written = output.size() - out_left;
-    if (result != static_cast<std::size_t>(-1)) {
-      if (flushing) break;
-      flushing = true;
-      continue;
-    }
+    return result != static_cast<std::size_t>(-1);
+  };
+  // Back to the initial shift state: at the end, and before a substitute, which
+  // must read as itself.
+  const auto reset_state = [&] {
+    make_room(kLongestShiftSequence);
+    run(nullptr, nullptr);
+  };
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  auto* in = const_cast<char*>(reinterpret_cast<const char*>(input.data()));
+  std::size_t in_left = input.size();
+  while (in_left > 0 && !run(&in, &in_left)) {
     if (errno == E2BIG) {
-      output.resize(output.size() * 2);
+      make_room(output.size());
       continue;
     }
     // EILSEQ, or EINVAL for a sequence cut off at the end.
-    const std::size_t position = input.size() - in_left;
-    const std::size_t skipped = std::min(in_left, skip(position));
+    const std::size_t skipped = std::min(in_left, skip(input.size() - in_left));
     in += skipped;
     in_left -= skipped;
-    output.resize(std::max(output.size(), written + substitute.size() + 16));
+    reset_state();
+    make_room(substitute.size());
     std::copy(substitute.begin(), substitute.end(), output.begin() + written);
     written += substitute.size();
     if (replaced != nullptr) *replaced = true;
   }
+  reset_state();
   output.resize(written);
   return output;
 }

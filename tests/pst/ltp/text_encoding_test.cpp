@@ -33,6 +33,7 @@ constexpr CodePageCase kDecodeCases[] = {
     {"Japanese932", "\x93\xFA\x96\x7B", 932, u"\u65E5\u672C"},
     {"Chinese936", "\xD6\xD0\xCE\xC4", 936, u"\u4E2D\u6587"},
     {"Japanese932CutInHalf", "a\x93", 932, u"a\uFFFD"},
+    {"Koi8R", "\xF0\xD2\xC9\xD7\xC5\xD4", 20866, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
     {"UnsupportedCodePageAsWindows1252", "\xE9\x80", 12345, u"\u00E9\u20AC"},
     {"Utf8TwoAndThreeBytes", "caf\xC3\xA9 \xE2\x82\xAC", 65001, u"caf\u00E9 \u20AC"},
     {"Utf8FourBytesBecomesSurrogates", "\xF0\x9F\x98\x80", 65001, u"\U0001F600"},
@@ -66,6 +67,8 @@ constexpr EncodeCase kEncodeCases[] = {
     {"SurrogatePairIsOneCharacter", u"a\U0001F600b", 1251, "a?b", true},
     {"LoneSurrogate", u"a\xD800", 1252, "a?", true},
     {"Utf8", u"\u00E9\U0001F600", 65001, "\xC3\xA9\xF0\x9F\x98\x80", false},
+    // A stateful code page returns to ASCII before the '?' and at the end.
+    {"Iso2022JpShiftsBack", u"\u65E5\u00E9", 50220, "\x1B$BF|\x1B(B?", true},
 };
 
 TEST(TextEncoding, EncodesCodePagesReplacingWhatTheyCannotHold) {
@@ -99,12 +102,16 @@ TEST(TextEncoding, KnowsWhichCodePagesItConverts) {
 
 // The wizard reads on worker threads while others write: each keeps its own converters.
 TEST(TextEncoding, ConvertsOnManyThreadsAtOnce) {
+  // The rows whose bytes are each one character: they decode and encode back.
+  std::vector<const CodePageCase*> rows;
+  for (const CodePageCase& row : kDecodeCases)
+    if (row.text.find(u'\uFFFD') == std::u16string_view::npos) rows.push_back(&row);
   std::vector<std::thread> threads;
   std::vector<int> wrong(8, 0);
   for (std::size_t t = 0; t < wrong.size(); ++t) {
     threads.emplace_back([&, t] {
-      const CodePageCase& row = kDecodeCases[4 + t % 4];  // the four code page rows
       for (int i = 0; i < 2000; ++i) {
+        const CodePageCase& row = *rows[(t + i) % rows.size()];
         const std::u16string text = DecodeCodePage(Bytes(row.bytes), row.code_page);
         if (text != row.text || EncodeCodePage(text, row.code_page).bytes != Bytes(row.bytes))
           ++wrong[t];
