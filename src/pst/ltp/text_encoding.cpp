@@ -19,8 +19,12 @@ constexpr char kUtf16Le[] = "UTF-16LE";
 constexpr std::uint16_t kReplacementCharacter = 0xFFFD;
 constexpr std::byte kQuestionMark{'?'};
 
+// Windows code pages are 16-bit numbers; the cache holds no more than these.
+constexpr std::uint32_t kLargestCodePage = 0xFFFF;
+
 // The iconv name of a Windows code page; empty for one that holds no 8-bit text.
 std::string IconvName(std::uint32_t code_page) {
+  if (code_page > kLargestCodePage) return {};
   switch (code_page) {
     case 1200:
     case 1201:
@@ -80,6 +84,7 @@ enum class Direction { kDecode, kEncode };
 // (the wizard reads on worker threads), opened once per code page: opening
 // one costs far more than a subject's conversion.
 const Converter& CachedConverter(std::uint32_t code_page, Direction direction) {
+  if (code_page > kLargestCodePage) code_page = 0;  // one entry for every number no code page has
   thread_local std::map<std::pair<std::uint32_t, Direction>, std::unique_ptr<Converter>> cache;
   auto& converter = cache[{code_page, direction}];
   if (!converter) {

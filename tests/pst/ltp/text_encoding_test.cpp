@@ -96,7 +96,7 @@ TEST(TextEncoding, Windows1252RoundTripsEveryCharacter) {
 TEST(TextEncoding, KnowsWhichCodePagesItConverts) {
   for (std::uint32_t code_page : {874u, 932u, 936u, 949u, 950u, 1250u, 1253u, 1258u, 65001u})
     EXPECT_TRUE(IsSupportedCodePage(code_page)) << code_page;
-  for (std::uint32_t code_page : {0u, 1200u, 12345u})
+  for (std::uint32_t code_page : {0u, 1200u, 12345u, 0x10000u + 1251u})
     EXPECT_FALSE(IsSupportedCodePage(code_page)) << code_page;
 }
 
