@@ -9,10 +9,10 @@
 #include <iterator>
 #include <set>
 
-#include "../ltp/database_node.h"
 #include "pst/ltp/ltp.h"
 #include "pst/ltp/text_encoding.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/node_io.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/ndb/ndb.h"
 #include "support/pffexport_reading.h"
@@ -74,7 +74,7 @@ const Property* Find(const std::vector<Property>& properties, std::uint16_t id) 
 std::vector<ltp::PropertyValue> ContentsCells(const fs::path& pst, Nid folder, std::uint16_t id) {
   const auto database = ndb::Database::Open(pst);
   const Nid table_nid = (folder & ~Nid{0x1F}) | static_cast<Nid>(ndb::NidType::kContentsTable);
-  const auto node = ltp::OpenDatabaseNode(*database, table_nid);
+  const auto node = messaging::DatabaseNode::Open(*database, table_nid);
   const ltp::TableContext table(*node);
   std::vector<ltp::PropertyValue> cells;
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
@@ -233,9 +233,18 @@ TEST_P(AnsiArchive, CopiedIntoUnicodeReadsRightInPffExport) {
   EXPECT_EQ(messages, 2);
 }
 
-TEST_P(AnsiArchive, CopiedIntoUnicodeReadsRightInReadpst) {
+// The archives readpst can read.
+class ReadpstArchive : public AnsiArchive {};
+
+std::vector<Language> ReadpstLanguages() {
+  std::vector<Language> languages;
+  for (const Language& language : kLanguages)
+    if (language.readpst_reads) languages.push_back(language);
+  return languages;
+}
+
+TEST_P(ReadpstArchive, CopiedIntoUnicodeReadsRight) {
   const Language& language = GetParam();
-  if (!language.readpst_reads) GTEST_SKIP() << "readpst cannot read this code page";
   CopyIntoUnicode(1252);
   const auto mail = testing_support::MailPerFolderByReadpst(unicode_path());
   const std::string folder = "\\\\Archive\\" + Utf8(language.folder);
@@ -267,8 +276,11 @@ TEST_P(AnsiArchive, CopiedIntoAnsiKeepsItsBytes) {
               Text8(kSubject, GetParam().subject, GetParam().code_page).value);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePage, AnsiArchive, testing::ValuesIn(kLanguages),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string LanguageName(const testing::TestParamInfo<Language>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(CodePage, AnsiArchive, testing::ValuesIn(kLanguages), LanguageName);
+INSTANTIATE_TEST_SUITE_P(CodePage, ReadpstArchive, testing::ValuesIn(ReadpstLanguages()),
+                         LanguageName);
 
 // Unicode text copied into an ANSI file of a Russian user (code page 1251):
 // each contents table cell is in the message's code page where it holds the
