@@ -65,3 +65,46 @@ TEST_F(CyrillicArchiveSplit, UnicodeFileHoldsTheFolderAndMailAsTheyWere) {
 }
 
 }  // namespace
+
+// A Unicode archive split into an ANSI file on a 1251 system: Cyrillic fits the
+// code page, Japanese does not, and the user is told which items lost text.
+class UnicodeArchiveIntoAnsi : public SplitJobTest {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    setenv("PSTSPLIT_ANSI_CODEPAGE", "1251", 1);
+    const fs::path archive = temp_.path() / "unicode.pst";
+    {
+      auto store = pst::Store::Create(
+          archive, {pst::Format::kUnicode, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
+      const pst::Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+      std::vector<pst::MessageContent> mails(2);
+      mails[0].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, kSubject)};
+      mails[1].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, u"Re: 東京から")};
+      store->WriteMessages(folder, std::move(mails));
+    }
+    UseSourceFile(archive);
+  }
+  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
+
+  static pst::Property Text16(std::uint16_t id, std::u16string_view text) {
+    std::vector<std::byte> bytes;
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<std::byte>(c & 0xFF));
+      bytes.push_back(static_cast<std::byte>(c >> 8));
+    }
+    return {(std::uint32_t{id} << 16) | 0x001F, bytes, {}};
+  }
+};
+
+TEST_F(UnicodeArchiveIntoAnsi, TheItemThatLostCharactersIsReported) {
+  RunEngine(engines::SplitToSinglePst,
+            Options(SourceFolders({"Inbox"}), "", PstStoreFormat::Ansi, engines::kEncryptionNone));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "SingleFldSplit.pst"),
+            (testing_support::FolderItemCounts{{"Inbox", 2}}));
+  EXPECT_TRUE(page_.shown.filter("item(s) could not be copied").isEmpty());
+  const QStringList told = page_.shown.filter("lost characters");
+  ASSERT_EQ(told.size(), 1) << page_.shown.join('\n').toStdString();
+  EXPECT_TRUE(told.front().startsWith("1 item(s) lost characters")) << told.front().toStdString();
+  EXPECT_TRUE(SourceUnchanged());
+}
