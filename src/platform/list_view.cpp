@@ -92,7 +92,14 @@ int ListView::ItemCount() const {
 }
 
 void ListView::DeleteItem(int row) {
-  OnUiThread([&] { delete takeTopLevelItem(row); });
+  OnUiThread([&] {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr) return;
+    // The selection goes with its row: it does not pass to a row the user never picked.
+    const bool was_selected = item->isSelected();
+    delete takeTopLevelItem(row);
+    if (was_selected) clearSelection();
+  });
 }
 
 void ListView::DeleteAllItems() {
