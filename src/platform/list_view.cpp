@@ -47,8 +47,11 @@ void ListView::SetCheckBoxes(bool on) {
 
 void ListView::SetGridLines(bool on) {
   OnUiThread([&] {
+    // A styled item no longer gets the view's selection colours: they are named again.
     setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                      " border-bottom: 1px solid palette(mid); }")
+                                      " border-bottom: 1px solid palette(mid); }"
+                                      "QTreeView::item:selected { background: palette(highlight);"
+                                      " color: palette(highlighted-text); }")
                      : QString());
   });
 }

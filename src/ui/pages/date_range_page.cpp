@@ -71,6 +71,10 @@ void CPomtrixRIZIduduByDateRangeDlg::SetUpControls() {
   m_btnRemove = &Control<platform::PushButton>(ids::kRemove);
   m_radioSinglePst = &Control<platform::RadioButton>(ids::kSinglePst);
   m_radioSeparatePst = &Control<platform::RadioButton>(ids::kSeparatePst);
+  // The manual radio is the caption of the frame made after it: it stands on the frame's
+  // line, so it is drawn over the line rather than crossed by it.
+  m_radioManual->raise();
+  m_radioManual->setAutoFillBackground(true);
 
   SetUpHelpMenuButton(ids::kHelpMenu);
   SetUpButton(ids::kBack, res::kImageBack, res::kImageBackHot,
