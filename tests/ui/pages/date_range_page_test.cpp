@@ -17,7 +17,7 @@
 #include "res/templates/date_range_template.h"
 #include "res/templates/output_option_template.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
-#include "ui/pages/predefined_periods.h"
+#include "ui/pages/date_periods.h"
 #include "ui/ui_driver.h"
 
 namespace {

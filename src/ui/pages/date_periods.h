@@ -1,7 +1,7 @@
 #pragma once
 
-// The eleven predefined periods of the date-range page: the texts of its combo
-// box rows, and the whole days each row covers counted back from today.
+// Date ranges as the date-range page makes them: whole days, picked by hand or
+// one of the eleven predefined periods counted back from today.
 
 #include <array>
 #include <optional>
@@ -10,6 +10,11 @@
 
 #include "app/date_range.h"
 
+// The whole days from `first` to `last`, local time: 00:00:00.000 of the first to
+// 23:59:59.999 of the last. A range holds whole days whatever the time it was made at.
+DateRange WholeDays(const QDate& first, const QDate& last);
+
+// The texts of the period rows, in their order.
 inline constexpr std::array<const char*, 11> kPredefinedPeriodTexts = {
     "All Time",           "Last 1 week Items",  "Last 2 week Items",  "Last 3 week Items",
     "Last 1 month Items", "Last 3 month Items", "Last 6 month Items", "Last 9 month Items",

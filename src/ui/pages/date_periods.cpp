@@ -1,4 +1,4 @@
-#include "ui/pages/predefined_periods.h"
+#include "ui/pages/date_periods.h"
 
 namespace {
 
@@ -29,6 +29,11 @@ DateRange Years(int years, const QDate& today) {
 }
 
 }  // namespace
+
+DateRange WholeDays(const QDate& first, const QDate& last) {
+  return {platform::OleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
+          platform::OleDateTime(last.year(), last.month(), last.day(), 23, 59, 59, 999)};
+}
 
 std::optional<DateRange> PredefinedPeriod(int row, const QDate& today) {
   if (row >= kFirstWeekRow && row < kFirstMonthRow) return Weeks(row - kFirstWeekRow + 1, today);

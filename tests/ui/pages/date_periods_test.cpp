@@ -2,7 +2,7 @@
 // weeks ending on the latest Sunday, months and years ending on the last day of
 // the previous one. 6 December 2026 is a Sunday.
 
-#include "ui/pages/predefined_periods.h"
+#include "ui/pages/date_periods.h"
 
 #include <gtest/gtest.h>
 
