@@ -8,7 +8,7 @@
 
 #include <QDate>
 
-#include "app/date_range.h"
+#include "engines/date_range.h"
 
 // The whole days from `first` to `last`, local time: 00:00:00.000 of the first to
 // 23:59:59.999 of the last. A range holds whole days whatever the time it was made at.

@@ -16,12 +16,19 @@
 #include "platform/platform.h"
 #include "res/templates/date_range_template.h"
 #include "res/templates/output_option_template.h"
+#include "res/templates/results_template.h"
+#include "res/templates/split_option_template.h"
+#include "split_wizard.h"
+#include "support/pffexport_reading.h"
+#include "support/scoped_time_zone.h"
 #include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/date_periods.h"
+#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
 #include "ui/ui_driver.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace ids = res::date_range;
 using platform::OleDateTime;
 
@@ -283,6 +290,56 @@ TEST_F(DateRangePage, NextWithOneFileForAllAndNoRangeGoesOn) {
   ASSERT_NE(page_.next_page(), nullptr);
   EXPECT_TRUE(page_.next_page()->IsVisible());
   EXPECT_TRUE(theApp.m_vecDateRanges.empty());
+}
+
+// The whole road a person takes: two one-day ranges picked on the page, one
+// file per range, Split on the output page. asposepy_Outlook.pst's Inbox (6)
+// and Sent Items (5) were all delivered on 21 June 2011 (UTC).
+class DateRangeJob : public SplitWizardTest {
+ protected:
+  testing_support::ScopedTimeZone utc_{"UTC"};
+};
+
+TEST_F(DateRangeJob, MakesOneFilePerRangeOfThePage) {
+  auto& options = OpenSplitOptions("asposepy_Outlook.pst");
+  TickOnly(options, {"Inbox", "Sent Items"});
+  ui_driver::Click(&options.Control<platform::RadioButton>(res::split_option::kByDate));
+  ui_driver::Click(&options.Control<platform::PushButton>(res::split_option::kNext));
+  ASSERT_NE(options.date_range_page(), nullptr);
+  CPomtrixRIZIduduByDateRangeDlg& dates = *options.date_range_page();
+  for (const QDate day : {QDate(2011, 6, 21), QDate(2011, 6, 22)}) {
+    dates.Control<platform::DateTimePicker>(ids::kStartDate).SetDate(day);
+    dates.Control<platform::DateTimePicker>(ids::kEndDate).SetDate(day);
+    ui_driver::Click(&dates.Control<platform::PushButton>(ids::kAdd));
+  }
+  ui_driver::Click(&dates.Control<platform::RadioButton>(ids::kSeparatePst));
+  ui_driver::Click(&dates.Control<platform::PushButton>(ids::kNext));
+  ASSERT_NE(dates.next_page(), nullptr);
+  CPomtrixRIZIduduDesPathDlg& output = *dates.next_page();
+
+  QStringList listed;
+  platform::ModalResponder results([&](platform::Dialog& dialog) {
+    auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
+    for (int row = 0; row < list.ItemCount(); ++row) listed.append(list.ItemText(row, 0));
+    ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
+  });
+  ui_driver::TypeText(&output.Control<platform::Edit>(res::output_option::kDestination),
+                      QString::fromStdString(destination_.string()));
+  ui_driver::Click(&output.Control<platform::PushButton>(res::output_option::kSplit));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && output.m_bRunning == 0; }));
+
+  EXPECT_TRUE(JobFolder().filename().string().starts_with("DateRangeBased_"));
+  const fs::path first = JobFolder() / "DateRangeBased0.pst";
+  const fs::path second = JobFolder() / "DateRangeBased1.pst";
+  EXPECT_EQ(listed, (QStringList{QString::fromStdString(first.string()),
+                                 QString::fromStdString(second.string())}));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(first),
+            (testing_support::FolderItemCounts{{"Inbox", 6}, {"Sent Items", 5}}));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(second),
+            testing_support::FolderItemCounts{});
+  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{first.string(), second.string()}));
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_TRUE(SourceUnchanged());
 }
 
 }  // namespace
