@@ -22,10 +22,8 @@
 
 #include "component/store_component.h"
 #include "engines/date_range_split.h"
-#include "engines/output_options.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_support.h"
-#include "store/pst_store_format.h"
 #include "timed_run.h"
 
 namespace {
@@ -78,16 +76,10 @@ int Split(int argc, char** argv, const QString& source, const QString& output_di
           const QDate& first, const QDate& last) {
   QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
-  engines::JobOptions options;
-  options.source_path = source;
-  options.selected_folders = bench::AllFolders(source);
-  options.output_dir = output_dir;
-  options.store_format = PstStoreFormat::Unicode;
-  options.encryption = engines::kEncryptionCompressible;
   bench::SilentPage page;
-  return engines::SplitByDateRangeSeparate(page, options, ConsecutiveRanges(first, last)) == 1
-             ? 0
-             : 1;
+  const int result = engines::SplitByDateRangeSeparate(
+      page, bench::WholeSourceJob(source, output_dir), ConsecutiveRanges(first, last));
+  return result == 1 ? 0 : 1;
 }
 
 int Usage() {
@@ -128,15 +120,15 @@ int main(int argc, char** argv) {
                             first.toString(Qt::ISODate).toStdString(),
                             last.toString(Qt::ISODate).toStdString()});
   });
+  std::uintmax_t written = 0;
+  for (const fs::directory_entry& file : fs::directory_iterator(output))
+    written += file.file_size();
   fs::remove_all(work);
   if (split.exit_code != 0) {
     std::cerr << "date_range_split_bench: the split failed with exit code " << split.exit_code
               << "\n";
     return 1;
   }
-  std::uintmax_t written = 0;
-  for (const fs::directory_entry& file : fs::directory_iterator(output))
-    written += file.file_size();
   std::cout << "source " << fs::file_size(source) << " bytes, delivered "
             << first.toString(Qt::ISODate).toStdString() << " to "
             << last.toString(Qt::ISODate).toStdString() << ", " << kRanges << " ranges\n"
