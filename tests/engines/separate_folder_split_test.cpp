@@ -2,10 +2,11 @@
 // asposepy_Outlook.pst (counts from pffexport of the sample: Inbox 6, Sent Items
 // 5, Contacts 1, and Inbox's subfolder SubInbox empty).
 
+#include "engines/separate_folder_split.h"
+
 #include <filesystem>
 
 #include "engines/output_options.h"
-#include "engines/separate_folder_split.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"

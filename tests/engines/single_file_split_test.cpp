@@ -4,15 +4,16 @@
 // each, every one sent by saqib.razzaq@xp.local and delivered on 21 June 2011
 // between 23:46:39 and 23:54:43 UTC.
 
+#include "engines/single_file_split.h"
+
 #include <filesystem>
 
 #include "engines/output_options.h"
-#include "engines/single_file_split.h"
 #include "split_job_fixture.h"
+#include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
-#include "store/pst_store_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/date_range_template.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/date_periods.h"
+#include "ui/pages/output_option_page.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "split_wizard.h"
 #include "support/pffexport_reading.h"
 #include "support/scoped_time_zone.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/date_periods.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {

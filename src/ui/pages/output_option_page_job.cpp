@@ -24,8 +24,8 @@
 #include "platform/push_button.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/results_dialog.h"
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   // The date-range page's output choice picks one file for all ranges or one per range.

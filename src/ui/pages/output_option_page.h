@@ -73,7 +73,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
 
  private:
   using Engine = int (CPomtrixRIZIduduDesPathDlg::*)(QString, QString, int, int);
-  // What a running job sees of this page (pomtrix_rizidudu_des_path_job.cpp).
+  // What a running job sees of this page (output_option_page_job.cpp).
   class JobSide : public engines::JobPage {
    public:
     explicit JobSide(CPomtrixRIZIduduDesPathDlg& page) : page_(page) {}
@@ -113,7 +113,7 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   void FillProfiles();
   void CopySharedState();
 
-  // Job start (pomtrix_rizidudu_des_path_job.cpp).
+  // Job start (output_option_page_job.cpp).
   unsigned RunJob(const QString& folder_prefix, Engine engine);
   engines::JobOptions JobOptionsFor(const QString& output_dir, const QString& password,
                                     int store_format, int encryption) const;
