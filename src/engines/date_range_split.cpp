@@ -35,8 +35,8 @@ QStringList PathsOf(const std::vector<NewPstName>& files) {
 }  // namespace
 
 NewPstName DateRangeFileName(const QString& output_dir, int index) {
-  const QString file_name = QStringLiteral("DateRangeBased") + QString::number(index) +
-                            QStringLiteral(".pst");
+  const QString file_name =
+      QStringLiteral("DateRangeBased") + QString::number(index) + QStringLiteral(".pst");
   return {output_dir + file_name, UpperAsciiLetters(file_name)};
 }
 

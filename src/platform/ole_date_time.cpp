@@ -44,8 +44,8 @@ OleDateTime::OleDateTime(int year, int month, int day, int hour, int minute, int
                          int millisecond) {
   const QDate date(year, month, day);
   const bool valid = year >= 100 && year <= 9999 && date.isValid() && hour >= 0 && hour < 24 &&
-                     minute >= 0 && minute < 60 && second >= 0 && second < 60 &&
-                     millisecond >= 0 && millisecond < 1000;
+                     minute >= 0 && minute < 60 && second >= 0 && second < 60 && millisecond >= 0 &&
+                     millisecond < 1000;
   if (!valid) {
     status_ = Status::kInvalid;
     return;
@@ -74,8 +74,8 @@ QDateTime OleDateTime::ToQDateTime() const {
   // Rounded to the millisecond for showing; whole days counted down, so the time of day
   // never goes negative.
   const qint64 ms = std::llround(ToLinearDays(value_) * kMillisecondsPerDay);
-  const qint64 days = ms >= 0 ? ms / kMillisecondsPerDay
-                              : -((-ms + kMillisecondsPerDay - 1) / kMillisecondsPerDay);
+  const qint64 days =
+      ms >= 0 ? ms / kMillisecondsPerDay : -((-ms + kMillisecondsPerDay - 1) / kMillisecondsPerDay);
   const int in_day = static_cast<int>(ms - days * kMillisecondsPerDay);
   return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(in_day));
 }

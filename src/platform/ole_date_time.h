@@ -18,8 +18,7 @@ class OleDateTime {
   explicit OleDateTime(double value);
   // An invalid date-time when a part is out of range (year 100..9999, a real calendar day,
   // hour 0..23, minute and second 0..59, millisecond 0..999).
-  OleDateTime(int year, int month, int day, int hour, int minute, int second,
-              int millisecond = 0);
+  OleDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 
   static OleDateTime Now();  // local time
   static OleDateTime FromQDateTime(const QDateTime& local);

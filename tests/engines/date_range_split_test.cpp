@@ -4,17 +4,18 @@
 // day in UTC, so that only a comparison in local time, at full resolution,
 // puts each in the right files.
 
+#include "engines/date_range_split.h"
+
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
-
 #include "com/registry.h"
 #include "component/session_object.h"
 #include "component/store_component.h"
+#include "contract/store_contract.h"
 #include "dated_source.h"
-#include "engines/date_range_split.h"
 #include "engines/output_options.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
@@ -40,13 +41,13 @@ QDateTime Utc(int year, int month, int day, int hour, int minute, int second, in
 const std::vector<DatedFolder> kSource = {
     {u"Inbox",
      {
-         {"Before", Utc(2026, 3, 27, 22, 59, 59)},                 // 27 Mar 23:59:59 CET
-         {"FirstMidnight", Utc(2026, 3, 27, 23, 0, 0)},            // 28 Mar 00:00:00 CET
-         {"ClocksForward", Utc(2026, 3, 29, 1, 30, 0)},            // 29 Mar 03:30:00 CEST
-         {"LastSecond", Utc(2026, 3, 29, 21, 59, 59)},             // 29 Mar 23:59:59 CEST
-         {"LastMillisecond", Utc(2026, 3, 29, 21, 59, 59, 999)},   // 29 Mar 23:59:59.999
-         {"NextMidnight", Utc(2026, 3, 29, 22, 0, 0)},             // 30 Mar 00:00:00 CEST
-         {"April", Utc(2026, 4, 2, 10, 0, 0)},                     // 2 Apr 12:00 CEST
+         {"Before", Utc(2026, 3, 27, 22, 59, 59)},                // 27 Mar 23:59:59 CET
+         {"FirstMidnight", Utc(2026, 3, 27, 23, 0, 0)},           // 28 Mar 00:00:00 CET
+         {"ClocksForward", Utc(2026, 3, 29, 1, 30, 0)},           // 29 Mar 03:30:00 CEST
+         {"LastSecond", Utc(2026, 3, 29, 21, 59, 59)},            // 29 Mar 23:59:59 CEST
+         {"LastMillisecond", Utc(2026, 3, 29, 21, 59, 59, 999)},  // 29 Mar 23:59:59.999
+         {"NextMidnight", Utc(2026, 3, 29, 22, 0, 0)},            // 30 Mar 00:00:00 CEST
+         {"April", Utc(2026, 4, 2, 10, 0, 0)},                    // 2 Apr 12:00 CEST
      }},
     {u"Archive",
      {
@@ -66,7 +67,7 @@ DateRange Days(int year, int month, int first_day, int last_day) {
 class FailingSessionCreation {
  public:
   explicit FailingSessionCreation(int nth) {
-    com::RegisterClass(component::kSessionProgId, [this, nth]() -> com::DispatchPtr {
+    com::RegisterClass(contract::kSessionProgId, [this, nth]() -> com::DispatchPtr {
       return ++created_ == nth ? com::DispatchPtr() : component::MakeSessionObject();
     });
   }

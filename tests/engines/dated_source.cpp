@@ -35,9 +35,12 @@ pst::Property Time(std::uint16_t id, const QDateTime& moment) {
 pst::MessageContent Mail(const DatedMail& mail) {
   pst::MessageContent message;
   message.properties = {
-      Text(0x001A, "IPM.Note"),       Text(0x0037, mail.subject),
-      Text(0x0C1A, "Dated Sender"),   Text(0x0C1F, "dated@example.org"),
-      Text(0x0C1E, "SMTP"),           Integer(0x0E07, 0x1),  // read
+      Text(0x001A, "IPM.Note"),
+      Text(0x0037, mail.subject),
+      Text(0x0C1A, "Dated Sender"),
+      Text(0x0C1F, "dated@example.org"),
+      Text(0x0C1E, "SMTP"),
+      Integer(0x0E07, 0x1),  // read
       Text(0x1000, "Body of " + mail.subject),
   };
   if (mail.delivered.isValid()) message.properties.push_back(Time(0x0E06, mail.delivered));

@@ -83,8 +83,8 @@ void CPomtrixRIZIduduByDateRangeDlg::SetUpControls() {
               QStringLiteral("Click next to continue the PST split process"));
   SetUpButton(ids::kClose, res::kImageClose, res::kImageCloseHot,
               QStringLiteral("Close the application"));
-  Control<platform::PushButton>(ids::kHome).SetToolTip(
-      QStringLiteral("Click home to get on the home page of the software"));
+  Control<platform::PushButton>(ids::kHome)
+      .SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
 }
 
 void CPomtrixRIZIduduByDateRangeDlg::OnHomeClicked() { ReturnToMainPage(kStepsToMainPage); }
@@ -111,16 +111,18 @@ void CPomtrixRIZIduduByDateRangeDlg::OnAddClicked() {
   const QDate first = m_dtpStart->Date();
   const QDate last = m_dtpEnd->Date();
   if (first > last) {
-    ShowMessage(QStringLiteral("Please enter proper date time range. Start date time cannot be "
-                               "greater or equal to End datetime."));
+    ShowMessage(
+        QStringLiteral("Please enter proper date time range. Start date time cannot be "
+                       "greater or equal to End datetime."));
     return;
   }
   const DateRange range = WholeDays(first, last);
   const QString start_text = range.dtStart.Format(kListDateFormat);
   const QString end_text = range.dtEnd.Format(kListDateFormat);
   if (!IsRangeNotListed(start_text, end_text)) {
-    ShowMessage(QStringLiteral("Selected time range is already present in the list, please "
-                               "select another time range."));
+    ShowMessage(
+        QStringLiteral("Selected time range is already present in the list, please "
+                       "select another time range."));
     return;
   }
   theApp.m_vecDateRanges.push_back(range);

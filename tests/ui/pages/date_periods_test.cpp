@@ -55,8 +55,8 @@ TEST_P(PredefinedPeriods, CoverWholeDaysBackFromToday) {
             row.last.toString(u"yyyy-MM-dd") + QStringLiteral(" 23:59:59"));
   EXPECT_EQ(period->dtEnd.ToQDateTime().time().msec(), 999);
   // The last day's final moment is in, the next day's midnight is out.
-  const platform::OleDateTime next_midnight(row.last.year(), row.last.month(), row.last.day(),
-                                            0, 0, 0);
+  const platform::OleDateTime next_midnight(row.last.year(), row.last.month(), row.last.day(), 0, 0,
+                                            0);
   EXPECT_TRUE(period->dtEnd < next_midnight.AddDays(1));
 }
 

@@ -135,9 +135,9 @@ TEST_F(DateRangePage, AddStoresWholeDaysAndListsTheirDates) {
   EXPECT_EQ(theApp.m_vecDateRanges[0].dtEnd, OleDateTime(2026, 3, 29, 23, 59, 59, 999));
   EXPECT_EQ(theApp.m_vecDateRanges[1].dtStart, OleDateTime(2026, 12, 6, 0, 0, 0));
   EXPECT_EQ(theApp.m_vecDateRanges[1].dtEnd, OleDateTime(2026, 12, 6, 23, 59, 59, 999));
-  EXPECT_EQ(Rows(), (std::vector<QString>{
-                        "Saturday, March 28, 2026 | Sunday, March 29, 2026",
-                        "Sunday, December 06, 2026 | Sunday, December 06, 2026"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<QString>{"Saturday, March 28, 2026 | Sunday, March 29, 2026",
+                                  "Sunday, December 06, 2026 | Sunday, December 06, 2026"}));
 }
 
 TEST_F(DateRangePage, AddRefusesOnlyAStartAfterTheEndAndARangeListedBefore) {
@@ -180,9 +180,8 @@ TEST_F(DateRangePage, RemoveTakesTheSelectedRowFromTheListAndTheRanges) {
   ClickRow(0);
   Press(ids::kRemove);
   EXPECT_EQ(messages_.texts(), (std::vector<QString>{kNothingToRemove, kSelectToRemove}));
-  EXPECT_EQ(Rows(), (std::vector<QString>{
-                        "Sunday, February 01, 2026 | Saturday, February 28, 2026",
-                        "Sunday, March 01, 2026 | Tuesday, March 31, 2026"}));
+  EXPECT_EQ(Rows(), (std::vector<QString>{"Sunday, February 01, 2026 | Saturday, February 28, 2026",
+                                          "Sunday, March 01, 2026 | Tuesday, March 31, 2026"}));
   ASSERT_EQ(theApp.m_vecDateRanges.size(), 2u);
   EXPECT_TRUE(theApp.m_vecDateRanges[0] == WholeDays({2026, 2, 1}, {2026, 2, 28}));
   EXPECT_TRUE(theApp.m_vecDateRanges[1] == WholeDays({2026, 3, 1}, {2026, 3, 31}));
@@ -259,8 +258,7 @@ TEST_F(DateRangePage, NextInThePredefinedModeStoresThePeriodOfTheRow) {
     }
     EXPECT_EQ(theApp.m_nDateOutputMode, DateOutputMode::SinglePst);
     // Back on the output page, then Next again: the range is built anew, once.
-    ui_driver::Click(
-        &page_.next_page()->Control<platform::PushButton>(res::output_option::kBack));
+    ui_driver::Click(&page_.next_page()->Control<platform::PushButton>(res::output_option::kBack));
     EXPECT_TRUE(page_.IsVisible());
   }
   EXPECT_TRUE(messages_.texts().empty());
