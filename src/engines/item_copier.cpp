@@ -17,14 +17,14 @@ namespace engines {
 namespace {
 
 // The copy of one item, in the order the component expects: add, copy, the two
-// flags, save.
-void CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+// flags, save. True when the new file's code page could not hold some of its text.
+bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
                  const QString& message_class) {
   const RdoMessage copy(target_items.Add(Text(message_class)));
   source.CopyTo(com::Variant::Object(copy.dispatch()));
   copy.SetCopiedFlag1(source.GetCopiedFlag1());
   copy.SetCopiedFlag2(source.GetCopiedFlag2());
-  copy.Save();
+  return copy.Save();
 }
 
 QString SavingStatus(int index, int count, const QString& subject) {
@@ -69,7 +69,7 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
       page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
       ++tried;
       try {
-        CopyMessage(message, target_items, message_class);
+        if (CopyMessage(message, target_items, message_class)) lost_.NoteLostCharacters();
       } catch (const std::exception& error) {
         if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
         qCWarning(lcFailures) << "item" << i << "of" << folder_path
