@@ -21,7 +21,7 @@
 #include "engines/output_options.h"
 #include "engines/sender_enumeration.h"
 #include "engines/single_file_split.h"
-#include "split_job.h"
+#include "split_job_support.h"
 #include "timed_run.h"
 
 namespace {

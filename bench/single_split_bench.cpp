@@ -16,10 +16,8 @@
 #include <QCoreApplication>
 
 #include "component/store_component.h"
-#include "engines/output_options.h"
 #include "engines/single_file_split.h"
-#include "split_job.h"
-#include "store/pst_store_format.h"
+#include "split_job_support.h"
 #include "timed_run.h"
 
 namespace {
@@ -30,14 +28,8 @@ namespace fs = std::filesystem;
 int Split(int argc, char** argv, const QString& source, const QString& output_dir) {
   QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
-  engines::JobOptions options;
-  options.source_path = source;
-  options.selected_folders = bench::AllFolders(source);
-  options.output_dir = output_dir;
-  options.store_format = PstStoreFormat::Unicode;
-  options.encryption = engines::kEncryptionCompressible;
   bench::SilentPage page;
-  return engines::SplitToSinglePst(page, options) == 1 ? 0 : 1;
+  return engines::SplitToSinglePst(page, bench::WholeSourceJob(source, output_dir)) == 1 ? 0 : 1;
 }
 
 bench::Timed TimedSplit(const std::string& self, const std::string& source, const fs::path& work) {

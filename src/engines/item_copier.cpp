@@ -64,7 +64,7 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
   page_.SetBarRange(ProgressLine::kItem, count);
   for (int i = 1; i <= count && page_.IsRunning(); ++i) {
     const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
-    if (!rule_.passes || rule_.passes(message)) {
+    if (!rule_.passes || rule_.passes({folder_path, i, count, message})) {
       const QString message_class = message.GetMessageClass();
       page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
       ++tried;

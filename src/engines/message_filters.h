@@ -11,14 +11,23 @@
 #include <QStringList>
 
 #include "engines/date_range.h"
+#include "engines/message_dates.h"
 #include "platform/ole_date_time.h"
 
 class RdoMessage;
 
 namespace engines {
 
-// True for a message the job copies.
-using MessageFilter = std::function<bool(const RdoMessage&)>;
+// An item as a filter sees it: the message, and where it stands in its folder.
+struct FolderItem {
+  const QString& folder_path;
+  int index;  // from 1, in the folder's order
+  int count;  // items in the folder
+  const RdoMessage& message;
+};
+
+// True for an item the job copies.
+using MessageFilter = std::function<bool(const FolderItem&)>;
 
 // Both ends belong to the range.
 bool IsDateInRange(platform::OleDateTime date, platform::OleDateTime start,
@@ -33,7 +42,8 @@ bool IsSenderSelected(const QString& address, const QSet<QString>& sender_keys);
 // item that has none (such as a draft, which was never delivered).
 platform::OleDateTime MessageDate(const RdoMessage& message);
 
-MessageFilter InDateRange(DateRange range);
+// Each item's date is read once into `dates`, which must outlive the filter.
+MessageFilter InDateRange(DateRange range, MessageDates& dates);
 MessageFilter InAnyDateRange(std::vector<DateRange> ranges);
 MessageFilter FromSelectedSenders(const QStringList& senders);
 

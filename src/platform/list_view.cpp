@@ -50,8 +50,11 @@ void ListView::SetCheckBoxes(bool on) {
 
 void ListView::SetGridLines(bool on) {
   OnUiThread([&] {
+    // A styled item no longer gets the view's selection colours: they are named again.
     setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                      " border-bottom: 1px solid palette(mid); }")
+                                      " border-bottom: 1px solid palette(mid); }"
+                                      "QTreeView::item:selected { background: palette(highlight);"
+                                      " color: palette(highlighted-text); }")
                      : QString());
   });
 }
@@ -95,7 +98,14 @@ int ListView::ItemCount() const {
 }
 
 void ListView::DeleteItem(int row) {
-  OnUiThread([&] { delete takeTopLevelItem(row); });
+  OnUiThread([&] {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr) return;
+    // The selection goes with its row: it does not pass to a row the user never picked.
+    const bool was_selected = item->isSelected();
+    delete takeTopLevelItem(row);
+    if (was_selected) clearSelection();
+  });
 }
 
 void ListView::DeleteAllItems() {

@@ -26,6 +26,7 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetItemText(int row, int column, const QString& text);
   QString ItemText(int row, int column) const;
   int ItemCount() const;
+  // Deletes a row; when it was selected, no row is selected afterwards.
   void DeleteItem(int row);
   void DeleteAllItems();
 

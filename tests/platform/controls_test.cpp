@@ -111,9 +111,11 @@ TEST_F(Controls, ListHoldsRowsWithChecksAndReportsHeaderClicks) {
   QSignalSpy header_clicks(&list, &ListView::headerClicked);
   list.header()->sectionClicked(0);
   EXPECT_EQ(header_clicks.count(), 1);
+  list.setCurrentItem(list.topLevelItem(0));
+  EXPECT_EQ(list.SelectedRow(), 0);
   list.DeleteItem(0);
   EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("Bobby"));
-  EXPECT_EQ(list.SelectedRow(), -1);
+  EXPECT_EQ(list.SelectedRow(), -1) << "the selection went with its row";
 }
 
 TEST_F(Controls, ComboKeepsInsertionOrderAndStartsWithoutSelection) {
@@ -173,12 +175,14 @@ TEST_F(Controls, EditTextWorksFromAWorkerThread) {
   EXPECT_EQ(read, QStringLiteral("typed on a worker"));
 }
 
-TEST_F(Controls, PickerGivesThePickedDateWithItsTimeOfDay) {
+TEST_F(Controls, PickerStartsAtTodayAndGivesThePickedDay) {
   auto& picker = Get<DateTimePicker>(kPicker);
-  picker.SetTime(OleDateTime(2026, 12, 6, 14, 30, 15));
-  picker.setDate(QDate(2026, 1, 2));
-  const OleDateTime picked = picker.Time();
-  EXPECT_EQ(picked.Format("%Y-%m-%d %H:%M:%S"), QStringLiteral("2026-01-02 14:30:15"));
+  EXPECT_EQ(picker.Date(), QDate::currentDate());
+  picker.SetDate(QDate(2026, 11, 6));
+  EXPECT_EQ(picker.text(), QStringLiteral("11/6/2026"));
+  picker.setFocus();
+  QTest::keyClick(&picker, Qt::Key_Up);  // the month section: a person steps it
+  EXPECT_EQ(picker.Date(), QDate(2026, 12, 6));
 }
 
 TEST_F(Controls, MenuButtonReportsTheChosenCommandOnlyWhenOneIsChosen) {

@@ -53,6 +53,8 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   int SplitBySender(QString strOutputDir, QString strPassword, int nStoreFormat, int nEncryption);
   int SplitByDateRangeSingle(QString strOutputDir, QString strPassword, int nStoreFormat,
                              int nEncryption);
+  int SplitByDateRangeSeparate(QString strOutputDir, QString strPassword, int nStoreFormat,
+                               int nEncryption);
   int SplitSeparateFolders(QString strOutputDir, QString strPassword, int nStoreFormat,
                            int nEncryption);
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "app/wizard_values.h"
+#include "engines/date_range_split.h"
 #include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
@@ -26,8 +28,11 @@
 #include "ui/pages/results_dialog.h"
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
-  return page->RunJob(QStringLiteral("DateRangeBased_"),
-                      &CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle);
+  // The date-range page's output choice picks one file for all ranges or one per range.
+  const Engine engine = theApp.m_nDateOutputMode == DateOutputMode::SeparatePsts
+                            ? &CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSeparate
+                            : &CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle;
+  return page->RunJob(QStringLiteral("DateRangeBased_"), engine);
 }
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitBySenderThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
@@ -62,6 +67,13 @@ int CPomtrixRIZIduduDesPathDlg::SplitBySender(QString strOutputDir, QString strP
 int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir, QString strPassword,
                                                        int nStoreFormat, int nEncryption) {
   return engines::SplitByDateRangeSingle(
+      m_jobSide, JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
+      theApp.m_vecDateRanges);
+}
+
+int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSeparate(QString strOutputDir, QString strPassword,
+                                                         int nStoreFormat, int nEncryption) {
+  return engines::SplitByDateRangeSeparate(
       m_jobSide, JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
       theApp.m_vecDateRanges);
 }

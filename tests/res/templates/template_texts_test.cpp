@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/about_template.h"
+#include "res/templates/date_range_template.h"
 #include "res/templates/empty_page_template.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
@@ -45,8 +46,7 @@ const Case kCases[] = {
     {"SplitOption", "split_option_template.h", res::split_option::Template},
     {"OutputOption", "output_option_template.h", res::output_option::Template},
     {"Results", "results_template.h", res::results::Template},
-    {"DateRangePage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateDateRange); }},
+    {"DateRangePage", "date_range_template.h", res::date_range::Template},
     {"SenderPage", "sender_template.h", res::sender::Template},
     {"SizePage", "empty_page_template.h",
      [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSize); }},

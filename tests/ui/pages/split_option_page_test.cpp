@@ -17,8 +17,8 @@
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "res/templates/split_option_template.h"
+#include "ui/pages/date_range_page.h"
 #include "ui/pages/output_option_page.h"
-#include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
 #include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
 #include "ui/pages/sender_page.h"
 

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the benchmarks that run a split engine share: the folders a split of
-// the whole source selects, and a page that shows nothing.
+// What the split benchmarks share: a job over every folder of the source, and a
+// page that shows nothing. Header-only, as each benchmark is one program.
 
 #include <QString>
 #include <QStringList>
 
 #include "com/apartment.h"
+#include "engines/job_options.h"
 #include "engines/job_page.h"
+#include "engines/output_options.h"
 #include "engines/store_session.h"
 #include "store/pst_store_format.h"
 #include "store/rdo_folders.h"
@@ -36,6 +38,18 @@ inline QStringList AllFolders(const QString& source) {
   }
   com::Uninitialize();
   return paths;
+}
+
+// A job on every folder of `source` into new Unicode files, compressible
+// encryption, no password, no mail profile. Needs the store component registered.
+inline engines::JobOptions WholeSourceJob(const QString& source, const QString& output_dir) {
+  engines::JobOptions options;
+  options.source_path = source;
+  options.selected_folders = AllFolders(source);
+  options.output_dir = output_dir;
+  options.store_format = PstStoreFormat::Unicode;
+  options.encryption = engines::kEncryptionCompressible;
+  return options;
 }
 
 // A page that shows nothing and never stops the job.
