@@ -22,6 +22,7 @@ class CPomtrixPSTFileSplitOptionDlg : public WizardDialog {
 
   // The page Next made last, per kind (null before).
   CPomtrixRIZIduduDesPathDlg* output_page() const { return m_pOutputPage.get(); }
+  CPomtrixSplitPSTBySizeDlg* size_page() const { return m_pSizePage.get(); }
 
  protected:
   bool OnInitDialog() override;

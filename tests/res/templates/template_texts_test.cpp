@@ -20,6 +20,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/results_template.h"
+#include "res/templates/size_template.h"
 #include "res/templates/split_option_template.h"
 #include "support/test_paths.h"
 
@@ -48,8 +49,7 @@ const Case kCases[] = {
      [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateDateRange); }},
     {"SenderPage", "empty_page_template.h",
      [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSender); }},
-    {"SizePage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSize); }},
+    {"SizePage", "size_template.h", res::size::Template},
 };
 
 void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }

@@ -1,0 +1,99 @@
+#pragma once
+
+// The part of a page that starts split jobs which says where and how the new
+// PST files are made: destination folder and its browse button, password,
+// format, encryption and mail profile, with their handlers, their set-up and
+// the checks a job start makes on them, and the worker thread that runs the
+// job. The output-option and size pages derive from it. UI thread, except the
+// job-start readers (any thread).
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <thread>
+
+#include <QString>
+
+#include "ui/pages/wizard_dialog.h"
+
+namespace platform {
+class CheckBox;
+class ComboBox;
+class Edit;
+class PushButton;
+class RadioButton;
+}  // namespace platform
+
+class NewPstOptionsPage : public WizardDialog {
+ public:
+  // The controls that both pages give the same ids, but the encryption list.
+  struct Ids {
+    int destination = 1081;
+    int browse = 1078;
+    int apply_password = 1031;
+    int password = 1091;
+    int show_password = 1105;
+    int unicode = 1063;
+    int ansi = 1062;
+    int encryption;
+    int add_to_profile = 1118;
+    int profile = 1117;
+  };
+
+ protected:
+  NewPstOptionsPage(const platform::DialogTemplate& dialog_template, platform::Dialog* parent,
+                    const Ids& ids, QString browse_title);
+
+  // OnInitDialog's steps for these controls: the format of the source's kind,
+  // the encryption rows with the first selected, no password (masked), the
+  // mail profiles with the default one selected, and the profile box ticked.
+  void SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows);
+  void SetNewPstOptionsEnabled(bool enabled);
+
+  // Job start. Each reader that checks tells the user what is wrong and gives false.
+  bool ReadDestination(QString* destination) const;
+  // "" when Apply Password is not ticked.
+  bool ReadPassword(QString* password) const;
+  // source_size_text: the source's size in bytes as decimal digits.
+  int ChosenStoreFormat(const QString& source_size_text) const;
+  int ChosenEncryption() const;
+  // The mail profile to add the new files to; "" for none.
+  QString ChosenProfile() const;
+
+  // Runs `job` on the page's worker thread, once the last job's thread is gone.
+  void StartJobThread(std::function<void()> job);
+  // For the page's destructor, after it has cleared its running flag: the job
+  // ends at its next poll without showing more, and is waited for while the
+  // UI thread serves the calls it makes there.
+  void EndJobThread();
+  // True once the page is being destroyed.
+  bool closing() const { return m_bClosing; }
+
+  void OnBrowseClicked();
+  void OnAnsiClicked();
+  void OnUnicodeClicked();
+  void OnApplyPasswordClicked();
+  void OnShowPasswordClicked();
+  void OnAddToProfileClicked();
+
+ private:
+  void FillProfiles();
+  void WaitForJobThread();
+
+  std::thread m_worker;  // the running or last job; joined before the next and on destruction
+  std::atomic<bool> m_bWorkerDone{true};
+  std::atomic<bool> m_bClosing{false};
+
+  Ids ids_;
+  QString browse_title_;
+  platform::Edit* m_editDestination = nullptr;
+  platform::PushButton* m_btnBrowse = nullptr;
+  platform::CheckBox* m_checkApplyPassword = nullptr;
+  platform::Edit* m_editPassword = nullptr;
+  platform::CheckBox* m_checkShowPassword = nullptr;
+  platform::RadioButton* m_radioUnicode = nullptr;
+  platform::RadioButton* m_radioAnsi = nullptr;
+  platform::ComboBox* m_comboEncryption = nullptr;
+  platform::CheckBox* m_checkAddToProfile = nullptr;
+  platform::ComboBox* m_comboProfiles = nullptr;
+};

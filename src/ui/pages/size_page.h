@@ -1,0 +1,71 @@
+#pragma once
+
+// The size page (template 174): the size limit of one new PST file, where and
+// how the new files are made, the Split and Stop buttons, and the progress of
+// the running size split. The job runs on one worker thread; the page's
+// controls may be used from it (the platform runs each call on the UI thread).
+
+#include <atomic>
+#include <cstdint>
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/pages/new_pst_options_page.h"
+
+namespace platform {
+class ComboBox;
+class Edit;
+class ProgressBar;
+class PushButton;
+class StaticText;
+}  // namespace platform
+
+class CPomtrixSplitPSTBySizeDlg : public NewPstOptionsPage {
+ public:
+  explicit CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent = nullptr);
+  ~CPomtrixSplitPSTBySizeDlg() override;
+
+  // The job's switches, called on its worker thread.
+  void BeginSplitUI();
+  void EndSplitUI();
+  void OnHomeClicked();
+
+  // The job start, run on the job's worker thread with this page as its only
+  // parameter: 0 when a check failed or the engine stopped early, else 1.
+  static unsigned SplitBySizeThreadProc(CPomtrixSplitPSTBySizeDlg* page);
+
+  // Polled before each folder, subfolder, file and item; cleared by Stop.
+  std::atomic<int> m_bRunning{0};
+  QStringList m_arrSelectedFolders;  // full folder paths, in tree order
+  std::int64_t m_nSizeLimit = 0;     // bytes; set by the job start
+
+ protected:
+  bool OnInitDialog() override;
+
+ private:
+  void OnSplitClicked();
+  void OnStopClicked();
+  void OnBackClicked();
+  void OnCloseClicked() override;
+  bool RefuseWhileRunning();
+  void SetUpControls();
+  void SetInputsEnabled(bool enabled);
+
+  // The job start's checks of the size, in the order the user meets them
+  // around the destination and password checks. False after telling the user.
+  bool ReadSizeText(QString* text) const;
+  bool ReadSizeLimit(const QString& text, std::int64_t* limit) const;
+  unsigned RunJob();
+
+  platform::Edit* m_editSize = nullptr;                // 1018
+  platform::ComboBox* m_comboUnit = nullptr;           // 1073
+  platform::StaticText* m_staticStatus = nullptr;      // 1106
+  platform::ProgressBar* m_progress = nullptr;         // 1093
+  platform::PushButton* m_btnStop = nullptr;           // 1023
+  platform::StaticText* m_staticWait = nullptr;        // 1094
+  platform::PushButton* m_btnBack = nullptr;           // 1022
+  platform::PushButton* m_btnSplit = nullptr;          // 1082
+  platform::PushButton* m_btnClose = nullptr;          // 2
+  platform::PushButton* m_btnHome = nullptr;           // 1020
+};
