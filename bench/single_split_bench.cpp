@@ -1,6 +1,6 @@
 // single_split_bench: splits a PST file into one new file holding every folder,
-// through the whole engine (output-option page, store wrappers, store component,
-// PST engine), and prints the ratio of its time to cp of the same file measured
+// through the whole engine (split engine, store wrappers, store component, PST
+// engine), and prints the ratio of its time to cp of the same file measured
 // in the same run (target: at most 3), and the split's peak memory. Given a
 // smaller source too, it prints both peaks: memory should stay flat as the
 // source grows.
@@ -13,19 +13,17 @@
 #include <iostream>
 #include <string>
 
-#include <QApplication>
+#include <QCoreApplication>
 
-#include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "app/wizard_values.h"
 #include "com/apartment.h"
 #include "component/store_component.h"
+#include "engines/job_page.h"
 #include "engines/output_options.h"
+#include "engines/single_file_split.h"
 #include "engines/store_session.h"
-#include "platform/platform.h"
-#include "res/resources.h"
+#include "store/pst_store_format.h"
 #include "store/rdo_folders.h"
 #include "timed_run.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
 namespace {
 
@@ -55,25 +53,34 @@ QStringList AllFolders(const QString& source) {
   return paths;
 }
 
+// A page that shows nothing and never stops the job.
+class SilentPage : public engines::JobPage {
+ public:
+  bool IsRunning() const override { return true; }
+  bool IsClosing() const override { return false; }
+  void ShowStatus(engines::ProgressLine) override {}
+  void SetStatus(engines::ProgressLine, const QString&) override {}
+  void ShowBar(engines::ProgressLine, bool) override {}
+  void SetBarRange(engines::ProgressLine, int) override {}
+  void SetBarPosition(engines::ProgressLine, int) override {}
+  void ShowMessage(const QString&) override {}
+  void EndRunningState() override { com::Uninitialize(); }
+  void ShowResults(const QString&, const QStringList&) override {}
+  void ReturnToMainPage() override {}
+};
+
 // The measured part, run in a child process of its own so its peak memory is its own.
 int Split(int argc, char** argv, const QString& source, const QString& output_dir) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  res::InitResources();
+  QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
-  theApp.m_strPstPath = source;
-  theApp.m_strPstSize = QString::number(fs::file_size(source.toStdString()));
-  theApp.m_arrSelectedFolders = AllFolders(source);
-  theApp.m_nSplitMode = SplitMode::SinglePst;
-  CPomtrixRIZIduduDesPathDlg page;
-  page.Create(nullptr);
-  platform::ModalResponder close_results(
-      [](platform::Dialog& dialog) { dialog.EndDialog(platform::kIdOk); });
-  page.BeginSplitUI();
-  return page.SplitToSinglePst(output_dir, QString(), PstStoreFormat::Unicode,
-                               engines::kEncryptionCompressible) == 1
-             ? 0
-             : 1;
+  engines::JobOptions options;
+  options.source_path = source;
+  options.selected_folders = AllFolders(source);
+  options.output_dir = output_dir;
+  options.store_format = PstStoreFormat::Unicode;
+  options.encryption = engines::kEncryptionCompressible;
+  SilentPage page;
+  return engines::SplitToSinglePst(page, options) == 1 ? 0 : 1;
 }
 
 bench::Timed TimedSplit(const std::string& self, const std::string& source, const fs::path& work) {

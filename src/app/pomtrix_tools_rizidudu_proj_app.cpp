@@ -8,8 +8,6 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/resources.h"
-#include "ui/pages/pomtrix_about_dlg.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
 
 CPomtrixToolsRIZIduduProjApp theApp;
 
@@ -39,9 +37,10 @@ bool CPomtrixToolsRIZIduduProjApp::InitInstance() {
                              platform::MessageIcon::kInformation);
     return false;
   }
-  CPomtrixToolsRIZIduduProjDlg main_page;
-  m_pMainWnd = &main_page;
-  main_page.DoModal();
+  if (!m_makeMainPage) return false;
+  const std::unique_ptr<platform::Dialog> main_page = m_makeMainPage();
+  m_pMainWnd = main_page.get();
+  main_page->DoModal();
   m_pMainWnd = nullptr;
   return false;
 }
@@ -60,6 +59,5 @@ void CPomtrixToolsRIZIduduProjApp::OpenHomePage() {
 }
 
 void CPomtrixToolsRIZIduduProjApp::ShowAboutBox() {
-  CPomtrixAboutDlg about;
-  about.DoModal();
+  if (m_makeAboutBox) m_makeAboutBox()->DoModal();
 }

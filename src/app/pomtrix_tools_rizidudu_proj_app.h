@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 
-#include "app/date_range.h"
+#include "engines/date_range.h"
 #include "app/pst_folder_info.h"
 
 class CSingleInstanceGuard;
@@ -42,6 +44,12 @@ class CPomtrixToolsRIZIduduProjApp {
 
   // The main page while it runs; the owner of modal dialogs made without a parent.
   platform::Dialog* m_pMainWnd = nullptr;
+
+  // The pages this object runs, handed in by main (ui/pages/application_pages.h):
+  // the pages sit above it. Without them nothing is shown.
+  using PageMaker = std::function<std::unique_ptr<platform::Dialog>()>;
+  PageMaker m_makeMainPage;
+  PageMaker m_makeAboutBox;
 
   // Shared wizard state; initial values are those of a fresh start.
   int m_bBusy = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "store/pst_store_format.h"
+
 // The value sets the wizard's pages and engines hand each other as plain ints.
 
 // The split the user chose on the split-option page (theApp.m_nSplitMode; 0: none yet).
@@ -27,10 +29,3 @@ inline constexpr int Unicode = 2;
 
 // "ANSI PST", "UNICODE PST", or "" for any other value.
 QString PstTypeText(int pst_type);
-
-// Format number handed to the store component when a store is opened or made.
-namespace PstStoreFormat {
-inline constexpr int KeepSource = 1;
-inline constexpr int Unicode = 2;
-inline constexpr int Ansi = 3;
-}  // namespace PstStoreFormat

@@ -33,8 +33,9 @@ class JobPage {
   // An information box owned by the page; returns when the user closed it.
   virtual void ShowMessage(const QString& text) = 0;
 
-  // The end of a job: the page leaves its running state, the results dialog
-  // lists the new files, the wizard goes back to the main page.
+  // The end of a job: the page leaves its running state (and ends COM on the
+  // job's thread, which the engine started), the results dialog lists the new
+  // files, the wizard goes back to the main page.
   virtual void EndRunningState() = 0;
   virtual void ShowResults(const QString& output_dir, const QStringList& files) = 0;
   virtual void ReturnToMainPage() = 0;

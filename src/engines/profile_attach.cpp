@@ -1,41 +1,34 @@
-// Adding new PST files to a mail profile at the end of a job: members of the
-// output-option page. Every failure here is silent: the files stay where they
-// were made and the results list them either way.
+#include "engines/profile_attach.h"
 
 #include <QFileInfo>
 
-#include "engines/store_session.h"
-#include "platform/check_box.h"
-#include "platform/combo_box.h"
+#include "engines/job_options.h"
+#include "store/rdo_session.h"
 #include "store/rdo_stores.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 
-bool CPomtrixRIZIduduDesPathDlg::WantsProfileAttach(QString* profile_name) const {
-  if (!m_checkAddToProfile->IsChecked()) return false;
-  *profile_name = m_comboProfiles->CurrentText();
-  return !profile_name->isEmpty();
+namespace engines {
+
+ProfileAttacher::ProfileAttacher(const JobOptions& options) : options_(options) {
+  if (options.profile_name.isEmpty() || !session_.Create()) return;
+  session_.LogonToProfile(options.profile_name, TextOrMissing(options.password));
+  logged_on_ = true;
 }
 
-void CPomtrixRIZIduduDesPathDlg::AttachToProfile(const QString& path, const QString& display_name,
-                                                 const QString& password, int store_format) {
-  QString profile_name;
-  if (!WantsProfileAttach(&profile_name)) return;
-  engines::StoreSession profile;
-  if (!profile.Create()) return;
-  profile.LogonToProfile(profile_name, engines::TextOrMissing(password));
-  AddPstToProfile(profile.get(), path, display_name, password, profile_name, store_format);
-}
-
-void CPomtrixRIZIduduDesPathDlg::AddPstToProfile(RdoSession* pProfileSession, QString strPath,
-                                                 QString strDisplayName, QString strPassword,
-                                                 QString /*strProfileName*/, int nStoreFormat) {
-  if (!QFileInfo::exists(strPath)) return;  // a folder whose file could not be made
-  const RdoStores stores(pProfileSession->GetStores());
-  if (strPassword.isEmpty()) {
-    stores.AddPstStore(strPath, com::Variant::I4(nStoreFormat), engines::Text(strDisplayName));
+void ProfileAttacher::Add(const NewPstName& name) {
+  if (!logged_on_ || !QFileInfo::exists(name.path)) return;
+  const RdoStores stores(session_->GetStores());
+  const com::Variant format = com::Variant::I4(options_.store_format);
+  if (options_.password.isEmpty()) {
+    stores.AddPstStore(name.path, format, Text(name.display_name));
   } else {
-    stores.AddPstStoreWithPassword(strPath, com::Variant::I4(nStoreFormat),
-                                   engines::Text(strDisplayName), engines::Text(strPassword),
-                                   com::Variant::Int(1), com::Variant::Missing());
+    stores.AddPstStoreWithPassword(name.path, format, Text(name.display_name),
+                                   Text(options_.password), com::Variant::Int(1),
+                                   com::Variant::Missing());
   }
 }
+
+void AttachToProfile(const JobOptions& options, const NewPstName& name) {
+  ProfileAttacher(options).Add(name);
+}
+
+}  // namespace engines

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 
-#include "app/wizard_values.h"
 #include "engines/output_options.h"
+#include "engines/separate_folder_split.h"
+#include "engines/single_file_split.h"
 #include "split_job_fixture.h"
+#include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 
@@ -47,11 +49,11 @@ constexpr int kSelectedItems = 11;
 
 struct EngineCase {
   const char* name;
-  int (CPomtrixRIZIduduDesPathDlg::*engine)(QString, QString, int, int);
+  int (*engine)(engines::JobPage&, const engines::JobOptions&);
 };
 constexpr EngineCase kEngines[] = {
-    {"SingleFile", &CPomtrixRIZIduduDesPathDlg::SplitToSinglePst},
-    {"FilePerFolder", &CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders},
+    {"SingleFile", &engines::SplitToSinglePst},
+    {"FilePerFolder", &engines::SplitSeparateFolders},
 };
 
 class LostItems : public SplitJobTest, public testing::WithParamInterface<EngineCase> {
@@ -63,13 +65,12 @@ class LostItems : public SplitJobTest, public testing::WithParamInterface<Engine
 };
 
 TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items"}));
+  const engines::JobOptions options = Options(SourceFolders({"Inbox", "Sent Items"}), "",
+                                              PstStoreFormat::Ansi, engines::kEncryptionNone);
   QStringList listed;
   {
     const FileSizeLimit full(kFullFileSize);
-    listed = RunEngine([&](const QString& dir) {
-      return (page.*GetParam().engine)(dir, "", PstStoreFormat::Ansi, engines::kEncryptionNone);
-    });
+    listed = RunEngine(GetParam().engine, options);
   }
   ASSERT_FALSE(listed.isEmpty());
   int arrived = 0;
@@ -88,22 +89,15 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
                              "Outlook 2003/2007(or Higher version)\", for large files, make sure "
                              "the destination has free space, and split again.")
                              .arg(lost);
-  EXPECT_EQ(shown_, (QStringList{report, QString::fromUtf8(kResultsShown)}));
-  const std::vector<platform::MessageRequest> boxes = messages_.requests();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Tarvix PST Split x86 v17.0");
-  EXPECT_EQ(boxes[0].icon, platform::MessageIcon::kInformation);
-  EXPECT_TRUE(boxes[0].has_owner);
+  EXPECT_EQ(page_.shown, (QStringList{report, QString::fromUtf8(RecordingJobPage::kResultsShown)}));
   EXPECT_TRUE(SourceUnchanged());
 }
 
 // The new files are read back with their own password and encryption.
 TEST_P(LostItems, NoReportWhenEveryItemArrives) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items"}));
-  RunEngine([&](const QString& dir) {
-    return (page.*GetParam().engine)(dir, "pw", PstStoreFormat::Ansi, engines::kEncryptionHigh);
-  });
-  EXPECT_EQ(shown_, QStringList{QString::fromUtf8(kResultsShown)});
+  RunEngine(GetParam().engine, Options(SourceFolders({"Inbox", "Sent Items"}), "pw",
+                                       PstStoreFormat::Ansi, engines::kEncryptionHigh));
+  EXPECT_EQ(page_.shown, QStringList{QString::fromUtf8(RecordingJobPage::kResultsShown)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LostItems, testing::ValuesIn(kEngines),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/wizard_values.h"
+#include "store/pst_store_format.h"
 
 namespace engines {
 namespace {

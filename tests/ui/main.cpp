@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/visual_style.h"
 #include "res/resources.h"
+#include "ui/pages/application_pages.h"
 
 // UI tests need one QApplication for the whole run, styled as the program is.
 int main(int argc, char** argv) {
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Tarvix PST Split x86 v17.0"));
   res::InitResources();
   platform::ApplyVisualStyle(application);
+  HandPagesTo(theApp);
   return RUN_ALL_TESTS();
 }

@@ -313,9 +313,3 @@ void CPomtrixRIZIduduDesPathDlg::OnAddToProfileClicked() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelPath); }
-
-void CPomtrixRIZIduduDesPathDlg::ShowRegisterMessage() {
-  ShowMessage(QStringLiteral(
-      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
-      "process, Ms Outlook version should be 32 bit."));
-}

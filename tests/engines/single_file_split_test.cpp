@@ -1,4 +1,4 @@
-// The single-output-file engines run on the output-option page against a copy of
+// The single-output-file engines run against a copy of
 // asposepy_Outlook.pst. Expected counts come from pffexport and pstdump of that
 // sample: Inbox 6 and Sent Items 5 messages, Contacts and Calendar one item
 // each, every one sent by saqib.razzaq@xp.local and delivered on 21 June 2011
@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "app/wizard_values.h"
 #include "engines/output_options.h"
+#include "engines/single_file_split.h"
 #include "split_job_fixture.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
+#include "store/pst_store_format.h"
 
 namespace {
 
@@ -30,10 +30,9 @@ class SingleOutputEngines : public SplitJobTest {
 };
 
 TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitToSinglePst(dir, "pw", PstStoreFormat::Ansi, engines::kEncryptionHigh);
-  });
+  const QStringList listed = RunEngine(
+      engines::SplitToSinglePst, Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "pw",
+                                         PstStoreFormat::Ansi, engines::kEncryptionHigh));
 
   const fs::path file = output_dir() / "SingleFldSplit.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
@@ -51,12 +50,9 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
 }
 
 TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
-  auto& page = OpenOutputPage(SourceFolders({"Contacts"}));
-  const auto run = [&] {
-    return RunEngine([&](const QString& dir) {
-      return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
-    });
-  };
+  const engines::JobOptions options = Options(SourceFolders({"Contacts"}), "",
+                                              PstStoreFormat::Unicode, engines::kEncryptionNone);
+  const auto run = [&] { return RunEngine(engines::SplitToSinglePst, options); };
   const std::pair<const char*, const char*> kNames[] = {
       {"SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
       {"SingleFldSplit0.pst", "TARVIX_SINGLEFLDSPLIT0"},
@@ -76,10 +72,8 @@ const FolderItemCounts kEveryItem{
     {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
 
 TEST_F(SingleOutputEngines, NoSelectedFolderStillEndsWithAnEmptyListedFile) {
-  auto& page = OpenOutputPage({});
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitToSinglePst(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
-  });
+  const QStringList listed = RunEngine(
+      engines::SplitToSinglePst, Options({}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SingleFldSplit.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
@@ -94,11 +88,12 @@ struct SenderCase {
 class SenderEngine : public SingleOutputEngines, public testing::WithParamInterface<SenderCase> {};
 
 TEST_P(SenderEngine, CopiesExactlyTheMessagesOfTheChosenSenders) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts", "Calendar"}));
-  page.m_arrSelectedSenders = GetParam().senders;
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitBySender(dir, "", PstStoreFormat::Unicode, engines::kEncryptionCompressible);
-  });
+  const QStringList listed = RunEngine(
+      [&](engines::JobPage& page, const engines::JobOptions& options) {
+        return engines::SplitBySender(page, options, GetParam().senders);
+      },
+      Options(SourceFolders({"Inbox", "Sent Items", "Contacts", "Calendar"}), "",
+              PstStoreFormat::Unicode, engines::kEncryptionCompressible));
   const fs::path file = output_dir() / "SenderEmailIDBased.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), GetParam().expected);
@@ -135,14 +130,14 @@ platform::OleDateTime At(const int (&time)[3]) {
 class DateRangeEngine : public SingleOutputEngines, public testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateRangeEngine, CopiesExactlyTheMessagesInTheRanges) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));
-  for (const Span& span : GetParam().spans)
-    theApp.m_vecDateRanges.push_back({At(span.start), At(span.end)});
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitByDateRangeSingle(dir, "", PstStoreFormat::Unicode,
-                                       engines::kEncryptionCompressible);
-  });
-  theApp.m_vecDateRanges.clear();
+  std::vector<DateRange> ranges;
+  for (const Span& span : GetParam().spans) ranges.push_back({At(span.start), At(span.end)});
+  const QStringList listed = RunEngine(
+      [&](engines::JobPage& page, const engines::JobOptions& options) {
+        return engines::SplitByDateRangeSingle(page, options, ranges);
+      },
+      Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "", PstStoreFormat::Unicode,
+              engines::kEncryptionCompressible));
   const fs::path file = output_dir() / "DateRangeBased.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), GetParam().expected);

@@ -1,14 +1,14 @@
-// One file per selected folder, run on the output-option page against a copy of
+// One file per selected folder, run against a copy of
 // asposepy_Outlook.pst (counts from pffexport of the sample: Inbox 6, Sent Items
 // 5, Contacts 1, and Inbox's subfolder SubInbox empty).
 
 #include <filesystem>
 
-#include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "app/wizard_values.h"
 #include "engines/output_options.h"
+#include "engines/separate_folder_split.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
+#include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
@@ -38,11 +38,10 @@ class SeparateFolderEngine : public SplitJobTest {
 };
 
 TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox", "Sent Items", "Contacts"}));
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "pw", PstStoreFormat::Unicode,
-                                     engines::kEncryptionCompressible);
-  });
+  const QStringList listed =
+      RunEngine(engines::SplitSeparateFolders,
+                Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "pw",
+                        PstStoreFormat::Unicode, engines::kEncryptionCompressible));
 
   struct Expected {
     const char* file;
@@ -74,10 +73,10 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 }
 
 TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
-  auto& page = OpenOutputPage(SourceFolders({"Inbox\\SubInbox"}));
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
-  });
+  const QStringList listed =
+      RunEngine(engines::SplitSeparateFolders, Options(SourceFolders({"Inbox\\SubInbox"}), "",
+                                                       PstStoreFormat::Unicode,
+                                                       engines::kEncryptionNone));
   const fs::path file = output_dir() / "SubInbox.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
@@ -100,13 +99,11 @@ TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
       store->CopyMessage(*sample, message, folder);
     }
   }
-  theApp.m_strPstPath = QString::fromStdString(source.string());
-  theApp.m_strPstSize = QString::number(fs::file_size(source));
+  UseSourceFile(source);
 
-  auto& page = OpenOutputPage(SourceFolders({"..", "../escape", "a/b", "."}));
-  const QStringList listed = RunEngine([&](const QString& dir) {
-    return page.SplitSeparateFolders(dir, "", PstStoreFormat::Unicode, engines::kEncryptionNone);
-  });
+  const QStringList listed = RunEngine(
+      engines::SplitSeparateFolders, Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
+                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
 
   QStringList expected;
   for (const char* file : {"__.pst", ".._escape.pst", "a_b.pst", "_.pst"}) {

@@ -1,14 +1,15 @@
-// The folder-tree copy that prepares every new file, and the removal of the
-// folders a job left empty: members of the output-option page.
+#include "engines/folder_tree.h"
 
 #include <array>
 #include <exception>
 
+#include "engines/job_page.h"
 #include "engines/store_session.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
 #include "store/rdo_items.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+
+namespace engines {
 
 namespace {
 
@@ -21,33 +22,42 @@ com::Variant FolderClassFor(const QString& default_message_class) {
                                                             u"IPM.StickyNote",  u"IPM.Journal"};
   for (const char16_t* known : kKnown)
     if (default_message_class == QStringView(known))
-      return engines::Text(QStringLiteral("IPF.") + default_message_class.mid(4));
+      return Text(QStringLiteral("IPF.") + default_message_class.mid(4));
   return com::Variant::Missing();
 }
 
 }  // namespace
 
-void CPomtrixRIZIduduDesPathDlg::CopyFolderTree(RdoFolder& source, RdoFolder& target) {
+void CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target) {
   try {
     const RdoFolders source_folders(source.GetFolders());
     const int count = source_folders.GetCount();
     const RdoFolders target_folders(target.GetFolders());
-    for (int i = 1; i <= count && m_bRunning != 0; ++i) {
+    for (int i = 1; i <= count && page.IsRunning(); ++i) {
       RdoFolder subfolder(source_folders.GetItem(com::Variant::UI4(i)));
       const QString name = subfolder.GetName();
       // A folder of the same name is reused, so what is made below it merges in.
-      RdoFolder copy(target_folders.GetItem(engines::Text(name)));
+      RdoFolder copy(target_folders.GetItem(Text(name)));
       if (copy.empty())
         copy =
             RdoFolder(target_folders.Add(name, FolderClassFor(subfolder.GetDefaultMessageClass())));
-      CopyFolderTree(subfolder, copy);
+      CopyFolderTree(page, subfolder, copy);
     }
   } catch (const std::exception&) {
     // A failed call ends this level quietly; the level above goes on.
   }
 }
 
-void CPomtrixRIZIduduDesPathDlg::RemoveEmptyFolders(RdoFolder folder) {
+void CreateFileWithTree(const JobPage& page, const StoreSession& source, StoreSession& output,
+                        const NewPstName& name, const JobOptions& options) {
+  output.OpenPstStore(name.path, com::Variant::I4(options.store_format), Text(name.display_name),
+                      TextOrMissing(options.password), com::Variant::I4(options.encryption));
+  RdoFolder source_root = RootFolderOf(*source.get());
+  RdoFolder target_root = RootFolderOf(*output.get());
+  CopyFolderTree(page, source_root, target_root);
+}
+
+void RemoveEmptyFolders(RdoFolder folder) {
   try {
     {
       const RdoFolders subfolders(folder.GetFolders());
@@ -62,3 +72,5 @@ void CPomtrixRIZIduduDesPathDlg::RemoveEmptyFolders(RdoFolder folder) {
     // The component refused the deletion: the folder stays, the level above goes on.
   }
 }
+
+}  // namespace engines

@@ -1,0 +1,80 @@
+#include "engines/item_copier.h"
+
+#include <exception>
+#include <utility>
+
+#include "engines/job_page.h"
+#include "engines/lost_items.h"
+#include "engines/store_session.h"
+#include "store/rdo_folder.h"
+#include "store/rdo_items.h"
+#include "store/rdo_message.h"
+#include "store/rdo_session.h"
+
+namespace engines {
+
+namespace {
+
+// The copy of one item, in the order the component expects: add, copy, the two
+// flags, save.
+void CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+                 const QString& message_class) {
+  const RdoMessage copy(target_items.Add(Text(message_class)));
+  source.CopyTo(com::Variant::Object(copy.dispatch()));
+  copy.SetCopiedFlag1(source.GetCopiedFlag1());
+  copy.SetCopiedFlag2(source.GetCopiedFlag2());
+  copy.Save();
+}
+
+QString SavingStatus(int index, int count, const QString& subject) {
+  return QStringLiteral("Saving email %1 from %2: ").arg(index).arg(count) + subject;
+}
+
+}  // namespace
+
+ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
+    : page_(page), lost_(lost), rule_(std::move(rule)) {}
+
+void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
+                            const QString& source_root_path) const {
+  try {
+    CopyItems(source, output, folder_path, source_root_path);
+  } catch (const std::exception&) {
+    // A failure ends this folder quietly; the engine goes on with the next.
+  }
+}
+
+void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,
+                           const QString& source_root_path) const {
+  const RdoItems source_items(RdoFolder(source.GetFolderByPath(folder_path)).GetItems());
+  const int count = source_items.GetCount();
+  if (count == 0) return;
+  QString target_path = folder_path;
+  if (!source_root_path.isEmpty())
+    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
+  const RdoItems target_items(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
+
+  // The wrappers swallow a failed save (a full ANSI file, a full disk): what
+  // was sent is counted here, and what arrived once the file is closed.
+  int& tried = lost_.TriedIn(target_path);
+
+  page_.SetBarRange(ProgressLine::kItem, count);
+  for (int i = 1; i <= count && page_.IsRunning(); ++i) {
+    const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
+    if (!rule_.passes || rule_.passes(message)) {
+      const QString message_class = message.GetMessageClass();
+      page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
+      ++tried;
+      try {
+        CopyMessage(message, target_items, message_class);
+      } catch (const std::exception&) {
+        if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
+        continue;  // this item is lost, the next one follows
+      }
+    }
+    page_.SetBarPosition(ProgressLine::kItem, i);
+  }
+  page_.SetBarPosition(ProgressLine::kItem, count);
+}
+
+}  // namespace engines

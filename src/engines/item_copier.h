@@ -1,0 +1,48 @@
+#pragma once
+
+// The per-folder item copier: copies the messages of one source folder that
+// pass its filter into the folder of the same place in the new file.
+
+#include <QString>
+
+#include "engines/message_filters.h"
+
+class RdoSession;
+
+namespace engines {
+
+class JobPage;
+class LostItems;
+
+// What a failed copy of one item does: the item is lost and the next one
+// follows, or the rest of the folder is left.
+enum class CopyFailure { kNextItem, kEndFolder };
+
+// Which items of a folder a job copies, and what a failed copy does.
+struct CopyRule {
+  MessageFilter passes;  // empty: every item
+  CopyFailure on_copy_failure = CopyFailure::kNextItem;
+};
+
+class ItemCopier {
+ public:
+  // Each item sent is tallied in `lost`, which counts what never arrived once
+  // the file is closed. The page shows the item progress line.
+  ItemCopier(JobPage& page, LostItems& lost, CopyRule rule);
+
+  // Copies into the folder whose path is folder_path with source_root_path
+  // replaced by the output store's root path. A failure ends this folder
+  // quietly; the job goes on with the next.
+  void CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
+                  const QString& source_root_path) const;
+
+ private:
+  void CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,
+                 const QString& source_root_path) const;
+
+  JobPage& page_;
+  LostItems& lost_;
+  CopyRule rule_;
+};
+
+}  // namespace engines

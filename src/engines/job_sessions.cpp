@@ -1,0 +1,36 @@
+#include "engines/job_sessions.h"
+
+#include "com/apartment.h"
+#include "engines/job_page.h"
+#include "engines/store_session.h"
+#include "store/pst_store_format.h"
+#include "store/rdo_dispatch_exception.h"
+
+namespace engines {
+
+bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& source,
+                   StoreSession& output) {
+  com::Initialize();
+  if (!source.Create()) {
+    ShowRegisterMessage(page);
+    return false;
+  }
+  try {
+    source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
+                        com::Variant::Missing(), TextOrMissing(options.source_password),
+                        com::Variant::Missing());
+  } catch (const RdoDispatchException&) {
+    return false;  // the source cannot be opened: no message
+  }
+  if (output.Create()) return true;
+  ShowRegisterMessage(page);
+  return false;
+}
+
+void ShowRegisterMessage(JobPage& page) {
+  page.ShowMessage(QStringLiteral(
+      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
+      "process, Ms Outlook version should be 32 bit."));
+}
+
+}  // namespace engines

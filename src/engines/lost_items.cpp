@@ -1,0 +1,45 @@
+#include "engines/lost_items.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engines/job_page.h"
+#include "engines/store_session.h"
+#include "store/pst_store_format.h"
+#include "store/rdo_folder.h"
+#include "store/rdo_items.h"
+
+namespace engines {
+
+void LostItems::CountIn(const QString& path, const QString& password) {
+  std::map<QString, int> tried;
+  tried.swap(tried_);
+  StoreSession file;
+  try {
+    if (file.Create())
+      file.OpenPstStore(path, com::Variant::I4(PstStoreFormat::KeepSource),
+                        com::Variant::Missing(), TextOrMissing(password), com::Variant::Missing());
+  } catch (const std::exception&) {
+    // A file that cannot be read back holds nothing: every item sent is lost.
+  }
+  for (const auto& [folder_path, sent] : tried) {
+    // A folder that holds nothing was removed with the empty ones: not found, 0.
+    const int arrived =
+        file.get() != nullptr
+            ? RdoItems(RdoFolder(file->GetFolderByPath(folder_path)).GetItems()).GetCount()
+            : 0;
+    lost_ += std::max(0, sent - arrived);
+  }
+}
+
+void LostItems::Report(JobPage& page) const {
+  if (lost_ == 0) return;
+  page.ShowMessage(QStringLiteral(
+                       "%1 item(s) could not be copied into the new PST file(s). An ANSI PST "
+                       "file cannot grow past 2 GB: choose the Unicode format, \"MS Outlook "
+                       "2003/2007(or Higher version)\", for large files, make sure the "
+                       "destination has free space, and split again.")
+                       .arg(lost_));
+}
+
+}  // namespace engines

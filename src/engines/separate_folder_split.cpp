@@ -1,0 +1,70 @@
+#include "engines/separate_folder_split.h"
+
+#include <exception>
+#include <utility>
+
+#include "engines/folder_tree.h"
+#include "engines/item_copier.h"
+#include "engines/job_end.h"
+#include "engines/job_page.h"
+#include "engines/job_progress.h"
+#include "engines/job_sessions.h"
+#include "engines/output_naming.h"
+#include "engines/profile_attach.h"
+#include "engines/store_session.h"
+#include "store/rdo_folder.h"
+
+namespace engines {
+
+SeparateFolderSplit::SeparateFolderSplit(JobPage& page, JobOptions options)
+    : page_(page), options_(std::move(options)) {}
+
+int SeparateFolderSplit::Run() {
+  try {
+    QStringList new_files;
+    {
+      StoreSession source;
+      StoreSession output;
+      if (!StartSessions(page_, options_, source, output)) return 0;
+      // One profile logon serves every file, so each is attached as soon as it is done.
+      ProfileAttacher profile(options_);
+      new_files = WriteFolderFiles(source, output, profile);
+    }
+    EndJob(page_, lost_, options_.output_dir, new_files);
+    return 1;
+  } catch (const std::exception&) {
+    return 0;  // the sessions still held are closed on the way out
+  }
+}
+
+QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSession& output,
+                                                  ProfileAttacher& profile) {
+  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
+  const QStringList& folders = options_.selected_folders;
+  const int count = static_cast<int>(folders.size());
+  const ItemCopier copier(page_, lost_, {});
+  StartFolderProgress(page_, count);
+  QStringList new_files;
+  for (int i = 0; i < count && page_.IsRunning(); ++i) {
+    const NewPstName name = FolderFileName(options_.output_dir, folders[i]);
+    new_files.append(name.path);
+    try {
+      CreateFileWithTree(page_, source, output, name, options_);
+    } catch (const std::exception&) {
+      continue;  // this folder's file cannot be made: the next folder follows
+    }
+    ShowFolderStarted(page_, i, count, folders[i]);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+    RemoveEmptyFolders(RootFolderOf(*output.get()));
+    output.Logoff();
+    lost_.CountIn(name.path, options_.password);
+    profile.Add(name);
+  }
+  return new_files;
+}
+
+int SplitSeparateFolders(JobPage& page, const JobOptions& options) {
+  return SeparateFolderSplit(page, options).Run();
+}
+
+}  // namespace engines

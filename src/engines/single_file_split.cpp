@@ -1,0 +1,102 @@
+#include "engines/single_file_split.h"
+
+#include <exception>
+#include <utility>
+
+#include <QFileInfo>
+
+#include "engines/folder_tree.h"
+#include "engines/job_end.h"
+#include "engines/job_page.h"
+#include "engines/job_progress.h"
+#include "engines/job_sessions.h"
+#include "engines/output_naming.h"
+#include "engines/profile_attach.h"
+#include "engines/store_session.h"
+#include "store/rdo_folder.h"
+
+namespace engines {
+
+SingleFileSplit::SingleFileSplit(JobPage& page, JobOptions options, QString stem, CopyRule rule,
+                                 AttachFailure attach_failure)
+    : page_(page),
+      options_(std::move(options)),
+      stem_(std::move(stem)),
+      rule_(std::move(rule)),
+      attach_failure_(attach_failure) {}
+
+int SingleFileSplit::Run() {
+  try {
+    StoreSession source;
+    StoreSession output;
+    if (!StartSessions(page_, options_, source, output)) return 0;
+    const NewPstName name = FirstFreeStemName(
+        options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
+    try {
+      CreateFileWithTree(page_, source, output, name, options_);
+    } catch (const std::exception&) {
+      return 0;  // the new file cannot be created: no message
+    }
+    CopySelectedFolders(source, output);
+    RemoveEmptyFolders(RootFolderOf(*output.get()));
+    output.Logoff();
+    lost_.CountIn(name.path, options_.password);
+    source.Logoff();
+    source.Close();
+    output.Close();
+
+    Attach(name);
+    EndJob(page_, lost_, options_.output_dir, {name.path});
+    return 1;
+  } catch (const std::exception&) {
+    return 0;  // the sessions still held are closed on the way out
+  }
+}
+
+void SingleFileSplit::CopySelectedFolders(StoreSession& source, StoreSession& output) {
+  const QStringList& folders = options_.selected_folders;
+  const int count = static_cast<int>(folders.size());
+  if (count == 0) return;
+  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
+  const ItemCopier copier(page_, lost_, rule_);
+  StartFolderProgress(page_, count);
+  for (int i = 0; i < count && page_.IsRunning(); ++i) {
+    ShowFolderStarted(page_, i, count, folders[i]);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+  }
+}
+
+void SingleFileSplit::Attach(const NewPstName& name) const {
+  if (attach_failure_ == AttachFailure::kEndsJob) {
+    AttachToProfile(options_, name);
+    return;
+  }
+  try {
+    AttachToProfile(options_, name);
+  } catch (const std::exception&) {
+    // A failed attach leaves the file where it is; the results still show it.
+  }
+}
+
+int SplitToSinglePst(JobPage& page, const JobOptions& options) {
+  return SingleFileSplit(page, options, QStringLiteral("SingleFldSplit"), {},
+                         SingleFileSplit::AttachFailure::kEndsJob)
+      .Run();
+}
+
+int SplitBySender(JobPage& page, const JobOptions& options, const QStringList& senders) {
+  return SingleFileSplit(page, options, QStringLiteral("SenderEmailIDBased"),
+                         {FromSelectedSenders(senders), CopyFailure::kNextItem},
+                         SingleFileSplit::AttachFailure::kIgnored)
+      .Run();
+}
+
+int SplitByDateRangeSingle(JobPage& page, const JobOptions& options,
+                           const std::vector<DateRange>& ranges) {
+  return SingleFileSplit(page, options, QStringLiteral("DateRangeBased"),
+                         {InAnyDateRange(ranges), CopyFailure::kEndFolder},
+                         SingleFileSplit::AttachFailure::kIgnored)
+      .Run();
+}
+
+}  // namespace engines

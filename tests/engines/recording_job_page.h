@@ -1,0 +1,47 @@
+#pragma once
+
+// The page side of a split job, faked: it records what the engine showed and
+// stays running until the engine ends the job or Stop is pressed.
+
+#include <atomic>
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "com/apartment.h"
+#include "engines/job_page.h"
+
+class RecordingJobPage : public engines::JobPage {
+ public:
+  static constexpr char kResultsShown[] = "(results dialog)";
+
+  bool IsRunning() const override { return running; }
+  bool IsClosing() const override { return closing; }
+  void ShowStatus(engines::ProgressLine) override {}
+  void SetStatus(engines::ProgressLine line, const QString& text) override {
+    if (line == engines::ProgressLine::kItem && on_item_status) on_item_status(text);
+  }
+  void ShowBar(engines::ProgressLine, bool) override {}
+  void SetBarRange(engines::ProgressLine, int) override {}
+  void SetBarPosition(engines::ProgressLine, int) override {}
+  void ShowMessage(const QString& text) override { shown.append(text); }
+  void EndRunningState() override {
+    com::Uninitialize();  // as the page does: the engine started COM on this thread
+    running = false;
+  }
+  void ShowResults(const QString&, const QStringList& files) override {
+    shown.append(QString::fromUtf8(kResultsShown));
+    listed = files;
+  }
+  void ReturnToMainPage() override { returned_to_main_page = true; }
+
+  std::atomic<bool> running{true};
+  bool closing = false;
+  // Called with each item's status text, before the item is copied.
+  std::function<void(const QString&)> on_item_status;
+  // What the user saw, in order: each message's text, and kResultsShown.
+  QStringList shown;
+  QStringList listed;  // the files the results dialog listed
+  bool returned_to_main_page = false;
+};
