@@ -22,6 +22,9 @@ class LostItems {
   // there; the next file starts its own tally.
   void CountIn(const QString& path, const QString& password);
 
+  // Items the job meant to copy that it never sent to any file.
+  void AddUnsent(int count) { lost_ += count; }
+
   int count() const { return lost_; }
 
   // Tells the user how many items could not be copied, if any.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace engines {
 namespace {
 
@@ -40,6 +42,8 @@ struct LimitCase {
   std::int64_t bytes;
   SizeLimitProblem problem;
 };
+
+void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
 
 const LimitCase kLimitCases[] = {
     {"FiveMegabytes", "5", "MB", 10 * kMiB, 5 * kMiB, SizeLimitProblem::kNone},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace engines {
@@ -24,6 +26,8 @@ struct RollCase {
   // (the format's own overhead).
   int disk_percent = 100;
 };
+
+void PrintTo(const RollCase& row, std::ostream* out) { *out << row.name; }
 
 Files Split(const RollCase& row) {
   SizeRollOver rule(row.limit, row.ansi);

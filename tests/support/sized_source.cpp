@@ -46,13 +46,14 @@ void WriteSizedSource(const std::filesystem::path& path, const std::vector<Sized
   store->Flush();
 }
 
-std::vector<std::vector<std::uint32_t>> StoredMessageSizes(const std::filesystem::path& path) {
+std::map<std::u16string, std::vector<std::uint32_t>> StoredMessageSizes(
+    const std::filesystem::path& path) {
   const auto store = pst::Store::Open(path);
-  std::vector<std::vector<std::uint32_t>> sizes;
+  std::map<std::u16string, std::vector<std::uint32_t>> sizes;
   for (pst::Nid folder : store->Subfolders(store->root_folder())) {
-    sizes.emplace_back();
+    auto& folder_sizes = sizes[store->ReadFolder(folder).name];
     for (pst::Nid message : store->Messages(folder))
-      sizes.back().push_back(store->ReadMessageInfo(message).size);
+      folder_sizes.push_back(store->ReadMessageInfo(message).size);
   }
   return sizes;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct SizedFolder {
 // order with subjects "<folder> <n>" counted from 1.
 void WriteSizedSource(const std::filesystem::path& path, const std::vector<SizedFolder>& folders);
 
-// The stored size (PidTagMessageSize) of each message, folder by folder in the
-// order written: what the split counts.
-std::vector<std::vector<std::uint32_t>> StoredMessageSizes(const std::filesystem::path& path);
+// The stored size (PidTagMessageSize) of each message, in the order written,
+// by folder name: what the split counts.
+std::map<std::u16string, std::vector<std::uint32_t>> StoredMessageSizes(
+    const std::filesystem::path& path);
 
 }  // namespace testing_support

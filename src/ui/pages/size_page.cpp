@@ -1,6 +1,6 @@
 #include "ui/pages/size_page.h"
 
-#include <exception>
+#include <QSet>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
@@ -15,7 +15,7 @@ namespace ids = res::size;
 
 const QString kRefusal = QStringLiteral("Please wait while PST split process is running.");
 
-constexpr NewPstOptionsPage::Ids kNewPstIds{.encryption = ids::kEncryption};
+constexpr SplitJobPage::Ids kNewPstIds{.encryption = ids::kEncryption};
 
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
@@ -36,7 +36,7 @@ constexpr WizardDialog::InformationButton kInformation[] = {
 }  // namespace
 
 CPomtrixSplitPSTBySizeDlg::CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent)
-    : NewPstOptionsPage(ids::Template(), parent, kNewPstIds,
+    : SplitJobPage(ids::Template(), parent, kNewPstIds,
                         QStringLiteral("Select location to save new PST file(s).")) {
   OnClicked(ids::kHelpMenu, [this] { OnHelpMenuClicked(ids::kHelpMenu); });
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
@@ -66,7 +66,24 @@ bool CPomtrixSplitPSTBySizeDlg::OnInitDialog() {
   m_staticWait->Hide();
   SetUpNewPstOptions({"Compressible Encryption", "Best Encryption", "No Encryption"});
   m_arrSelectedFolders = theApp.m_arrSelectedFolders;
+  m_nTotalItems = SelectedItemCount();
   return true;
+}
+
+int CPomtrixSplitPSTBySizeDlg::SelectedItemCount() const {
+  const QSet<QString> selected(m_arrSelectedFolders.begin(), m_arrSelectedFolders.end());
+  int total = 0;
+  for (const PstFolderInfo& folder : theApp.m_vecFolders)
+    if (selected.contains(folder.strPath)) total += folder.nItemCount;
+  return total;
+}
+
+platform::StaticText& CPomtrixSplitPSTBySizeDlg::StatusText(engines::ProgressLine) const {
+  return *m_staticStatus;  // one progress line
+}
+
+platform::ProgressBar& CPomtrixSplitPSTBySizeDlg::ProgressBarOf(engines::ProgressLine) const {
+  return *m_progress;
 }
 
 void CPomtrixSplitPSTBySizeDlg::SetUpControls() {
@@ -159,42 +176,3 @@ void CPomtrixSplitPSTBySizeDlg::OnCloseClicked() {
   if (!RefuseWhileRunning()) WizardDialog::OnCloseClicked();
 }
 
-unsigned CPomtrixSplitPSTBySizeDlg::SplitBySizeThreadProc(CPomtrixSplitPSTBySizeDlg* page) {
-  return page->RunJob();
-}
-
-bool CPomtrixSplitPSTBySizeDlg::ReadSizeText(QString* text) const {
-  *text = m_editSize->Text();
-  if (!text->isEmpty()) return true;
-  ShowMessage(QStringLiteral("Please enter file size to split selected PST file."));
-  return false;
-}
-
-bool CPomtrixSplitPSTBySizeDlg::ReadSizeLimit(const QString& text, std::int64_t* limit) const {
-  const QString unit = m_comboUnit->CurrentSelection() >= 0 ? m_comboUnit->CurrentText() : QString();
-  *limit = engines::SizeLimitBytes(engines::SizeNumber(text), unit);
-  const engines::SizeLimitProblem problem =
-      engines::CheckSizeLimit(*limit, theApp.m_nPstFileSize);
-  if (problem == engines::SizeLimitProblem::kNone) return true;
-  ShowMessage(engines::SizeLimitMessage(problem));
-  return false;
-}
-
-unsigned CPomtrixSplitPSTBySizeDlg::RunJob() {
-  try {
-    QString size_text;
-    QString destination;
-    QString password;
-    std::int64_t limit = 0;
-    if (!ReadSizeText(&size_text) || !ReadDestination(&destination) ||
-        !ReadPassword(&password) || !ReadSizeLimit(size_text, &limit)) {
-      m_btnSplit->Enable();
-      return 0;
-    }
-    m_nSizeLimit = limit;
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromLocal8Bit(error.what()));
-  }
-  m_btnSplit->Enable();
-  return 0;
-}

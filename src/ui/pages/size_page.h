@@ -5,13 +5,12 @@
 // the running size split. The job runs on one worker thread; the page's
 // controls may be used from it (the platform runs each call on the UI thread).
 
-#include <atomic>
 #include <cstdint>
 
 #include <QString>
 #include <QStringList>
 
-#include "ui/pages/new_pst_options_page.h"
+#include "ui/pages/split_job_page.h"
 
 namespace platform {
 class ComboBox;
@@ -21,27 +20,35 @@ class PushButton;
 class StaticText;
 }  // namespace platform
 
-class CPomtrixSplitPSTBySizeDlg : public NewPstOptionsPage {
+class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
  public:
   explicit CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent = nullptr);
   ~CPomtrixSplitPSTBySizeDlg() override;
 
   // The job's switches, called on its worker thread.
   void BeginSplitUI();
-  void EndSplitUI();
-  void OnHomeClicked();
+  void EndSplitUI() override;
+  void OnHomeClicked() override;
 
   // The job start, run on the job's worker thread with this page as its only
   // parameter: 0 when a check failed or the engine stopped early, else 1.
   static unsigned SplitBySizeThreadProc(CPomtrixSplitPSTBySizeDlg* page);
 
-  // Polled before each folder, subfolder, file and item; cleared by Stop.
-  std::atomic<int> m_bRunning{0};
+  // The engine, run on this page: the job's output folder (ending with '/'),
+  // the new files' password ("" for none), size limit in bytes, format and
+  // encryption numbers. 1 when it ended the job itself, 0 when it stopped
+  // before that.
+  int SplitBySize(QString strOutputDir, QString strPassword, std::int64_t nSizeLimit,
+                  int nStoreFormat, int nEncryption);
+
   QStringList m_arrSelectedFolders;  // full folder paths, in tree order
   std::int64_t m_nSizeLimit = 0;     // bytes; set by the job start
+  int m_nTotalItems = 0;             // the selected folders' items: the progress bar's maximum
 
  protected:
   bool OnInitDialog() override;
+  platform::StaticText& StatusText(engines::ProgressLine line) const override;
+  platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const override;
 
  private:
   void OnSplitClicked();
@@ -57,6 +64,8 @@ class CPomtrixSplitPSTBySizeDlg : public NewPstOptionsPage {
   bool ReadSizeText(QString* text) const;
   bool ReadSizeLimit(const QString& text, std::int64_t* limit) const;
   unsigned RunJob();
+  // The item count the main page's walk found in the selected folders.
+  int SelectedItemCount() const;
 
   platform::Edit* m_editSize = nullptr;                // 1018
   platform::ComboBox* m_comboUnit = nullptr;           // 1073

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -134,6 +136,8 @@ struct CheckCase {
   const char* password;  // nullptr: Apply Password left unticked
   const char* expected;
 };
+
+void PrintTo(const CheckCase& row, std::ostream* out) { *out << row.name; }
 
 const CheckCase kCheckCases[] = {
     {"NoSize", "", 0, true, nullptr, "Please enter file size to split selected PST file."},

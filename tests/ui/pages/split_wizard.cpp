@@ -38,8 +38,13 @@ SplitWizardTest::SplitWizardTest() {
 SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
-  source_ = temp_.path() / sample;
-  fs::copy_file(testing_support::SamplePath(sample), source_);
+  const fs::path copy = temp_.path() / sample;
+  fs::copy_file(testing_support::SamplePath(sample), copy);
+  return OpenSplitOptionsOf(copy);
+}
+
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptionsOf(const fs::path& source) {
+  source_ = source;
   source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
   path.clear();

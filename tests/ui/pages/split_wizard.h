@@ -30,6 +30,8 @@ class SplitWizardTest : public testing::Test {
   // Types the copied sample's path on the main page and presses Next on it and
   // on the file-information page; returns the split-option page.
   CPomtrixPSTFileSplitOptionDlg& OpenSplitOptions(const std::string& sample);
+  // The same with a source file the test made.
+  CPomtrixPSTFileSplitOptionDlg& OpenSplitOptionsOf(const std::filesystem::path& source);
   // Clears every tick, then ticks the folders with these names (bare names, as
   // the tree shows them before an item count).
   void TickOnly(CPomtrixPSTFileSplitOptionDlg& page, const std::vector<QString>& names);

@@ -1,4 +1,4 @@
-#include "ui/pages/new_pst_options_page.h"
+#include "ui/pages/split_job_page.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,8 +7,9 @@
 #include "app/wizard_values.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
+#include "ui/pages/pomtrix_new_pst_files_dlg.h"
 
-NewPstOptionsPage::NewPstOptionsPage(const platform::DialogTemplate& dialog_template,
+SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
                                      platform::Dialog* parent, const Ids& ids,
                                      QString browse_title)
     : WizardDialog(dialog_template, parent), ids_(ids), browse_title_(std::move(browse_title)) {
@@ -20,7 +21,7 @@ NewPstOptionsPage::NewPstOptionsPage(const platform::DialogTemplate& dialog_temp
   OnClicked(ids_.add_to_profile, [this] { OnAddToProfileClicked(); });
 }
 
-void NewPstOptionsPage::SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows) {
+void SplitJobPage::SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows) {
   m_editDestination = &Control<platform::Edit>(ids_.destination);
   m_btnBrowse = &Control<platform::PushButton>(ids_.browse);
   m_checkApplyPassword = &Control<platform::CheckBox>(ids_.apply_password);
@@ -47,7 +48,7 @@ void NewPstOptionsPage::SetUpNewPstOptions(std::initializer_list<const char*> en
   OnAddToProfileClicked();
 }
 
-void NewPstOptionsPage::FillProfiles() {
+void SplitJobPage::FillProfiles() {
   for (const QString& profile : theApp.m_arrProfiles) m_comboProfiles->AddString(profile);
   for (int row = 0; row < m_comboProfiles->Count(); ++row) {
     if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) ==
@@ -59,7 +60,7 @@ void NewPstOptionsPage::FillProfiles() {
   m_comboProfiles->SetCurrentSelection(-1);
 }
 
-void NewPstOptionsPage::SetNewPstOptionsEnabled(bool enabled) {
+void SplitJobPage::SetNewPstOptionsEnabled(bool enabled) {
   m_btnBrowse->Enable(enabled);
   m_editDestination->Enable(enabled);
   // The password edit and its Show box follow Apply Password, and the profile
@@ -76,14 +77,14 @@ void NewPstOptionsPage::SetNewPstOptionsEnabled(bool enabled) {
   if (m_checkAddToProfile->IsChecked()) m_comboProfiles->Enable(enabled);
 }
 
-bool NewPstOptionsPage::ReadDestination(QString* destination) const {
+bool SplitJobPage::ReadDestination(QString* destination) const {
   *destination = m_editDestination->Text();
   if (!destination->isEmpty() && QFileInfo::exists(*destination)) return true;
   ShowMessage(QStringLiteral("Please select valid destination path to save new PST files."));
   return false;
 }
 
-bool NewPstOptionsPage::ReadPassword(QString* password) const {
+bool SplitJobPage::ReadPassword(QString* password) const {
   password->clear();
   if (!m_checkApplyPassword->IsChecked()) return true;
   *password = m_editPassword->Text();
@@ -92,19 +93,19 @@ bool NewPstOptionsPage::ReadPassword(QString* password) const {
   return false;
 }
 
-int NewPstOptionsPage::ChosenStoreFormat(const QString& source_size_text) const {
+int SplitJobPage::ChosenStoreFormat(const QString& source_size_text) const {
   return engines::StoreFormatFor(m_radioAnsi->IsChecked(), source_size_text);
 }
 
-int NewPstOptionsPage::ChosenEncryption() const {
+int SplitJobPage::ChosenEncryption() const {
   return engines::EncryptionForRowText(m_comboEncryption->CurrentText());
 }
 
-QString NewPstOptionsPage::ChosenProfile() const {
+QString SplitJobPage::ChosenProfile() const {
   return m_checkAddToProfile->IsChecked() ? m_comboProfiles->CurrentText() : QString();
 }
 
-void NewPstOptionsPage::StartJobThread(std::function<void()> job) {
+void SplitJobPage::StartJobThread(std::function<void()> job) {
   WaitForJobThread();  // the last job has ended; its thread may be on its way out
   m_bWorkerDone = false;
   m_worker = platform::StartWorkerThread(this, [this, job = std::move(job)] {
@@ -116,12 +117,12 @@ void NewPstOptionsPage::StartJobThread(std::function<void()> job) {
   });
 }
 
-void NewPstOptionsPage::EndJobThread() {
+void SplitJobPage::EndJobThread() {
   m_bClosing = true;
   WaitForJobThread();
 }
 
-void NewPstOptionsPage::WaitForJobThread() {
+void SplitJobPage::WaitForJobThread() {
   if (!m_worker.joinable()) return;
   // The worker's steps may wait for this (the UI) thread, so it is served
   // until the worker has returned; the user's input waits meanwhile.
@@ -129,31 +130,76 @@ void NewPstOptionsPage::WaitForJobThread() {
   m_worker.join();
 }
 
-void NewPstOptionsPage::OnBrowseClicked() {
+void SplitJobPage::OnBrowseClicked() {
   const QString trimmed = platform::AskFolder(this, browse_title_).trimmed();
   if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir()) m_editDestination->SetText(trimmed);
 }
 
-void NewPstOptionsPage::OnAnsiClicked() {
+void SplitJobPage::OnAnsiClicked() {
   m_radioAnsi->SetChecked(true);
   m_radioUnicode->SetChecked(false);
 }
 
-void NewPstOptionsPage::OnUnicodeClicked() {
+void SplitJobPage::OnUnicodeClicked() {
   m_radioUnicode->SetChecked(true);
   m_radioAnsi->SetChecked(false);
 }
 
-void NewPstOptionsPage::OnApplyPasswordClicked() {
+void SplitJobPage::OnApplyPasswordClicked() {
   const bool apply = m_checkApplyPassword->IsChecked();
   m_editPassword->Enable(apply);
   m_checkShowPassword->Enable(apply);
 }
 
-void NewPstOptionsPage::OnShowPasswordClicked() {
+void SplitJobPage::OnShowPasswordClicked() {
   m_editPassword->SetPasswordMasked(!m_checkShowPassword->IsChecked());
 }
 
-void NewPstOptionsPage::OnAddToProfileClicked() {
+void SplitJobPage::OnAddToProfileClicked() {
   m_comboProfiles->Enable(m_checkAddToProfile->IsChecked());
 }
+
+void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files) const {
+  // Widgets live on the UI thread: the dialog is made and run there.
+  platform::OnUiThread([&] {
+    CPomtrixNewPSTFilesDlg results(nullptr);
+    results.SetOutputFiles(output_dir, files);
+    results.DoModal();
+  });
+}
+
+bool SplitJobPage::JobSide::IsRunning() const { return page_.m_bRunning != 0; }
+
+bool SplitJobPage::JobSide::IsClosing() const { return page_.closing(); }
+
+void SplitJobPage::JobSide::ShowStatus(engines::ProgressLine line) {
+  page_.StatusText(line).Show();
+  page_.StatusText(line).SetText(QString());
+}
+
+void SplitJobPage::JobSide::SetStatus(engines::ProgressLine line, const QString& text) {
+  page_.StatusText(line).SetText(text);
+}
+
+void SplitJobPage::JobSide::ShowBar(engines::ProgressLine line, bool shown) {
+  page_.ProgressBarOf(line).Show(shown);
+}
+
+void SplitJobPage::JobSide::SetBarRange(engines::ProgressLine line, int maximum) {
+  page_.ProgressBarOf(line).SetPosition(0);
+  page_.ProgressBarOf(line).SetRange(0, maximum);
+}
+
+void SplitJobPage::JobSide::SetBarPosition(engines::ProgressLine line, int position) {
+  page_.ProgressBarOf(line).SetPosition(position);
+}
+
+void SplitJobPage::JobSide::ShowMessage(const QString& text) { page_.ShowMessage(text); }
+
+void SplitJobPage::JobSide::EndRunningState() { page_.EndSplitUI(); }
+
+void SplitJobPage::JobSide::ShowResults(const QString& output_dir, const QStringList& files) {
+  page_.ShowResults(output_dir, files);
+}
+
+void SplitJobPage::JobSide::ReturnToMainPage() { page_.OnHomeClicked(); }

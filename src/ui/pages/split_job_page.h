@@ -13,18 +13,22 @@
 #include <thread>
 
 #include <QString>
+#include <QStringList>
 
+#include "engines/job_page.h"
 #include "ui/pages/wizard_dialog.h"
 
 namespace platform {
 class CheckBox;
 class ComboBox;
 class Edit;
+class ProgressBar;
 class PushButton;
 class RadioButton;
+class StaticText;
 }  // namespace platform
 
-class NewPstOptionsPage : public WizardDialog {
+class SplitJobPage : public WizardDialog {
  public:
   // The controls that both pages give the same ids, but the encryption list.
   struct Ids {
@@ -40,8 +44,15 @@ class NewPstOptionsPage : public WizardDialog {
     int profile = 1117;
   };
 
+  // The job's switches, called on its worker thread.
+  virtual void EndSplitUI() = 0;
+  virtual void OnHomeClicked() = 0;
+
+  // Polled before each folder, subfolder and item; cleared by Stop.
+  std::atomic<int> m_bRunning{0};
+
  protected:
-  NewPstOptionsPage(const platform::DialogTemplate& dialog_template, platform::Dialog* parent,
+  SplitJobPage(const platform::DialogTemplate& dialog_template, platform::Dialog* parent,
                     const Ids& ids, QString browse_title);
 
   // OnInitDialog's steps for these controls: the format of the source's kind,
@@ -60,6 +71,15 @@ class NewPstOptionsPage : public WizardDialog {
   // The mail profile to add the new files to; "" for none.
   QString ChosenProfile() const;
 
+  // What a running job sees of the page.
+  engines::JobPage& job_side() { return m_jobSide; }
+  // The status text and bar of a progress line.
+  virtual platform::StaticText& StatusText(engines::ProgressLine line) const = 0;
+  virtual platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const = 0;
+  // The results dialog listing the new files; from any thread, it runs on the
+  // UI thread while the caller waits for the user to close it.
+  void ShowResults(const QString& output_dir, const QStringList& files) const;
+
   // Runs `job` on the page's worker thread, once the last job's thread is gone.
   void StartJobThread(std::function<void()> job);
   // For the page's destructor, after it has cleared its running flag: the job
@@ -77,12 +97,32 @@ class NewPstOptionsPage : public WizardDialog {
   void OnAddToProfileClicked();
 
  private:
+  class JobSide : public engines::JobPage {
+   public:
+    explicit JobSide(SplitJobPage& page) : page_(page) {}
+    bool IsRunning() const override;
+    bool IsClosing() const override;
+    void ShowStatus(engines::ProgressLine line) override;
+    void SetStatus(engines::ProgressLine line, const QString& text) override;
+    void ShowBar(engines::ProgressLine line, bool shown) override;
+    void SetBarRange(engines::ProgressLine line, int maximum) override;
+    void SetBarPosition(engines::ProgressLine line, int position) override;
+    void ShowMessage(const QString& text) override;
+    void EndRunningState() override;
+    void ShowResults(const QString& output_dir, const QStringList& files) override;
+    void ReturnToMainPage() override;
+
+   private:
+    SplitJobPage& page_;
+  };
+
   void FillProfiles();
   void WaitForJobThread();
 
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
   std::atomic<bool> m_bWorkerDone{true};
   std::atomic<bool> m_bClosing{false};
+  JobSide m_jobSide{*this};
 
   Ids ids_;
   QString browse_title_;
