@@ -22,36 +22,12 @@
 #include "engines/single_file_split.h"
 #include "engines/store_session.h"
 #include "store/pst_store_format.h"
-#include "store/rdo_folders.h"
+#include "source_folders.h"
 #include "timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every folder below `folder`, as the split-option page selects them when all are ticked.
-void AddFolderPaths(const RdoFolder& folder, QStringList& paths) {
-  paths.append(folder.GetFolderPath());
-  const RdoFolders subfolders(folder.GetFolders());
-  for (int i = 1; i <= subfolders.GetCount(); ++i)
-    AddFolderPaths(RdoFolder(subfolders.GetItem(com::Variant::UI4(i))), paths);
-}
-
-QStringList AllFolders(const QString& source) {
-  com::Initialize();
-  QStringList paths;
-  {
-    engines::StoreSession session;
-    if (session.Create()) {
-      session.OpenPstStore(source, com::Variant::I4(PstStoreFormat::KeepSource),
-                           com::Variant::Missing(), com::Variant::Missing(),
-                           com::Variant::Missing());
-      AddFolderPaths(engines::RootFolderOf(*session.get()), paths);
-    }
-  }
-  com::Uninitialize();
-  return paths;
-}
 
 // A page that shows nothing and never stops the job.
 class SilentPage : public engines::JobPage {
@@ -75,7 +51,8 @@ int Split(int argc, char** argv, const QString& source, const QString& output_di
   component::RegisterStoreComponent();
   engines::JobOptions options;
   options.source_path = source;
-  options.selected_folders = AllFolders(source);
+  for (const bench::SourceFolder& folder : bench::AllFolders(source))
+    options.selected_folders.append(folder.path);
   options.output_dir = output_dir;
   options.store_format = PstStoreFormat::Unicode;
   options.encryption = engines::kEncryptionCompressible;

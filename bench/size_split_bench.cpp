@@ -21,11 +21,11 @@
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
-#include "bench_folders.h"
 #include "component/store_component.h"
 #include "platform/platform.h"
 #include "res/resources.h"
 #include "res/templates/size_template.h"
+#include "source_folders.h"
 #include "timed_run.h"
 #include "ui/pages/size_page.h"
 
@@ -64,7 +64,11 @@ int Split(int argc, char** argv, const QString& source, const QString& limit_mb,
   theApp.m_strPstPath = source;
   theApp.m_nPstFileSize = static_cast<std::int64_t>(fs::file_size(source.toStdString()));
   theApp.m_nPstType = PstType::Unicode;
-  theApp.m_arrSelectedFolders = bench::AllFolders(source);
+  // As the main page's walk and the split-option page with every folder ticked leave them.
+  for (const bench::SourceFolder& folder : bench::AllFolders(source)) {
+    theApp.m_vecFolders.push_back({folder.path, folder.items, QString()});
+    theApp.m_arrSelectedFolders.append(folder.path);
+  }
   theApp.m_nSplitMode = SplitMode::BySize;
   CPomtrixSplitPSTBySizeDlg page;
   page.Create(nullptr);

@@ -3,8 +3,6 @@
 #include <QSet>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "com/apartment.h"
-#include "engines/size_limit.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/size_template.h"
@@ -13,9 +11,7 @@ namespace {
 
 namespace ids = res::size;
 
-const QString kRefusal = QStringLiteral("Please wait while PST split process is running.");
-
-constexpr SplitJobPage::Ids kNewPstIds{.encryption = ids::kEncryption};
+constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption, .stop = ids::kStop};
 
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
@@ -36,23 +32,17 @@ constexpr WizardDialog::InformationButton kInformation[] = {
 }  // namespace
 
 CPomtrixSplitPSTBySizeDlg::CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent)
-    : SplitJobPage(ids::Template(), parent, kNewPstIds,
-                        QStringLiteral("Select location to save new PST file(s).")) {
+    : SplitJobPage(ids::Template(), parent, kJobIds,
+                   QStringLiteral("Select location to save new PST file(s)."),
+                   QStringLiteral("Please wait while PST split process is running.")) {
+  // Help is not refused while a job runs.
   OnClicked(ids::kHelpMenu, [this] { OnHelpMenuClicked(ids::kHelpMenu); });
-  OnClicked(ids::kHome, [this] { OnHomeClicked(); });
-  OnClicked(ids::kBack, [this] { OnBackClicked(); });
-  OnClicked(ids::kClose, [this] { OnCloseClicked(); });
-  OnClicked(ids::kSplit, [this] { OnSplitClicked(); });
+  OnClicked(ids::kSplit, [this] { StartJob([this] { SplitBySizeThreadProc(this); }); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
   ConnectInformationButtons(kInformation);
 }
 
-CPomtrixSplitPSTBySizeDlg::~CPomtrixSplitPSTBySizeDlg() {
-  // A job still running stops at its next poll and ends without results or a
-  // return to the main page: the pages around this one may be going too.
-  m_bRunning = 0;
-  EndJobThread();
-}
+CPomtrixSplitPSTBySizeDlg::~CPomtrixSplitPSTBySizeDlg() { EndJobThread(); }
 
 bool CPomtrixSplitPSTBySizeDlg::OnInitDialog() {
   SetUpFrame();
@@ -63,11 +53,35 @@ bool CPomtrixSplitPSTBySizeDlg::OnInitDialog() {
   m_progress->Hide();
   m_progress->SetPosition(0);
   m_staticStatus->Hide();
-  m_staticWait->Hide();
+  Control<platform::StaticText>(ids::kWaitText).Hide();
   SetUpNewPstOptions({"Compressible Encryption", "Best Encryption", "No Encryption"});
   m_arrSelectedFolders = theApp.m_arrSelectedFolders;
   m_nTotalItems = SelectedItemCount();
   return true;
+}
+
+void CPomtrixSplitPSTBySizeDlg::SetUpControls() {
+  m_editSize = &Control<platform::Edit>(ids::kSize);
+  m_comboUnit = &Control<platform::ComboBox>(ids::kUnit);
+  m_staticStatus = &Control<platform::StaticText>(ids::kStatus);
+  m_progress = &Control<platform::ProgressBar>(ids::kProgress);
+
+  SetUpHelpMenuButton(ids::kHelpMenu);
+  SetUpButton(ids::kClose, res::kImageClose, res::kImageCloseHot,
+              QStringLiteral("Close the application"));
+  Control<platform::PushButton>(ids::kSplit)
+      .SetToolTip(QStringLiteral("Click Split PST file button to start splitting process."));
+  SetUpButton(ids::kBack, res::kImageBack, res::kImageBackHot,
+              QStringLiteral("Click back to get on the previous page"));
+  Control<platform::PushButton>(ids::kHome)
+      .SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
+  Control<platform::PushButton>(ids::kBrowse)
+      .SetToolTip(QStringLiteral(
+          "Click open folder button to select destination path to save new PST files."));
+  auto& stop = Control<platform::PushButton>(ids::kStop);
+  stop.SetToolTip(QStringLiteral("Click Stop button to stop the running process."));
+  stop.Hide();
+  SetUpInformationButtons(kInformation);
 }
 
 int CPomtrixSplitPSTBySizeDlg::SelectedItemCount() const {
@@ -86,72 +100,10 @@ platform::ProgressBar& CPomtrixSplitPSTBySizeDlg::ProgressBarOf(engines::Progres
   return *m_progress;
 }
 
-void CPomtrixSplitPSTBySizeDlg::SetUpControls() {
-  m_editSize = &Control<platform::Edit>(ids::kSize);
-  m_comboUnit = &Control<platform::ComboBox>(ids::kUnit);
-  m_staticStatus = &Control<platform::StaticText>(ids::kStatus);
-  m_progress = &Control<platform::ProgressBar>(ids::kProgress);
-  m_btnStop = &Control<platform::PushButton>(ids::kStop);
-  m_staticWait = &Control<platform::StaticText>(ids::kWaitText);
-  m_btnBack = &Control<platform::PushButton>(ids::kBack);
-  m_btnSplit = &Control<platform::PushButton>(ids::kSplit);
-  m_btnClose = &Control<platform::PushButton>(ids::kClose);
-  m_btnHome = &Control<platform::PushButton>(ids::kHome);
-
-  SetUpHelpMenuButton(ids::kHelpMenu);
-  SetUpButton(ids::kClose, res::kImageClose, res::kImageCloseHot,
-              QStringLiteral("Close the application"));
-  m_btnSplit->SetToolTip(QStringLiteral("Click Split PST file button to start splitting process."));
-  SetUpButton(ids::kBack, res::kImageBack, res::kImageBackHot,
-              QStringLiteral("Click back to get on the previous page"));
-  m_btnHome->SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
-  Control<platform::PushButton>(ids::kBrowse)
-      .SetToolTip(QStringLiteral(
-          "Click open folder button to select destination path to save new PST files."));
-  m_btnStop->SetToolTip(QStringLiteral("Click Stop button to stop the running process."));
-  m_btnStop->Hide();
-  SetUpInformationButtons(kInformation);
-}
-
-void CPomtrixSplitPSTBySizeDlg::BeginSplitUI() {
-  m_bRunning = 1;
-  m_staticWait->Show();
-  m_btnHome->Enable(false);
-  m_btnBack->Enable(false);
-  m_btnClose->Enable(false);
-  m_btnSplit->Enable(false);
-  m_btnStop->Show();
-  SetInputsEnabled(false);
-  m_staticStatus->Show();
-}
-
-void CPomtrixSplitPSTBySizeDlg::EndSplitUI() {
-  com::Uninitialize();
-  m_bRunning = 0;
-  m_btnHome->Enable();
-  m_btnBack->Enable();
-  m_btnClose->Enable();
-  m_btnSplit->Enable();
-  m_btnStop->Hide();
-  SetInputsEnabled(true);
-  m_staticWait->Hide();
-  m_staticStatus->Hide();
-  m_progress->Hide();
-  m_progress->SetPosition(0);
-}
-
 void CPomtrixSplitPSTBySizeDlg::SetInputsEnabled(bool enabled) {
   m_comboUnit->Enable(enabled);
   m_editSize->Enable(enabled);
-  SetNewPstOptionsEnabled(enabled);
-}
-
-void CPomtrixSplitPSTBySizeDlg::OnSplitClicked() {
-  platform::WaitCursor wait;
-  // Split stays disabled from the click on, so a second click cannot start a
-  // second job before the first one has switched the page to its running state.
-  m_btnSplit->Enable(false);
-  StartJobThread([this] { SplitBySizeThreadProc(this); });
+  SplitJobPage::SetInputsEnabled(enabled);
 }
 
 void CPomtrixSplitPSTBySizeDlg::OnStopClicked() {
@@ -159,20 +111,7 @@ void CPomtrixSplitPSTBySizeDlg::OnStopClicked() {
   if (AskYesNo(QStringLiteral("Are you sure to stop the running process?"))) m_bRunning = 0;
 }
 
-bool CPomtrixSplitPSTBySizeDlg::RefuseWhileRunning() {
-  return RefuseWhileBusy(m_bRunning == 1, kRefusal);
-}
-
 void CPomtrixSplitPSTBySizeDlg::OnHomeClicked() {
   if (RefuseWhileRunning()) return;
   ReturnToMainPage(3);  // split-option page, file-information page, main page
 }
-
-void CPomtrixSplitPSTBySizeDlg::OnBackClicked() {
-  if (!RefuseWhileRunning()) WizardDialog::OnBackClicked();
-}
-
-void CPomtrixSplitPSTBySizeDlg::OnCloseClicked() {
-  if (!RefuseWhileRunning()) WizardDialog::OnCloseClicked();
-}
-

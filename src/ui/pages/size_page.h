@@ -16,7 +16,6 @@ namespace platform {
 class ComboBox;
 class Edit;
 class ProgressBar;
-class PushButton;
 class StaticText;
 }  // namespace platform
 
@@ -25,9 +24,6 @@ class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
   explicit CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent = nullptr);
   ~CPomtrixSplitPSTBySizeDlg() override;
 
-  // The job's switches, called on its worker thread.
-  void BeginSplitUI();
-  void EndSplitUI() override;
   void OnHomeClicked() override;
 
   // The job start, run on the job's worker thread with this page as its only
@@ -47,34 +43,24 @@ class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
 
  protected:
   bool OnInitDialog() override;
+  void SetInputsEnabled(bool enabled) override;
   platform::StaticText& StatusText(engines::ProgressLine line) const override;
   platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const override;
 
  private:
-  void OnSplitClicked();
   void OnStopClicked();
-  void OnBackClicked();
-  void OnCloseClicked() override;
-  bool RefuseWhileRunning();
   void SetUpControls();
-  void SetInputsEnabled(bool enabled);
-
-  // The job start's checks of the size, in the order the user meets them
-  // around the destination and password checks. False after telling the user.
-  bool ReadSizeText(QString* text) const;
-  bool ReadSizeLimit(const QString& text, std::int64_t* limit) const;
-  unsigned RunJob();
   // The item count the main page's walk found in the selected folders.
   int SelectedItemCount() const;
 
-  platform::Edit* m_editSize = nullptr;                // 1018
-  platform::ComboBox* m_comboUnit = nullptr;           // 1073
-  platform::StaticText* m_staticStatus = nullptr;      // 1106
-  platform::ProgressBar* m_progress = nullptr;         // 1093
-  platform::PushButton* m_btnStop = nullptr;           // 1023
-  platform::StaticText* m_staticWait = nullptr;        // 1094
-  platform::PushButton* m_btnBack = nullptr;           // 1022
-  platform::PushButton* m_btnSplit = nullptr;          // 1082
-  platform::PushButton* m_btnClose = nullptr;          // 2
-  platform::PushButton* m_btnHome = nullptr;           // 1020
+  // The job start's checks (size_page_job.cpp), in the order the user meets
+  // them. Each gives false after telling the user.
+  bool CheckOptions(QString* destination, QString* password);
+  bool ReadSizeText(QString* text) const;
+  bool ReadSizeLimit(const QString& text, std::int64_t* limit) const;
+
+  platform::Edit* m_editSize = nullptr;            // 1018
+  platform::ComboBox* m_comboUnit = nullptr;       // 1073
+  platform::StaticText* m_staticStatus = nullptr;  // 1106
+  platform::ProgressBar* m_progress = nullptr;     // 1093
 };

@@ -1,21 +1,29 @@
 // The size page's job: the thread procedure checks the size, destination and
-// password, works out the limit, format and encryption, switches the page to
-// its running state, makes the job's output folder and runs the engine.
-
-#include <exception>
-
-#include <QDateTime>
-#include <QDir>
+// password and works out the limit, format and encryption; the page's job
+// frame then makes the output folder and runs the engine.
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "engines/output_naming.h"
 #include "engines/size_limit.h"
 #include "engines/size_split.h"
 #include "platform/platform.h"
 #include "ui/pages/size_page.h"
 
 unsigned CPomtrixSplitPSTBySizeDlg::SplitBySizeThreadProc(CPomtrixSplitPSTBySizeDlg* page) {
-  return page->RunJob();
+  QString password;
+  int store_format = 0;
+  int encryption = 0;
+  return page->RunJob(
+      [&](QString* destination) {
+        if (!page->CheckOptions(destination, &password)) return false;
+        store_format = page->ChosenStoreFormat(QString::number(theApp.m_nPstFileSize));
+        encryption = page->ChosenEncryption();
+        return true;
+      },
+      QStringLiteral("SizeBased_"),
+      [&](const QString& output_dir) {
+        return page->SplitBySize(output_dir, password, page->m_nSizeLimit, store_format,
+                                 encryption);
+      });
 }
 
 int CPomtrixSplitPSTBySizeDlg::SplitBySize(QString strOutputDir, QString strPassword,
@@ -51,36 +59,12 @@ bool CPomtrixSplitPSTBySizeDlg::ReadSizeLimit(const QString& text, std::int64_t*
   return false;
 }
 
-unsigned CPomtrixSplitPSTBySizeDlg::RunJob() {
-  bool started = false;
-  try {
-    QString size_text;
-    QString destination;
-    QString password;
-    std::int64_t limit = 0;
-    if (!ReadSizeText(&size_text) || !ReadDestination(&destination) ||
-        !ReadPassword(&password) || !ReadSizeLimit(size_text, &limit)) {
-      m_btnSplit->Enable();
-      return 0;
-    }
-    m_nSizeLimit = limit;
-    const int store_format = ChosenStoreFormat(QString::number(theApp.m_nPstFileSize));
-    const int encryption = ChosenEncryption();
-
-    BeginSplitUI();
-    started = true;
-    const QString output_dir = engines::OutputFolderPath(destination, QStringLiteral("SizeBased_"),
-                                                         QDateTime::currentDateTime());
-    QDir().mkdir(output_dir);  // a failure shows when the engine creates its first file
-    if (SplitBySize(output_dir, password, m_nSizeLimit, store_format, encryption) != 0) return 1;
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromLocal8Bit(error.what()));
-  }
-  if (started) {
-    EndSplitUI();
-    if (!closing()) OnHomeClicked();
-  } else {
-    m_btnSplit->Enable();
-  }
-  return 0;
+bool CPomtrixSplitPSTBySizeDlg::CheckOptions(QString* destination, QString* password) {
+  QString size_text;
+  std::int64_t limit = 0;
+  if (!ReadSizeText(&size_text) || !ReadDestination(destination) || !ReadPassword(password) ||
+      !ReadSizeLimit(size_text, &limit))
+    return false;
+  m_nSizeLimit = limit;
+  return true;
 }

@@ -1,18 +1,37 @@
 #include "ui/pages/split_job_page.h"
 
+#include <exception>
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
+#include "com/apartment.h"
+#include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
 #include "ui/pages/pomtrix_new_pst_files_dlg.h"
 
+namespace {
+
+constexpr engines::ProgressLine kLines[] = {engines::ProgressLine::kFolder,
+                                            engines::ProgressLine::kItem};
+
+}  // namespace
+
 SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
-                                     platform::Dialog* parent, const Ids& ids,
-                                     QString browse_title)
-    : WizardDialog(dialog_template, parent), ids_(ids), browse_title_(std::move(browse_title)) {
+                           platform::Dialog* parent, const Ids& ids, QString browse_title,
+                           QString refusal)
+    : WizardDialog(dialog_template, parent),
+      ids_(ids),
+      browse_title_(std::move(browse_title)),
+      refusal_(std::move(refusal)) {
+  OnClicked(ids_.back, [this] { OnBackClicked(); });
+  OnClicked(ids_.close, [this] { OnCloseClicked(); });
+  OnClicked(ids_.home, [this] { OnHomeClicked(); });
   OnClicked(ids_.browse, [this] { OnBrowseClicked(); });
   OnClicked(ids_.ansi, [this] { OnAnsiClicked(); });
   OnClicked(ids_.unicode, [this] { OnUnicodeClicked(); });
@@ -22,63 +41,78 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
 }
 
 void SplitJobPage::SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows) {
-  m_editDestination = &Control<platform::Edit>(ids_.destination);
-  m_btnBrowse = &Control<platform::PushButton>(ids_.browse);
-  m_checkApplyPassword = &Control<platform::CheckBox>(ids_.apply_password);
-  m_editPassword = &Control<platform::Edit>(ids_.password);
-  m_checkShowPassword = &Control<platform::CheckBox>(ids_.show_password);
-  m_radioUnicode = &Control<platform::RadioButton>(ids_.unicode);
-  m_radioAnsi = &Control<platform::RadioButton>(ids_.ansi);
-  m_comboEncryption = &Control<platform::ComboBox>(ids_.encryption);
-  m_checkAddToProfile = &Control<platform::CheckBox>(ids_.add_to_profile);
-  m_comboProfiles = &Control<platform::ComboBox>(ids_.profile);
-
   OnUnicodeClicked();
   if (theApp.m_nPstType == PstType::Ansi) OnAnsiClicked();
+  auto& encryption = Control<platform::ComboBox>(ids_.encryption);
   int row = 0;
-  for (const char* text : encryption_rows)
-    m_comboEncryption->InsertString(row++, QString::fromUtf8(text));
-  m_comboEncryption->SetCurrentSelection(0);
-  m_checkApplyPassword->SetChecked(false);
+  for (const char* text : encryption_rows) encryption.InsertString(row++, QString::fromUtf8(text));
+  encryption.SetCurrentSelection(0);
+  Control<platform::CheckBox>(ids_.apply_password).SetChecked(false);
   OnApplyPasswordClicked();
-  m_checkShowPassword->SetChecked(false);
+  Control<platform::CheckBox>(ids_.show_password).SetChecked(false);
   OnShowPasswordClicked();
   FillProfiles();
-  m_checkAddToProfile->SetChecked(true);
+  Control<platform::CheckBox>(ids_.add_to_profile).SetChecked(true);
   OnAddToProfileClicked();
 }
 
 void SplitJobPage::FillProfiles() {
-  for (const QString& profile : theApp.m_arrProfiles) m_comboProfiles->AddString(profile);
-  for (int row = 0; row < m_comboProfiles->Count(); ++row) {
-    if (m_comboProfiles->RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) ==
-        0) {
-      m_comboProfiles->SetCurrentSelection(row);
+  auto& profiles = Control<platform::ComboBox>(ids_.profile);
+  for (const QString& profile : theApp.m_arrProfiles) profiles.AddString(profile);
+  for (int row = 0; row < profiles.Count(); ++row) {
+    if (profiles.RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) == 0) {
+      profiles.SetCurrentSelection(row);
       return;
     }
   }
-  m_comboProfiles->SetCurrentSelection(-1);
+  profiles.SetCurrentSelection(-1);
 }
 
-void SplitJobPage::SetNewPstOptionsEnabled(bool enabled) {
-  m_btnBrowse->Enable(enabled);
-  m_editDestination->Enable(enabled);
+void SplitJobPage::BeginSplitUI() {
+  m_bRunning = 1;
+  SetRunningControls(true);
+  for (engines::ProgressLine line : kLines) StatusText(line).Show();
+}
+
+void SplitJobPage::EndSplitUI() {
+  com::Uninitialize();
+  m_bRunning = 0;
+  SetRunningControls(false);
+  for (engines::ProgressLine line : kLines) {
+    StatusText(line).Hide();
+    ProgressBarOf(line).Hide();
+    ProgressBarOf(line).SetPosition(0);
+  }
+}
+
+void SplitJobPage::SetRunningControls(bool running) {
+  Control<platform::StaticText>(ids_.wait_text).Show(running);
+  for (int id : {ids_.home, ids_.back, ids_.close, ids_.split})
+    Control<platform::PushButton>(id).Enable(!running);
+  Control<platform::PushButton>(ids_.stop).Show(running);
+  SetInputsEnabled(!running);
+}
+
+void SplitJobPage::SetInputsEnabled(bool enabled) {
+  Control<platform::PushButton>(ids_.browse).Enable(enabled);
+  Control<platform::Edit>(ids_.destination).Enable(enabled);
+  Control<platform::CheckBox>(ids_.apply_password).Enable(enabled);
+  Control<platform::RadioButton>(ids_.ansi).Enable(enabled);
+  Control<platform::RadioButton>(ids_.unicode).Enable(enabled);
+  Control<platform::ComboBox>(ids_.encryption).Enable(enabled);
+  Control<platform::CheckBox>(ids_.add_to_profile).Enable(enabled);
   // The password edit and its Show box follow Apply Password, and the profile
   // list follows its box, so each is switched only while its box is ticked.
-  m_checkApplyPassword->Enable(enabled);
-  if (m_checkApplyPassword->IsChecked()) {
-    m_editPassword->Enable(enabled);
-    m_checkShowPassword->Enable(enabled);
+  if (Control<platform::CheckBox>(ids_.apply_password).IsChecked()) {
+    Control<platform::Edit>(ids_.password).Enable(enabled);
+    Control<platform::CheckBox>(ids_.show_password).Enable(enabled);
   }
-  m_radioAnsi->Enable(enabled);
-  m_radioUnicode->Enable(enabled);
-  m_comboEncryption->Enable(enabled);
-  m_checkAddToProfile->Enable(enabled);
-  if (m_checkAddToProfile->IsChecked()) m_comboProfiles->Enable(enabled);
+  if (Control<platform::CheckBox>(ids_.add_to_profile).IsChecked())
+    Control<platform::ComboBox>(ids_.profile).Enable(enabled);
 }
 
 bool SplitJobPage::ReadDestination(QString* destination) const {
-  *destination = m_editDestination->Text();
+  *destination = Control<platform::Edit>(ids_.destination).Text();
   if (!destination->isEmpty() && QFileInfo::exists(*destination)) return true;
   ShowMessage(QStringLiteral("Please select valid destination path to save new PST files."));
   return false;
@@ -86,39 +120,71 @@ bool SplitJobPage::ReadDestination(QString* destination) const {
 
 bool SplitJobPage::ReadPassword(QString* password) const {
   password->clear();
-  if (!m_checkApplyPassword->IsChecked()) return true;
-  *password = m_editPassword->Text();
+  if (!Control<platform::CheckBox>(ids_.apply_password).IsChecked()) return true;
+  *password = Control<platform::Edit>(ids_.password).Text();
   if (!password->isEmpty()) return true;
   ShowMessage(QStringLiteral("Please enter password for new PST files."));
   return false;
 }
 
 int SplitJobPage::ChosenStoreFormat(const QString& source_size_text) const {
-  return engines::StoreFormatFor(m_radioAnsi->IsChecked(), source_size_text);
+  return engines::StoreFormatFor(Control<platform::RadioButton>(ids_.ansi).IsChecked(),
+                                 source_size_text);
 }
 
 int SplitJobPage::ChosenEncryption() const {
-  return engines::EncryptionForRowText(m_comboEncryption->CurrentText());
+  return engines::EncryptionForRowText(Control<platform::ComboBox>(ids_.encryption).CurrentText());
 }
 
 QString SplitJobPage::ChosenProfile() const {
-  return m_checkAddToProfile->IsChecked() ? m_comboProfiles->CurrentText() : QString();
+  return Control<platform::CheckBox>(ids_.add_to_profile).IsChecked()
+             ? Control<platform::ComboBox>(ids_.profile).CurrentText()
+             : QString();
 }
 
-void SplitJobPage::StartJobThread(std::function<void()> job) {
+void SplitJobPage::StartJob(std::function<void()> thread_proc) {
+  platform::WaitCursor wait;
+  Control<platform::PushButton>(ids_.split).Enable(false);
   WaitForJobThread();  // the last job has ended; its thread may be on its way out
   m_bWorkerDone = false;
-  m_worker = platform::StartWorkerThread(this, [this, job = std::move(job)] {
+  m_worker = platform::StartWorkerThread(this, [this, proc = std::move(thread_proc)] {
     struct MarkDone {
       std::atomic<bool>& done;
       ~MarkDone() { done = true; }
     } mark_done{m_bWorkerDone};
-    job();
+    proc();
   });
+}
+
+unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
+                              const QString& folder_prefix,
+                              const std::function<int(const QString&)>& engine) {
+  bool started = false;
+  try {
+    QString destination;
+    if (check(&destination)) {
+      BeginSplitUI();
+      started = true;
+      const QString output_dir =
+          engines::OutputFolderPath(destination, folder_prefix, QDateTime::currentDateTime());
+      QDir().mkdir(output_dir);  // a failure shows when the engine creates its first file
+      if (engine(output_dir) != 0) return 1;
+    }
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromLocal8Bit(error.what()));
+  }
+  if (started) {
+    EndSplitUI();
+    if (!m_bClosing) OnHomeClicked();
+  } else {
+    Control<platform::PushButton>(ids_.split).Enable();
+  }
+  return 0;
 }
 
 void SplitJobPage::EndJobThread() {
   m_bClosing = true;
+  m_bRunning = 0;
   WaitForJobThread();
 }
 
@@ -130,33 +196,46 @@ void SplitJobPage::WaitForJobThread() {
   m_worker.join();
 }
 
+bool SplitJobPage::RefuseWhileRunning() { return RefuseWhileBusy(m_bRunning == 1, refusal_); }
+
+void SplitJobPage::OnBackClicked() {
+  if (!RefuseWhileRunning()) WizardDialog::OnBackClicked();
+}
+
+void SplitJobPage::OnCloseClicked() {
+  if (!RefuseWhileRunning()) WizardDialog::OnCloseClicked();
+}
+
 void SplitJobPage::OnBrowseClicked() {
   const QString trimmed = platform::AskFolder(this, browse_title_).trimmed();
-  if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir()) m_editDestination->SetText(trimmed);
+  if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir())
+    Control<platform::Edit>(ids_.destination).SetText(trimmed);
 }
 
 void SplitJobPage::OnAnsiClicked() {
-  m_radioAnsi->SetChecked(true);
-  m_radioUnicode->SetChecked(false);
+  Control<platform::RadioButton>(ids_.ansi).SetChecked(true);
+  Control<platform::RadioButton>(ids_.unicode).SetChecked(false);
 }
 
 void SplitJobPage::OnUnicodeClicked() {
-  m_radioUnicode->SetChecked(true);
-  m_radioAnsi->SetChecked(false);
+  Control<platform::RadioButton>(ids_.unicode).SetChecked(true);
+  Control<platform::RadioButton>(ids_.ansi).SetChecked(false);
 }
 
 void SplitJobPage::OnApplyPasswordClicked() {
-  const bool apply = m_checkApplyPassword->IsChecked();
-  m_editPassword->Enable(apply);
-  m_checkShowPassword->Enable(apply);
+  const bool apply = Control<platform::CheckBox>(ids_.apply_password).IsChecked();
+  Control<platform::Edit>(ids_.password).Enable(apply);
+  Control<platform::CheckBox>(ids_.show_password).Enable(apply);
 }
 
 void SplitJobPage::OnShowPasswordClicked() {
-  m_editPassword->SetPasswordMasked(!m_checkShowPassword->IsChecked());
+  Control<platform::Edit>(ids_.password)
+      .SetPasswordMasked(!Control<platform::CheckBox>(ids_.show_password).IsChecked());
 }
 
 void SplitJobPage::OnAddToProfileClicked() {
-  m_comboProfiles->Enable(m_checkAddToProfile->IsChecked());
+  Control<platform::ComboBox>(ids_.profile)
+      .Enable(Control<platform::CheckBox>(ids_.add_to_profile).IsChecked());
 }
 
 void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files) const {

@@ -1,11 +1,11 @@
 #pragma once
 
-// The part of a page that starts split jobs which says where and how the new
-// PST files are made: destination folder and its browse button, password,
-// format, encryption and mail profile, with their handlers, their set-up and
-// the checks a job start makes on them, and the worker thread that runs the
-// job. The output-option and size pages derive from it. UI thread, except the
-// job-start readers (any thread).
+// What the two pages that start split jobs (output-option, size) share: where
+// and how the new PST files are made (destination and its browse button,
+// password, format, encryption, mail profile) with their handlers, set-up and
+// job-start checks; the running state with Split, Stop, Back, Home and Close;
+// the job's worker thread and what the running job sees of the page. UI
+// thread, except where a function says otherwise.
 
 #include <atomic>
 #include <functional>
@@ -30,7 +30,7 @@ class StaticText;
 
 class SplitJobPage : public WizardDialog {
  public:
-  // The controls that both pages give the same ids, but the encryption list.
+  // The controls both pages have; only the encryption list and Stop differ in id.
   struct Ids {
     int destination = 1081;
     int browse = 1078;
@@ -42,26 +42,42 @@ class SplitJobPage : public WizardDialog {
     int encryption;
     int add_to_profile = 1118;
     int profile = 1117;
+    int stop;
+    int split = 1082;
+    int back = 1022;
+    int close = 2;
+    int home = 1020;
+    int wait_text = 1094;
   };
 
-  // The job's switches, called on its worker thread.
-  virtual void EndSplitUI() = 0;
+  // The job's switches, called on its worker thread: the page busy with Stop
+  // shown, and idle again (which ends COM on that thread, started by the engine).
+  void BeginSplitUI();
+  void EndSplitUI();
+  // Ends this page and shows the main page; refused while a job runs.
   virtual void OnHomeClicked() = 0;
 
   // Polled before each folder, subfolder and item; cleared by Stop.
   std::atomic<int> m_bRunning{0};
 
  protected:
+  // refusal: the please-wait text of Back, Home and Close while a job runs.
   SplitJobPage(const platform::DialogTemplate& dialog_template, platform::Dialog* parent,
-                    const Ids& ids, QString browse_title);
+               const Ids& ids, QString browse_title, QString refusal);
+  // For each page's destructor, while the page is whole: a running job stops
+  // at its next poll and ends without showing more; it is waited for while the
+  // UI thread serves the calls the job makes there.
+  void EndJobThread();
 
   // OnInitDialog's steps for these controls: the format of the source's kind,
   // the encryption rows with the first selected, no password (masked), the
   // mail profiles with the default one selected, and the profile box ticked.
   void SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows);
-  void SetNewPstOptionsEnabled(bool enabled);
+  // The inputs a running job locks; a page with more of them adds its own.
+  virtual void SetInputsEnabled(bool enabled);
 
-  // Job start. Each reader that checks tells the user what is wrong and gives false.
+  // Job start, on the worker. Each reader that checks tells the user what is
+  // wrong and gives false.
   bool ReadDestination(QString* destination) const;
   // "" when Apply Password is not ticked.
   bool ReadPassword(QString* password) const;
@@ -71,24 +87,30 @@ class SplitJobPage : public WizardDialog {
   // The mail profile to add the new files to; "" for none.
   QString ChosenProfile() const;
 
+  // Split's click: Split stays off from here on, so a second click cannot start
+  // a second job, and `thread_proc` runs on the page's worker thread.
+  void StartJob(std::function<void()> thread_proc);
+  // The thread procedure: `check` reads the options and gives the destination
+  // (false, after telling the user, leaves the page idle); then the page turns
+  // busy, the output folder <destination>/<folder_prefix><time stamp>/ is made
+  // and `engine` runs on it. 1 when the engine ended the job itself; else the
+  // page is idle again and, unless it is going, the main page back.
+  unsigned RunJob(const std::function<bool(QString* destination)>& check,
+                  const QString& folder_prefix,
+                  const std::function<int(const QString& output_dir)>& engine);
+
   // What a running job sees of the page.
   engines::JobPage& job_side() { return m_jobSide; }
-  // The status text and bar of a progress line.
+  // The status text and bar of a progress line (a page with one line gives it for both).
   virtual platform::StaticText& StatusText(engines::ProgressLine line) const = 0;
   virtual platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const = 0;
-  // The results dialog listing the new files; from any thread, it runs on the
-  // UI thread while the caller waits for the user to close it.
-  void ShowResults(const QString& output_dir, const QStringList& files) const;
-
-  // Runs `job` on the page's worker thread, once the last job's thread is gone.
-  void StartJobThread(std::function<void()> job);
-  // For the page's destructor, after it has cleared its running flag: the job
-  // ends at its next poll without showing more, and is waited for while the
-  // UI thread serves the calls it makes there.
-  void EndJobThread();
   // True once the page is being destroyed.
   bool closing() const { return m_bClosing; }
 
+  // Shows the please-wait text and gives true while a job runs.
+  bool RefuseWhileRunning();
+  void OnBackClicked();
+  void OnCloseClicked() override;
   void OnBrowseClicked();
   void OnAnsiClicked();
   void OnUnicodeClicked();
@@ -117,23 +139,17 @@ class SplitJobPage : public WizardDialog {
   };
 
   void FillProfiles();
+  // The results dialog, run on the UI thread while the worker waits.
+  void ShowResults(const QString& output_dir, const QStringList& files) const;
+  void SetRunningControls(bool running);
+  // Waits, serving the UI thread, until the worker has returned.
   void WaitForJobThread();
-
-  std::thread m_worker;  // the running or last job; joined before the next and on destruction
-  std::atomic<bool> m_bWorkerDone{true};
-  std::atomic<bool> m_bClosing{false};
-  JobSide m_jobSide{*this};
 
   Ids ids_;
   QString browse_title_;
-  platform::Edit* m_editDestination = nullptr;
-  platform::PushButton* m_btnBrowse = nullptr;
-  platform::CheckBox* m_checkApplyPassword = nullptr;
-  platform::Edit* m_editPassword = nullptr;
-  platform::CheckBox* m_checkShowPassword = nullptr;
-  platform::RadioButton* m_radioUnicode = nullptr;
-  platform::RadioButton* m_radioAnsi = nullptr;
-  platform::ComboBox* m_comboEncryption = nullptr;
-  platform::CheckBox* m_checkAddToProfile = nullptr;
-  platform::ComboBox* m_comboProfiles = nullptr;
+  QString refusal_;
+  std::thread m_worker;  // the running or last job; joined before the next and on destruction
+  std::atomic<bool> m_bWorkerDone{true};
+  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
+  JobSide m_jobSide{*this};
 };
