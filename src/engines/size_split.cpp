@@ -25,11 +25,9 @@ namespace {
 
 const QString kStem = QStringLiteral("SizeBasedSplit");
 
-QString CannotCreateMessage(const QString& path, const QString& reason) {
-  return QStringLiteral(
-             "The new PST file %1 could not be created (%2). Make sure the destination folder "
-             "exists, that you may write to it and that it has free space, then split again.")
-      .arg(path, reason);
+// The component's own description names the file and what to check.
+QString CannotCreateMessage(const QString& reason) {
+  return QStringLiteral("The split stopped: %1").arg(reason);
 }
 
 }  // namespace
@@ -126,7 +124,7 @@ bool SizeSplit::OpenNextFile() {
     CreateFileWithTree(page_, source_, output_, name, options_);
   } catch (const std::exception& error) {
     // Never treated as open: nothing is counted into it, listed or attached.
-    page_.ShowMessage(CannotCreateMessage(name.path, QString::fromLocal8Bit(error.what())));
+    page_.ShowMessage(CannotCreateMessage(QString::fromLocal8Bit(error.what())));
     failed_ = true;
     return false;
   }

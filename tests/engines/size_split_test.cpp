@@ -184,9 +184,10 @@ TEST_F(SizeSplitTest, FileThatCannotBeCreatedIsToldAndItsItemsReportedLost) {
       options);
 
   ASSERT_EQ(page_.shown.size(), 2);
-  EXPECT_TRUE(page_.shown[0].startsWith("The new PST file " + options.output_dir +
-                                        "SizeBasedSplit0.pst could not be created"))
+  EXPECT_TRUE(page_.shown[0].startsWith("The split stopped: The file \"" + options.output_dir +
+                                        "SizeBasedSplit0.pst\" cannot be created"))
       << page_.shown[0].toStdString();
+  EXPECT_TRUE(page_.shown[0].contains("Check that its folder exists")) << "what to do";
   EXPECT_TRUE(page_.shown[1].startsWith("7 item(s) could not be copied"))
       << page_.shown[1].toStdString();
   EXPECT_TRUE(page_.listed.isEmpty()) << "no results dialog: the job did not complete";
