@@ -16,6 +16,7 @@
 #include "com/apartment.h"
 #include "com/dispatch_driver.h"
 #include "component/store_component.h"
+#include "contract/store_contract.h"
 #include "timed_run.h"
 
 namespace {
@@ -113,8 +114,8 @@ int CopyFolder(const DispatchDriver& source, const DispatchDriver& target) {
 int CopyThroughComponent(const std::filesystem::path& source, const std::filesystem::path& out) {
   DispatchDriver reader;
   DispatchDriver writer;
-  if (!reader.CreateDispatch(component::kSessionProgId) ||
-      !writer.CreateDispatch(component::kSessionProgId))
+  if (!reader.CreateDispatch(contract::kSessionProgId) ||
+      !writer.CreateDispatch(contract::kSessionProgId))
     throw std::runtime_error("the store component is not registered");
   const int copied = CopyFolder(Get(OpenStore(reader, source, 1), kRootFolder),
                                 Get(OpenStore(writer, out, 2), kRootFolder));

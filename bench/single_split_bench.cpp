@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   fs::remove(work / "cp.pst");
   const bench::Timed cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
                                             [&] { fs::remove(work / "cp.pst"); });
-  const bench::Timed split = bench::Fastest([&] { return TimedSplit(self, source, work / "split"); });
+  const bench::Timed split =
+      bench::Fastest([&] { return TimedSplit(self, source, work / "split"); });
   if (split.exit_code != 0) {
     std::cerr << "single_split_bench: the split failed with exit code " << split.exit_code << "\n";
     fs::remove_all(work);

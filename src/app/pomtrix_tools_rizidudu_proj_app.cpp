@@ -32,7 +32,8 @@ bool CPomtrixToolsRIZIduduProjApp::InitInstance() {
     QApplication::setWindowIcon(QIcon(platform::ResourceImage(res::kIconMain)));
   }
   if (m_pInstanceGuard != nullptr && m_pInstanceGuard->IsAnotherInstanceRunning()) {
-    platform::ShowMessageBox(nullptr, QStringLiteral("Another instance of application is already running"),
+    platform::ShowMessageBox(nullptr,
+                             QStringLiteral("Another instance of application is already running"),
                              QString::fromUtf8(kApplicationTitle), platform::MessageButtons::kOk,
                              platform::MessageIcon::kInformation);
     return false;

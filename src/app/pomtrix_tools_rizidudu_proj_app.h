@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "engines/date_range.h"
 #include "app/pst_folder_info.h"
+#include "engines/date_range.h"
 
 class CSingleInstanceGuard;
 namespace platform {

@@ -22,10 +22,7 @@ inline constexpr int SinglePst = 2;
 }  // namespace DateOutputMode
 
 // Kind of an existing store as the store component reports it.
-namespace PstType {
-inline constexpr int Ansi = 1;
-inline constexpr int Unicode = 2;
-}  // namespace PstType
+namespace PstType = contract::PstType;
 
 // "ANSI PST", "UNICODE PST", or "" for any other value.
 QString PstTypeText(int pst_type);

@@ -1,6 +1,7 @@
 #include "component/component_errors.h"
 
 #include "com/text.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -39,9 +40,10 @@ com::DispatchError FileError(const pst::Error& error, const std::filesystem::pat
     case pst::ErrorKind::kIo:
       return InputOutputError(error, file, action);
     case pst::ErrorKind::kWrongPassword:
-      return Refusal(kStatusWrongPassword, u"The file " + name +
-                                               u" is protected by a password, and the password "
-                                               u"is missing or wrong.");
+      return Refusal(contract::kStatusPstPasswordNeeded,
+                     u"The file " + name +
+                         u" is protected by a password, and the password "
+                         u"is missing or wrong.");
     case pst::ErrorKind::kCorrupt:
     case pst::ErrorKind::kNotFound:
       return Refusal(kStatusDamaged, u"The file " + name + u" is damaged or is not a PST file (" +

@@ -9,8 +9,8 @@
 
 namespace component {
 
-// The statuses the component reports, each with its own meaning.
-inline constexpr com::Status kStatusWrongPassword = 0x8004011D;    // MAPI_E_FAILONEPROVIDER
+// The statuses the component reports besides contract::kStatusPstPasswordNeeded,
+// each with its own meaning.
 inline constexpr com::Status kStatusFileMissing = 0x80030002;      // STG_E_FILENOTFOUND
 inline constexpr com::Status kStatusAccessDenied = 0x80030005;     // STG_E_ACCESSDENIED
 inline constexpr com::Status kStatusUnreadable = 0x8003001E;       // STG_E_READFAULT

@@ -2,12 +2,17 @@
 
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "com/dispatch_error.h"
 #include "com/text.h"
 #include "component/component_errors.h"
+#include "contract/store_contract.h"
 
 namespace component {
+
+static_assert(std::is_same_v<com::DispId, contract::DispId>);
+static_assert(std::is_same_v<com::Status, contract::Status>);
 
 com::Variant ComponentObject::Invoke(com::DispId id, com::CallKind kind,
                                      std::span<const com::Variant> args) {

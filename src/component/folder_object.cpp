@@ -4,6 +4,7 @@
 #include "component/component_object.h"
 #include "component/folders_object.h"
 #include "component/items_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -11,12 +12,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kName = 0x0;
-constexpr com::DispId kDefaultMessageClass = 0x7;
-constexpr com::DispId kItems = 0x11;
-constexpr com::DispId kFolders = 0x12;
-constexpr com::DispId kDelete = 0x14;
-constexpr com::DispId kFolderPath = 0x60040001;
+using namespace contract::folder;
 
 // "IPF.Appointment" gives "IPM.Appointment"; a folder without a class holds mail.
 std::u16string DefaultMessageClass(const std::u16string& container_class) {

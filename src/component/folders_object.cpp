@@ -7,6 +7,7 @@
 #include "component/folder_listing.h"
 #include "component/folder_object.h"
 #include "component/text_compare.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -14,9 +15,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kItem = 0x0;
-constexpr com::DispId kCount = 0x1;
-constexpr com::DispId kAdd = 0x4;
+using namespace contract::folders;
 
 constexpr std::u16string_view kMailFolderClass = u"IPF.Note";
 

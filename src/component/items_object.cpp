@@ -5,6 +5,7 @@
 #include "component/component_object.h"
 #include "component/folder_listing.h"
 #include "component/message_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -12,9 +13,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kItem = 0x0;
-constexpr com::DispId kCount = 0x1;
-constexpr com::DispId kAdd = 0x4;
+using namespace contract::items;
 
 constexpr std::u16string_view kMailClass = u"IPM.Note";
 

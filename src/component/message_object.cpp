@@ -5,6 +5,7 @@
 #include "component/component_errors.h"
 #include "component/component_object.h"
 #include "component/ole_date.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -12,17 +13,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kSubject = 0x0;
-constexpr com::DispId kFallbackDate = 0x12;
-constexpr com::DispId kMessageClass = 0x1E;
-constexpr com::DispId kPrimaryDate = 0x29;
-constexpr com::DispId kSenderEmailAddress = 0x32;
-constexpr com::DispId kSenderName = 0x34;
-constexpr com::DispId kSent = 0x38;  // copied flag 1
-constexpr com::DispId kSize = 0x3E;
-constexpr com::DispId kRead = 0x41;  // copied flag 2
-constexpr com::DispId kCopyTo = 0x5;
-constexpr com::DispId kSave = 0x6;
+using namespace contract::message;
 
 // PidTagMessageFlags bits.
 constexpr std::uint32_t kFlagRead = 0x1;
@@ -48,12 +39,12 @@ class MessageObject : public ComponentObject {
       args.Expect(0);
       return Property(id);
     }
-    if (kind == CallKind::kPut && id == kSent) {
+    if (kind == CallKind::kPut && id == kCopiedFlag1) {
       args.Expect(1);
       Edits().sent = args.Bool(0);
       return Variant();
     }
-    if (kind == CallKind::kPut && id == kRead) {
+    if (kind == CallKind::kPut && id == kCopiedFlag2) {
       args.Expect(1);
       Edits().read = args.Bool(0);
       return Variant();
@@ -99,11 +90,11 @@ class MessageObject : public ComponentObject {
         return Variant::Bstr(info.sender_email);
       case kSenderName:
         return Variant::Bstr(info.sender_name);
-      case kSent:
+      case kCopiedFlag1:
         return Variant::Bool((info.flags & kFlagUnsent) == 0);
       case kSize:
         return Variant::I4(static_cast<std::int32_t>(info.size));
-      case kRead:
+      case kCopiedFlag2:
         return Variant::Bool((info.flags & kFlagRead) != 0);
     }
     NoSuchMember(id, CallKind::kGet);

@@ -2,22 +2,25 @@
 
 #include <system_error>
 
+#include "contract/store_contract.h"
+
 namespace component {
 namespace {
 
-constexpr std::int64_t kKeepFormat = 1;
+namespace store_format = contract::PstStoreFormat;
 
 pst::CreateOptions NewFileOptions(const OpenRequest& request) {
   pst::CreateOptions options;
-  options.format = request.format == 3 ? pst::Format::kAnsi : pst::Format::kUnicode;
-  switch (request.encryption.value_or(1)) {
-    case 0:
+  options.format =
+      request.format == store_format::Ansi ? pst::Format::kAnsi : pst::Format::kUnicode;
+  switch (request.encryption.value_or(contract::kEncryptionCompressible)) {
+    case contract::kEncryptionNone:
       options.encryption = pst::Encryption::kNone;
       break;
-    case 1:
+    case contract::kEncryptionCompressible:
       options.encryption = pst::Encryption::kCompressible;
       break;
-    case 2:
+    case contract::kEncryptionHigh:
       options.encryption = pst::Encryption::kHigh;
       break;
     default:
@@ -60,8 +63,8 @@ StorePtr CreateNew(const OpenRequest& request) {
 }  // namespace
 
 StorePtr OpenOrCreateStore(const OpenRequest& request) {
-  const std::int64_t format = request.format.value_or(kKeepFormat);
-  if (format < 1 || format > 3)
+  const std::int64_t format = request.format.value_or(store_format::KeepSource);
+  if (format < store_format::KeepSource || format > store_format::Ansi)
     throw Refusal(kStatusInvalidArgument,
                   u"The format number must be 1 (keep), 2 (Unicode) or 3 (ANSI).");
   std::error_code error;
@@ -73,8 +76,9 @@ StorePtr OpenOrCreateStore(const OpenRequest& request) {
   if (std::filesystem::is_directory(status))
     throw Refusal(kStatusUnreadable, u"The path " + Quoted(request.path) +
                                          u" is a folder, not a PST file. Choose a PST file.");
-  if (std::filesystem::exists(status)) return OpenExisting(request, format != kKeepFormat);
-  if (format == kKeepFormat)
+  if (std::filesystem::exists(status))
+    return OpenExisting(request, format != store_format::KeepSource);
+  if (format == store_format::KeepSource)
     throw Refusal(kStatusFileMissing, u"The file " + Quoted(request.path) +
                                           u" does not exist. Check the path and try again.");
   return CreateNew(request);

@@ -2,6 +2,7 @@
 
 #include "component/component_errors.h"
 #include "component/component_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -9,9 +10,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kCount = 0x60020000;
-constexpr com::DispId kDefaultProfileName = 0x60020004;
-constexpr com::DispId kItem = 0x0;
+using namespace contract::profiles;
 
 class ProfilesObject : public ComponentObject {
  public:

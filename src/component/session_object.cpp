@@ -12,6 +12,7 @@
 #include "component/store_component.h"
 #include "component/store_object.h"
 #include "component/stores_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -19,14 +20,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kOpenPstStore = 0x6002001F;
-constexpr com::DispId kOutlookVersion = 0x6002001D;
-constexpr com::DispId kStores = 0x6;
-constexpr com::DispId kProfiles = 0x60020018;
-constexpr com::DispId kLogoff = 0x12;
-constexpr com::DispId kFolderByPath = 0x60020016;
-constexpr com::DispId kLogonToProfile = 0x4;
-constexpr com::DispId kLoggedOn = 0x2;
+using namespace contract::session;
 
 class SessionObject : public ComponentObject {
  protected:

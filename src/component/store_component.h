@@ -5,11 +5,11 @@
 // call kinds and argument lists on top of the PST engine (pst/messaging).
 //
 // What the component decides:
-// - Format numbers: 1 keeps the existing file (it must exist), 2 makes a new
-//   Unicode file, 3 a new ANSI file. An existing file is always opened as it is.
-//   Encryption numbers: 0 none, 1 compressible, 2 high.
-// - Status 0x8004011D: the file has a password and none or a wrong one was
-//   given. Every other failure has a status of its own (component_errors.h) and
+// - Format numbers (contract::PstStoreFormat): KeepSource keeps the existing
+//   file (it must exist), Unicode and Ansi make a new file of that kind. An
+//   existing file is always opened as it is. Encryption numbers as the contract's.
+// - contract::kStatusPstPasswordNeeded: the file has a password and none or a
+//   wrong one was given. Every other failure has a status of its own (component_errors.h) and
 //   a description a person understands, naming the file: missing, unreadable,
 //   damaged or not a PST file, cannot be created.
 // - The root folder is the top of the store's visible folder tree. Its path is
@@ -28,9 +28,9 @@
 //   file to a profile records its path and display name, never a password (the
 //   "remember password" argument is accepted and ignored).
 // - The version text is the component's own version (kComponentVersion).
-// - A file opened with format 1 is only ever read: the engine opens it
+// - A file opened with KeepSource is only ever read: the engine opens it
 //   read-only and every writing call on it is refused. A session that opened
-//   or created a file with format 2 or 3 may write it until Logoff.
+//   or created a file with Unicode or Ansi may write it until Logoff.
 // - The engine commits writes in batches, so one-at-a-time saves stay linear
 //   in a folder's size. Logoff, opening another file, deleting a folder and
 //   adding the session's own file to a profile first complete it on disk; a
@@ -40,11 +40,10 @@
 
 namespace component {
 
-inline constexpr std::u16string_view kSessionProgId = u"Redemption.RDOSession";
 inline constexpr std::u16string_view kComponentVersion = u"1.0";
 
-// Registers the session class under kSessionProgId. main() and tests call it
-// once before any thread creates a session.
+// Registers the session class under contract::kSessionProgId. main() and tests
+// call it once before any thread creates a session.
 void RegisterStoreComponent();
 
 }  // namespace component

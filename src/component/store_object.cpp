@@ -2,6 +2,7 @@
 
 #include "component/component_object.h"
 #include "component/folder_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -9,12 +10,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kRootFolder = 0x68;
-constexpr com::DispId kPstType = 0x65;
-
-// PstType as the wizard knows it.
-constexpr std::int32_t kAnsiPst = 1;
-constexpr std::int32_t kUnicodePst = 2;
+using namespace contract::store;
 
 class StoreObject : public ComponentObject {
  public:
@@ -29,7 +25,9 @@ class StoreObject : public ComponentObject {
     }
     if (kind == CallKind::kGet && id == kPstType) {
       args.Expect(0);
-      return Variant::I4(store_->store->format() == pst::Format::kAnsi ? kAnsiPst : kUnicodePst);
+      return Variant::I4(store_->store->format() == pst::Format::kAnsi
+                             ? contract::PstType::Ansi
+                             : contract::PstType::Unicode);
     }
     NoSuchMember(id, kind);
   }

@@ -4,6 +4,7 @@
 #include "component/component_object.h"
 #include "component/profile_file.h"
 #include "component/store_object.h"
+#include "contract/store_contract.h"
 
 namespace component {
 namespace {
@@ -11,9 +12,7 @@ namespace {
 using com::CallKind;
 using com::Variant;
 
-constexpr com::DispId kDefaultStore = 0x4;
-constexpr com::DispId kAddPstStore = 0x5;
-constexpr com::DispId kAddPstStoreWithPassword = 0x6002000E;
+using namespace contract::stores;
 
 class StoresObject : public ComponentObject {
  public:
@@ -57,7 +56,7 @@ class StoresObject : public ComponentObject {
     if (!session_->profile)
       throw Refusal(kStatusNotLoggedOn, u"The session is not logged on to a mail profile.");
     request.password = password;
-    request.format = 1;  // the profile gets existing files only
+    request.format = contract::PstStoreFormat::KeepSource;  // the profile gets existing files only
     // The session's own file may be the one added: complete it on disk first.
     std::error_code ignored;  // a path that does not exist is refused by the opening below
     if (session_->store &&

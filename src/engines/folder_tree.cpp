@@ -5,6 +5,7 @@
 
 #include "engines/job_page.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
 #include "store/rdo_items.h"
@@ -43,8 +44,10 @@ void CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target) {
             RdoFolder(target_folders.Add(name, FolderClassFor(subfolder.GetDefaultMessageClass())));
       CopyFolderTree(page, subfolder, copy);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failed call ends this level quietly; the level above goes on.
+    qCWarning(lcFailures) << "copying a level of the folder tree into the new file ended early:"
+                          << error.what();
   }
 }
 
@@ -68,8 +71,9 @@ void RemoveEmptyFolders(RdoFolder folder) {
     const int items = RdoItems(folder.GetItems()).GetCount();
     const int subfolders = RdoFolders(folder.GetFolders()).GetCount();
     if (items == 0 && subfolders == 0) folder.Delete();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // The component refused the deletion: the folder stays, the level above goes on.
+    qCWarning(lcFailures) << "an empty folder was not removed:" << error.what();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engines/job_page.h"
 #include "engines/lost_items.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_items.h"
 #include "store/rdo_message.h"
@@ -41,8 +42,10 @@ void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QStrin
                             const QString& source_root_path) const {
   try {
     CopyItems(source, output, folder_path, source_root_path);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failure ends this folder quietly; the engine goes on with the next.
+    qCWarning(lcFailures) << "copying the items of" << folder_path
+                          << "ended early:" << error.what();
   }
 }
 
@@ -67,8 +70,10 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
       ++tried;
       try {
         CopyMessage(message, target_items, message_class);
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
         if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
+        qCWarning(lcFailures) << "item" << i << "of" << folder_path
+                              << "was not copied:" << error.what();
         continue;  // this item is lost, the next one follows
       }
     }

@@ -3,6 +3,7 @@
 #include "com/apartment.h"
 #include "engines/job_page.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/pst_store_format.h"
 #include "store/rdo_dispatch_exception.h"
 
@@ -19,8 +20,11 @@ bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& sourc
     source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
                         com::Variant::Missing(), TextOrMissing(options.source_password),
                         com::Variant::Missing());
-  } catch (const RdoDispatchException&) {
-    return false;  // the source cannot be opened: no message
+  } catch (const RdoDispatchException& error) {
+    // No message: the pages before this one opened the source already.
+    qCWarning(lcFailures) << "the source" << options.source_path
+                          << "could not be opened:" << error.what();
+    return false;
   }
   if (output.Create()) return true;
   ShowRegisterMessage(page);

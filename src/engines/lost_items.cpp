@@ -5,6 +5,7 @@
 
 #include "engines/job_page.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/pst_store_format.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_items.h"
@@ -17,10 +18,11 @@ void LostItems::CountIn(const QString& path, const QString& password) {
   StoreSession file;
   try {
     if (file.Create())
-      file.OpenPstStore(path, com::Variant::I4(PstStoreFormat::KeepSource),
-                        com::Variant::Missing(), TextOrMissing(password), com::Variant::Missing());
-  } catch (const std::exception&) {
+      file.OpenPstStore(path, com::Variant::I4(PstStoreFormat::KeepSource), com::Variant::Missing(),
+                        TextOrMissing(password), com::Variant::Missing());
+  } catch (const std::exception& error) {
     // A file that cannot be read back holds nothing: every item sent is lost.
+    qCWarning(lcFailures) << "the new file" << path << "could not be read back:" << error.what();
   }
   for (const auto& [folder_path, sent] : tried) {
     // A folder that holds nothing was removed with the empty ones: not found, 0.
@@ -34,12 +36,12 @@ void LostItems::CountIn(const QString& path, const QString& password) {
 
 void LostItems::Report(JobPage& page) const {
   if (lost_ == 0) return;
-  page.ShowMessage(QStringLiteral(
-                       "%1 item(s) could not be copied into the new PST file(s). An ANSI PST "
-                       "file cannot grow past 2 GB: choose the Unicode format, \"MS Outlook "
-                       "2003/2007(or Higher version)\", for large files, make sure the "
-                       "destination has free space, and split again.")
-                       .arg(lost_));
+  page.ShowMessage(
+      QStringLiteral("%1 item(s) could not be copied into the new PST file(s). An ANSI PST "
+                     "file cannot grow past 2 GB: choose the Unicode format, \"MS Outlook "
+                     "2003/2007(or Higher version)\", for large files, make sure the "
+                     "destination has free space, and split again.")
+          .arg(lost_));
 }
 
 }  // namespace engines

@@ -5,12 +5,14 @@
 
 #include <QString>
 
+#include "contract/store_contract.h"
+
 namespace engines {
 
 // PstEncryption numbers of the store component.
-inline constexpr int kEncryptionNone = 0;
-inline constexpr int kEncryptionCompressible = 1;
-inline constexpr int kEncryptionHigh = 2;
+using contract::kEncryptionCompressible;
+using contract::kEncryptionHigh;
+using contract::kEncryptionNone;
 
 // The PstStoreFormat of the new files. A source of 3 GiB or more gets Unicode files even when ANSI
 // was chosen. source_size_text is the decimal size the main page stored; empty counts as 0.

@@ -12,6 +12,7 @@
 #include "engines/output_naming.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/rdo_folder.h"
 
 namespace engines {
@@ -32,7 +33,9 @@ int SeparateFolderSplit::Run() {
     }
     EndJob(page_, lost_, options_.output_dir, new_files);
     return 1;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "the file-per-folder split into" << options_.output_dir
+                          << "stopped:" << error.what();
     return 0;  // the sessions still held are closed on the way out
   }
 }
@@ -50,8 +53,10 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
     new_files.append(name.path);
     try {
       CreateFileWithTree(page_, source, output, name, options_);
-    } catch (const std::exception&) {
-      continue;  // this folder's file cannot be made: the next folder follows
+    } catch (const std::exception& error) {
+      qCWarning(lcFailures) << "the new file" << name.path
+                            << "could not be created:" << error.what();
+      continue;  // the next folder follows
     }
     ShowFolderStarted(page_, i, count, folders[i]);
     copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);

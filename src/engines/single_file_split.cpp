@@ -13,6 +13,7 @@
 #include "engines/output_naming.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
+#include "store/failure_log.h"
 #include "store/rdo_folder.h"
 
 namespace engines {
@@ -34,8 +35,10 @@ int SingleFileSplit::Run() {
         options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
     try {
       CreateFileWithTree(page_, source, output, name, options_);
-    } catch (const std::exception&) {
-      return 0;  // the new file cannot be created: no message
+    } catch (const std::exception& error) {
+      qCWarning(lcFailures) << "the new file" << name.path
+                            << "could not be created:" << error.what();
+      return 0;  // no message
     }
     CopySelectedFolders(source, output);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
@@ -48,7 +51,9 @@ int SingleFileSplit::Run() {
     Attach(name);
     EndJob(page_, lost_, options_.output_dir, {name.path});
     return 1;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "the one-file split into" << options_.output_dir
+                          << "stopped:" << error.what();
     return 0;  // the sessions still held are closed on the way out
   }
 }
@@ -73,8 +78,10 @@ void SingleFileSplit::Attach(const NewPstName& name) const {
   }
   try {
     AttachToProfile(options_, name);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failed attach leaves the file where it is; the results still show it.
+    qCWarning(lcFailures) << name.path << "was not added to the profile" << options_.profile_name
+                          << ":" << error.what();
   }
 }
 

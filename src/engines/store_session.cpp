@@ -1,5 +1,6 @@
 #include "engines/store_session.h"
 
+#include "contract/store_contract.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
@@ -7,14 +8,10 @@
 
 namespace engines {
 
-namespace {
-constexpr char16_t kStoreProgId[] = u"Redemption.RDOSession";
-}  // namespace
-
 bool StoreSession::Create() {
   Close();
   session_ = std::make_unique<RdoSession>();
-  if (session_->CreateDispatch(kStoreProgId)) return true;
+  if (session_->CreateDispatch(contract::kSessionProgId)) return true;
   ReleaseDispatchObject(std::move(session_));
   return false;
 }

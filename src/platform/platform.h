@@ -3,7 +3,7 @@
 // The desktop platform the wizard runs on (Qt 6 Widgets underneath). Include this one header.
 //
 // How to build a page or dialog:
-//  1. Template as data: add src/res/templates/<name>_template.h/.cpp (see main_page_template.*)
+//  1. Template as data: add src/res/templates/<name>_template.h/.cpp (see main_template.*)
 //     with the dialog's control ids in a namespace (res::<name>::kNext = 1020, ...) and a
 //     function returning a static platform::DialogTemplate: id, DialogKind::kPage (460 x 283,
 //     thin border, no title bar, own taskbar entry) or kModal (title bar), size in dialog

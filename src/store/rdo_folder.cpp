@@ -1,15 +1,8 @@
 #include "store/rdo_folder.h"
 
-namespace {
+#include "contract/store_contract.h"
 
-constexpr com::DispId kName = 0x0;
-constexpr com::DispId kDefaultMessageClass = 0x7;
-constexpr com::DispId kItems = 0x11;
-constexpr com::DispId kFolders = 0x12;
-constexpr com::DispId kDelete = 0x14;
-constexpr com::DispId kFolderPath = 0x60040001;
-
-}  // namespace
+using namespace contract::folder;
 
 QString RdoFolder::GetName() const { return GetText(kName); }
 

@@ -1,14 +1,14 @@
 #include "store/rdo_folders.h"
 
+#include "contract/store_contract.h"
+
 namespace {
 
 using com::CallKind;
 using com::ParamType;
 using com::VarType;
 
-constexpr com::DispId kItem = 0x0;
-constexpr com::DispId kCount = 0x1;
-constexpr com::DispId kAdd = 0x4;
+using namespace contract::folders;
 
 }  // namespace
 

@@ -1,22 +1,14 @@
 #include "store/rdo_message.h"
 
+#include "contract/store_contract.h"
+
 namespace {
 
 using com::CallKind;
 using com::ParamType;
 using com::VarType;
 
-constexpr com::DispId kSubject = 0x0;
-constexpr com::DispId kFallbackDate = 0x12;
-constexpr com::DispId kMessageClass = 0x1E;
-constexpr com::DispId kPrimaryDate = 0x29;
-constexpr com::DispId kSenderEmailAddress = 0x32;
-constexpr com::DispId kSenderName = 0x34;
-constexpr com::DispId kCopiedFlag1 = 0x38;
-constexpr com::DispId kSize = 0x3E;
-constexpr com::DispId kCopiedFlag2 = 0x41;
-constexpr com::DispId kCopyTo = 0x5;
-constexpr com::DispId kSave = 0x6;
+using namespace contract::message;
 
 }  // namespace
 
@@ -38,7 +30,7 @@ void RdoMessage::CopyTo(const com::Variant& target) const {
 
 void RdoMessage::Save() const { InvokeRetried(kSave, CallKind::kMethod, VarType::kEmpty); }
 
-void RdoMessage::SetBool(com::DispId id, bool value) const {
+void RdoMessage::SetBool(com::DispId id, bool value, std::source_location caller) const {
   InvokeRetried(id, CallKind::kPut, VarType::kEmpty, {ParamType::kBool},
-                {com::Variant::Bool(value)});
+                {com::Variant::Bool(value)}, caller);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 
 #include "com/variant.h"
 #include "store/rdo_wrapper.h"
@@ -28,5 +29,6 @@ class RdoMessage : public RdoWrapper {
   void Save() const;
 
  private:
-  void SetBool(com::DispId id, bool value) const;
+  void SetBool(com::DispId id, bool value,
+               std::source_location caller = std::source_location::current()) const;
 };

@@ -1,12 +1,8 @@
 #include "store/rdo_profiles.h"
 
-namespace {
+#include "contract/store_contract.h"
 
-constexpr com::DispId kCount = 0x60020000;
-constexpr com::DispId kDefaultProfileName = 0x60020004;
-constexpr com::DispId kItem = 0x0;
-
-}  // namespace
+using namespace contract::profiles;
 
 std::int32_t RdoProfiles::GetCount() const { return GetLong(kCount); }
 

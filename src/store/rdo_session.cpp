@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <new>
+#include <source_location>
 
 #include "com/dispatch_error.h"
+#include "contract/store_contract.h"
 #include "store/rdo_dispatch_exception.h"
 
 namespace {
@@ -12,14 +14,7 @@ using com::CallKind;
 using com::ParamType;
 using com::VarType;
 
-constexpr com::DispId kOpenPstStore = 0x6002001F;
-constexpr com::DispId kOutlookVersion = 0x6002001D;
-constexpr com::DispId kStores = 0x6;
-constexpr com::DispId kProfiles = 0x60020018;
-constexpr com::DispId kLogoff = 0x12;
-constexpr com::DispId kFolderByPath = 0x60020016;
-constexpr com::DispId kLogonToProfile = 0x4;
-constexpr com::DispId kLoggedOn = 0x2;
+using namespace contract::session;
 
 }  // namespace
 
@@ -37,8 +32,9 @@ com::DispatchPtr RdoSession::OpenPstStore(const QString& path, const com::Varian
   };
   try {
     return call();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // The first failure is dropped; only the second reaches the caller.
+    LogFailedTry(kOpenPstStore, 1, true, error, std::source_location::current());
   }
   // Whatever kind of failure the second try raised, the caller sees one type.
   try {

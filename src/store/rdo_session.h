@@ -13,8 +13,8 @@ class RdoSession : public RdoWrapper {
   using RdoWrapper::RdoWrapper;
 
   // Opens an existing PST file or creates a new one as the session's store.
-  // Unlike the other operations, when both tries fail it raises
-  // RdoDispatchException (status 0x8004011D: a password is needed or wrong).
+  // Unlike the other operations, when both tries fail it raises RdoDispatchException
+  // (contract::kStatusPstPasswordNeeded: a password is needed or wrong).
   com::DispatchPtr OpenPstStore(const QString& path, const com::Variant& format,
                                 const com::Variant& display_name, const com::Variant& password,
                                 const com::Variant& encryption) const;

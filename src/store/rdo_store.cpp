@@ -1,11 +1,8 @@
 #include "store/rdo_store.h"
 
-namespace {
+#include "contract/store_contract.h"
 
-constexpr com::DispId kRootFolder = 0x68;
-constexpr com::DispId kPstType = 0x65;
-
-}  // namespace
+using namespace contract::store;
 
 com::DispatchPtr RdoStore::GetRootFolder() const { return GetObject(kRootFolder); }
 

@@ -1,14 +1,14 @@
 #include "store/rdo_stores.h"
 
+#include "contract/store_contract.h"
+
 namespace {
 
 using com::CallKind;
 using com::ParamType;
 using com::VarType;
 
-constexpr com::DispId kDefaultStore = 0x4;
-constexpr com::DispId kAddPstStore = 0x5;
-constexpr com::DispId kAddPstStoreWithPassword = 0x6002000E;
+using namespace contract::stores;
 
 }  // namespace
 

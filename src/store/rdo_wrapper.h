@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <exception>
+#include <source_location>
 #include <vector>
+
+#include <QString>
 
 #include "com/dispatch_driver.h"
 
@@ -10,8 +13,10 @@
 // Each wrapper holds one object (or none) with a reference of its own: a copy or
 // an assignment adds a reference, ReleaseDispatch() and the destructor give it
 // up. Every operation is one late-bound call, made a second time when the first
-// fails; after two failures it gives its empty result and raises nothing. A
-// wrapper that holds nothing reaches nothing and gives empty results.
+// fails; after two failures it gives its empty result and raises nothing. Each
+// failed try is logged on lcFailures, naming the wrapper's member that made the
+// call (`caller`, filled in where the member calls). A wrapper that holds
+// nothing reaches nothing and gives empty results.
 // Used only on the thread that made it.
 class RdoWrapper : public com::DispatchDriver {
  public:
@@ -23,16 +28,27 @@ class RdoWrapper : public com::DispatchDriver {
   // The retry-once rule. The empty value on an empty wrapper or after two failures.
   com::Variant InvokeRetried(com::DispId id, com::CallKind kind, com::VarType result,
                              const std::vector<com::ParamType>& params = {},
-                             const std::vector<com::Variant>& args = {}) const;
+                             const std::vector<com::Variant>& args = {},
+                             std::source_location caller = std::source_location::current()) const;
 
   // Property gets by result type, each following the retry-once rule.
-  com::DispatchPtr GetObject(com::DispId id) const;
-  QString GetText(com::DispId id) const;
-  std::int32_t GetLong(com::DispId id) const;
-  bool GetBool(com::DispId id) const;
-  double GetDate(com::DispId id) const;
+  com::DispatchPtr GetObject(com::DispId id,
+                             std::source_location caller = std::source_location::current()) const;
+  QString GetText(com::DispId id,
+                  std::source_location caller = std::source_location::current()) const;
+  std::int32_t GetLong(com::DispId id,
+                       std::source_location caller = std::source_location::current()) const;
+  bool GetBool(com::DispId id, std::source_location caller = std::source_location::current()) const;
+  double GetDate(com::DispId id,
+                 std::source_location caller = std::source_location::current()) const;
   // A collection's member by position or name (one VTS_VARIANT parameter).
-  com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index) const;
+  com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index,
+                               std::source_location caller = std::source_location::current()) const;
+
+  // Logs one failed try of the call `id` made by `caller`; `retried` says
+  // whether another try follows.
+  static void LogFailedTry(com::DispId id, int attempt, bool retried, const std::exception& error,
+                           const std::source_location& caller);
 
   static com::DispatchPtr ObjectOf(const com::Variant& value);
   static QString TextOf(const com::Variant& value);

@@ -46,13 +46,14 @@ bool WaitUntilHoldsTheLock(const QProcess& program) {
 
 class SingleInstance : public testing::Test {
  protected:
-  // Starts the program with message boxes answered and logged to `log_name`.
+  // Starts the tests' build of the program, its message boxes answered and logged to
+  // `log_name`.
   void Start(QProcess& program, const QString& log_name) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("PSTSPLIT_TEST_MESSAGE_LOG"), LogPath(log_name));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(PSTSPLIT_BINARY_DIR "/src/pstsplit"), {});
+    program.start(QStringLiteral(PSTSPLIT_PROGRAM_UNDER_TEST), {});
     ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
   }
   QString LogPath(const QString& log_name) const {

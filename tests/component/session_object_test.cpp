@@ -11,6 +11,7 @@
 #include "com/dispatch_driver.h"
 #include "com/dispatch_error.h"
 #include "component/component_errors.h"
+#include "contract/store_contract.h"
 #include "pst/messaging/messaging.h"
 #include "support/test_paths.h"
 
@@ -21,7 +22,7 @@ using com::ParamType;
 using com::Variant;
 using com::VarType;
 
-constexpr com::DispId kOpenPstStore = 0x6002001F;
+using contract::session::kOpenPstStore;
 const std::vector<ParamType> kOpenParams(5, ParamType::kVariant);
 
 struct RefusalCase {

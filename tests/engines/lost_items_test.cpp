@@ -12,6 +12,7 @@
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
+#include "failure_log_capture.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
@@ -68,6 +69,7 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
   const engines::JobOptions options = Options(SourceFolders({"Inbox", "Sent Items"}), "",
                                               PstStoreFormat::Ansi, engines::kEncryptionNone);
   QStringList listed;
+  FailureLogCapture failures;
   {
     const FileSizeLimit full(kFullFileSize);
     listed = RunEngine(GetParam().engine, options);
@@ -91,6 +93,9 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
                              .arg(lost);
   EXPECT_EQ(page_.shown, (QStringList{report, QString::fromUtf8(RecordingJobPage::kResultsShown)}));
   EXPECT_TRUE(SourceUnchanged());
+  // What the user is not shown is logged, naming the file it happened in.
+  EXPECT_FALSE(failures.messages().filter(listed[0]).isEmpty())
+      << failures.messages().join('\n').toStdString();
 }
 
 // The new files are read back with their own password and encryption.

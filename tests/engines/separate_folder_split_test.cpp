@@ -2,10 +2,11 @@
 // asposepy_Outlook.pst (counts from pffexport of the sample: Inbox 6, Sent Items
 // 5, Contacts 1, and Inbox's subfolder SubInbox empty).
 
+#include "engines/separate_folder_split.h"
+
 #include <filesystem>
 
 #include "engines/output_options.h"
-#include "engines/separate_folder_split.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
@@ -73,10 +74,9 @@ TEST_F(SeparateFolderEngine, WritesOneFileNamedAfterEachFolder) {
 }
 
 TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
-  const QStringList listed =
-      RunEngine(engines::SplitSeparateFolders, Options(SourceFolders({"Inbox\\SubInbox"}), "",
-                                                       PstStoreFormat::Unicode,
-                                                       engines::kEncryptionNone));
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"Inbox\\SubInbox"}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SubInbox.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});
@@ -101,9 +101,9 @@ TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
   }
   UseSourceFile(source);
 
-  const QStringList listed = RunEngine(
-      engines::SplitSeparateFolders, Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
-                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"..", "../escape", "a/b", "."}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
 
   QStringList expected;
   for (const char* file : {"__.pst", ".._escape.pst", "a_b.pst", "_.pst"}) {

@@ -4,15 +4,16 @@
 // each, every one sent by saqib.razzaq@xp.local and delivered on 21 June 2011
 // between 23:46:39 and 23:54:43 UTC.
 
+#include "engines/single_file_split.h"
+
 #include <filesystem>
 
 #include "engines/output_options.h"
-#include "engines/single_file_split.h"
 #include "split_job_fixture.h"
+#include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
-#include "store/pst_store_format.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST_F(SingleOutputEngines, SinglePstHoldsExactlyTheSelectedFolders) {
 }
 
 TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
-  const engines::JobOptions options = Options(SourceFolders({"Contacts"}), "",
-                                              PstStoreFormat::Unicode, engines::kEncryptionNone);
+  const engines::JobOptions options =
+      Options(SourceFolders({"Contacts"}), "", PstStoreFormat::Unicode, engines::kEncryptionNone);
   const auto run = [&] { return RunEngine(engines::SplitToSinglePst, options); };
   const std::pair<const char*, const char*> kNames[] = {
       {"SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
@@ -72,8 +73,9 @@ const FolderItemCounts kEveryItem{
     {"Calendar", 1}, {"Contacts", 1}, {"Inbox", 6}, {"Sent Items", 5}};
 
 TEST_F(SingleOutputEngines, NoSelectedFolderStillEndsWithAnEmptyListedFile) {
-  const QStringList listed = RunEngine(
-      engines::SplitToSinglePst, Options({}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const QStringList listed =
+      RunEngine(engines::SplitToSinglePst,
+                Options({}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SingleFldSplit.pst";
   EXPECT_EQ(listed, QStringList{QString::fromStdString(file.string())});
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), FolderItemCounts{});

@@ -2,6 +2,7 @@
 
 #include "com/apartment.h"
 #include "component/store_component.h"
+#include "contract/store_contract.h"
 #include "store/rdo_folders.h"
 #include "store/rdo_items.h"
 #include "store/rdo_store.h"
@@ -31,7 +32,7 @@ ComponentThread::~ComponentThread() { com::Uninitialize(); }
 
 std::unique_ptr<RdoSession> NewSession() {
   auto session = std::make_unique<RdoSession>();
-  if (!session->CreateDispatch(u"Redemption.RDOSession")) return nullptr;
+  if (!session->CreateDispatch(contract::kSessionProgId)) return nullptr;
   return session;
 }
 

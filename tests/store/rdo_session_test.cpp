@@ -11,6 +11,7 @@
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_folder.h"
 #include "store/release_dispatch_object.h"
+#include "support/failure_log_capture.h"
 
 namespace {
 
@@ -81,12 +82,17 @@ const OpenFailureCase kOpenFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Store, OpenPstStoreFailure, testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScriptedSession, OpenPstStoreFailingOnceRaisesNothing) {
+TEST_F(ScriptedSession, OpenPstStoreFailingOnceRaisesNothingAndLogsTheFailure) {
   object().failures = 1;
   object().answer = Variant::Object(com::MakeDispatch<ScriptedObject>());
   com::DispatchPtr store;
+  const FailureLogCapture log;
   EXPECT_NO_THROW(store = Open());
   EXPECT_TRUE(store);
+  ASSERT_EQ(log.messages().size(), 1);
+  EXPECT_EQ(log.messages()[0],
+            QStringLiteral("RdoSession::OpenPstStore: store call 0x6002001F failed (try 1 of 2, "
+                           "retrying): 0x80040107 Scripted failure"));
   ASSERT_EQ(object().calls.size(), 2u);
   const auto& call = object().calls[1];
   EXPECT_EQ(call.id, 0x6002001F);

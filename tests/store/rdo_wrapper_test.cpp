@@ -14,6 +14,7 @@
 #include "store/rdo_session.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
+#include "support/failure_log_capture.h"
 
 namespace {
 
@@ -214,6 +215,31 @@ TEST_P(RetryOnce, TwoFailuresGiveTheEmptyResultAndRaiseNothing) {
   EXPECT_FALSE(answered);
 }
 
+TEST_P(RetryOnce, EachFailedTryIsLoggedWithTheCallAndTheStatus) {
+  const Operation& op = GetParam();
+  const com::DispatchPtr handle = Scripted(2, ScriptedObject::Failure::kDispatch);
+  const FailureLogCapture log;
+  op.call(handle);
+  ASSERT_EQ(log.messages().size(), 2);
+  const QString call = QStringLiteral("store call 0x%1 ")
+                           .arg(QString::number(static_cast<unsigned>(op.id), 16).toUpper());
+  for (const QString& message : log.messages()) {
+    SCOPED_TRACE(message.toStdString());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Rdo")));
+    EXPECT_TRUE(message.contains(call));
+    EXPECT_TRUE(message.endsWith(QStringLiteral("0x80040107 Scripted failure")));
+  }
+  EXPECT_TRUE(log.messages()[0].contains(QStringLiteral("try 1 of 2, retrying")));
+  EXPECT_TRUE(log.messages()[1].contains(QStringLiteral("try 2 of 2, giving the empty result")));
+}
+
+TEST_P(RetryOnce, ACallThatSucceedsLogsNothing) {
+  const com::DispatchPtr handle = Scripted(0, ScriptedObject::Failure::kDispatch);
+  const FailureLogCapture log;
+  GetParam().call(handle);
+  EXPECT_TRUE(log.messages().isEmpty());
+}
+
 TEST_P(RetryOnce, EmptyWrapperReachesNothing) {
   bool answered = true;
   EXPECT_NO_THROW(answered = GetParam().call(nullptr));
@@ -222,6 +248,32 @@ TEST_P(RetryOnce, EmptyWrapperReachesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Store, RetryOnce, testing::ValuesIn(kOperations),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RetryOnce, LogNamesTheWrapperMemberAndTheKindOfFailure) {
+  struct Row {
+    const char* name;
+    ScriptedObject::Failure failure;
+    const char* logged;
+  };
+  constexpr Row kRows[] = {
+      {"refusal", ScriptedObject::Failure::kDispatch, "0x80040107 Scripted failure"},
+      {"call failure", ScriptedObject::Failure::kCall, "Scripted call failure (0x80040107)"},
+      {"memory", ScriptedObject::Failure::kMemory, "out of memory"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    auto* object = new ScriptedObject;
+    const RdoFolder folder{com::DispatchPtr(object)};
+    object->failures = 1;
+    object->failure = row.failure;
+    const FailureLogCapture log;
+    folder.GetFolderPath();
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_EQ(log.messages()[0], QStringLiteral("RdoFolder::GetFolderPath: store call 0x60040001 "
+                                                "failed (try 1 of 2, retrying): ") +
+                                     QString::fromUtf8(row.logged));
+  }
+}
 
 TEST(RetryOnce, ResultOfTheWrongTypeCountsAsAFailure) {
   auto* object = new ScriptedObject;

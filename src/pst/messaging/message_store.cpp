@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "pst/messaging/crc.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/property_tags.h"
+#include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
 namespace {
@@ -37,7 +37,7 @@ StoreProperties ReadStoreProperties(const ltp::PropertyContext& store) {
 std::uint32_t PasswordCrc(std::u16string_view password) {
   std::vector<std::byte> bytes;
   for (char16_t c : password) bytes.push_back(static_cast<std::byte>(c <= 0xFF ? c : u'?'));
-  return ComputeCrc(bytes);
+  return ndb::ComputeCrc(bytes);
 }
 
 std::vector<std::byte> MakeEntryId(const RecordKey& record_key, Nid nid) {

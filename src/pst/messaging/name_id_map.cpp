@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pst/messaging/crc.h"
 #include "pst/messaging/property_tags.h"
+#include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
 namespace {
@@ -168,7 +168,7 @@ ltp::NodeContent NameIdMap::Build(ltp::FileFormat format) const {
     } else {
       const auto text = Utf16Bytes(name.text);
       stream_id = static_cast<std::uint32_t>(string_stream.size());
-      hash_id = ComputeCrc(text);
+      hash_id = ndb::ComputeCrc(text);
       AppendU32(string_stream, static_cast<std::uint32_t>(text.size()));
       string_stream.insert(string_stream.end(), text.begin(), text.end());
       while (string_stream.size() % 4) string_stream.push_back(std::byte{0});

@@ -19,6 +19,7 @@
 
 #include "pst/error.h"
 #include "pst/format.h"
+#include "pst/ndb/crc.h"  // messaging hashes passwords and names with ComputeCrc
 
 namespace pst::ndb {
 

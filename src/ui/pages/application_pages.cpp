@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
-#include "ui/pages/pomtrix_about_dlg.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/about_dialog.h"
+#include "ui/pages/main_page.h"
 
 void HandPagesTo(CPomtrixToolsRIZIduduProjApp& app) {
   app.m_makeMainPage = [] { return std::make_unique<CPomtrixToolsRIZIduduProjDlg>(); };

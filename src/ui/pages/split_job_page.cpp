@@ -13,7 +13,7 @@
 #include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
+#include "ui/pages/results_dialog.h"
 
 namespace {
 

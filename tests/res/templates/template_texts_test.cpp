@@ -16,7 +16,7 @@
 #include "res/templates/about_template.h"
 #include "res/templates/empty_page_template.h"
 #include "res/templates/file_info_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/results_template.h"
@@ -39,7 +39,7 @@ struct Case {
 
 const Case kCases[] = {
     {"About", "about_template.h", res::about::Template},
-    {"MainPage", "main_page_template.h", res::main_page::Template},
+    {"MainPage", "main_template.h", res::main_page::Template},
     {"Password", "password_template.h", res::password::Template},
     {"FileInfo", "file_info_template.h", res::file_info::Template},
     {"SplitOption", "split_option_template.h", res::split_option::Template},

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
 #include "source_opening_fixture.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 
 namespace {
 

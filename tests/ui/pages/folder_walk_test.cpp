@@ -8,8 +8,9 @@
 #include "com/dispatch.h"
 #include "com/dispatch_error.h"
 #include "com/variant.h"
+#include "contract/store_contract.h"
 #include "store/rdo_folder.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ struct FolderSpec {
 
 [[noreturn]] void Refuse() { throw com::DispatchError(0x80004005, u"refused on purpose"); }
 
-constexpr com::DispId kCount = 0x1;
-constexpr com::DispId kItem = 0x0;
-constexpr com::DispId kItems = 0x11;
-constexpr com::DispId kFolders = 0x12;
-constexpr com::DispId kFolderPath = 0x60040001;
+using contract::folder::kFolderPath;
+using contract::folder::kFolders;
+using contract::folder::kItems;
+using contract::folders::kCount;
+using contract::folders::kItem;
 
 class FakeItems : public com::Dispatch {
  public:

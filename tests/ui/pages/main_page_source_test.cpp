@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QFile>
+
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "com/apartment.h"
 #include "com/variant.h"
+#include "contract/store_contract.h"
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "source_opening_fixture.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
@@ -97,7 +99,7 @@ QString ComponentFailureText(const QString& path) {
   QString text;
   {
     RdoSession session;
-    EXPECT_TRUE(session.CreateDispatch(u"Redemption.RDOSession"));
+    EXPECT_TRUE(session.CreateDispatch(contract::kSessionProgId));
     const com::Variant missing = com::Variant::Missing();
     try {
       session.OpenPstStore(path, com::Variant::I4(1), missing, missing, missing);

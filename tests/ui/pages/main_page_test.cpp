@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/about_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "ui/ui_driver.h"
 
 namespace {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QTest>
-#include <filesystem>
 
 #include "com/apartment.h"
 #include "platform/platform.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/password_template.h"
 #include "source_opening_fixture.h"
 

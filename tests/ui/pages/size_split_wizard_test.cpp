@@ -16,7 +16,7 @@
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
 #include "support/sized_source.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/pages/size_page.h"
 #include "ui/ui_driver.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "component/store_component.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/password_template.h"
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path); }

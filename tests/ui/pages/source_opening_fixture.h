@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QString>
 #include <filesystem>
 #include <functional>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/file_info_page.h"
+#include "ui/pages/main_page.h"
 #include "ui/ui_driver.h"
 
 // Texts the tests expect from the wizard.

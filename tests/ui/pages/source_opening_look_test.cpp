@@ -6,13 +6,13 @@
 
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/split_option_template.h"
 #include "source_opening_fixture.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/split_option_page.h"
 
 namespace {
 

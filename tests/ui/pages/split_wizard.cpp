@@ -7,11 +7,11 @@
 #include "component/profile_file.h"
 #include "component/store_component.h"
 #include "res/templates/file_info_template.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "res/templates/split_option_template.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
+#include "ui/pages/file_info_page.h"
+#include "ui/pages/output_option_page.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace fs = std::filesystem;

@@ -7,17 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "platform/platform.h"
 #include "support/file_snapshot.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
 
 class CPomtrixPSTFileSplitOptionDlg;
 class CPomtrixRIZIduduDesPathDlg;

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 
 #include <array>
 #include <exception>
@@ -9,8 +9,8 @@
 #include "res/resource_ids.h"
 #include "res/templates/split_option_template.h"
 #include "ui/controls/token.h"
+#include "ui/pages/output_option_page.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/size_page.h"
 #include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
 

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
+#include "ui/pages/results_dialog.h"
 
 #include "platform/platform.h"
 #include "res/resource_ids.h"

@@ -1,17 +1,19 @@
-#include "ui/pages/pomtrix_tools_rizidudu_proj_dlg.h"
+#include "ui/pages/main_page.h"
+
+#include <cstdint>
+#include <exception>
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdint>
-#include <exception>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "com/apartment.h"
 #include "com/variant.h"
+#include "contract/store_contract.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
-#include "res/templates/main_page_template.h"
+#include "res/templates/main_template.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
@@ -20,15 +22,12 @@
 #include "store/rdo_session.h"
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
-#include "ui/pages/pomtrix_pst_file_password_dlg.h"
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
-#include "ui/pages/pst_password_status.h"
+#include "ui/pages/file_info_page.h"
+#include "ui/pages/password_dialog.h"
 
 using namespace res::main_page;
 
 namespace {
-
-constexpr char16_t kSessionProgId[] = u"Redemption.RDOSession";
 
 // The text after the last backslash of a folder path; "" when there is none.
 QString FolderNameOf(const QString& path) {
@@ -159,7 +158,7 @@ void CPomtrixToolsRIZIduduProjDlg::EndLoad(std::unique_ptr<RdoSession> session) 
 
 std::optional<CPomtrixToolsRIZIduduProjDlg::SourceFacts>
 CPomtrixToolsRIZIduduProjDlg::ReadSourceOnSession(RdoSession& session, const QString& path) {
-  if (!session.CreateDispatch(kSessionProgId)) {
+  if (!session.CreateDispatch(contract::kSessionProgId)) {
     ShowMessage(QStringLiteral(
         "Please register \"Redemption.dll\" to continue the process.Please check the 32 bit Ms "
         "Outlook version should be installed on your system."));
@@ -197,7 +196,7 @@ std::optional<QString> CPomtrixToolsRIZIduduProjDlg::OpenSource(RdoSession& sess
     session.OpenPstStore(path, KeepSourceFormat(), missing, missing, missing);
     return QString();
   } catch (const RdoDispatchException& failure) {
-    if (failure.m_scError != kStatusPstPasswordNeeded) {
+    if (failure.m_scError != contract::kStatusPstPasswordNeeded) {
       ShowMessage(QString::fromStdString(failure.what()));
       return std::nullopt;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <optional>
+
+#include <QString>
+#include <QStringList>
 
 #include "platform/dialog.h"
 #include "ui/pages/wizard_dialog.h"

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_pst_file_password_dlg.h"
+#include "ui/pages/password_dialog.h"
 
 #include <cassert>
 #include <utility>
@@ -6,13 +6,13 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "com/variant.h"
+#include "contract/store_contract.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/password_template.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
 #include "ui/controls/path_link.h"
-#include "ui/pages/pst_password_status.h"
 
 using namespace res::password;
 
@@ -54,7 +54,7 @@ void CPomtrixPSTFilePasswordDlg::OnOkClicked() {
     m_pSession->OpenPstStore(m_strPstPath, com::Variant::I4(PstStoreFormat::KeepSource), missing,
                              com::Variant::Bstr(password.toStdU16String()), missing);
   } catch (const RdoDispatchException& failure) {
-    if (failure.m_scError == kStatusPstPasswordNeeded) {
+    if (failure.m_scError == contract::kStatusPstPasswordNeeded) {
       ShowMessage(QStringLiteral("Please enter correct password."));
       return;
     }

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_single_file_info_dlg.h"
+#include "ui/pages/file_info_page.h"
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -6,7 +6,7 @@
 #include "res/resource_ids.h"
 #include "res/templates/file_info_template.h"
 #include "ui/controls/path_link.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 
 using namespace res::file_info;
 

@@ -2,12 +2,13 @@
 // results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
 // Sent Items 5, Contacts 1).
 
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
+
+#include <filesystem>
+#include <memory>
 
 #include <QProgressBar>
 #include <QTest>
-#include <filesystem>
-#include <memory>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -18,7 +19,7 @@
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {

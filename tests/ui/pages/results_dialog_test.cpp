@@ -1,6 +1,6 @@
 // The results dialog run modally as a job runs it, and driven from its modal loop.
 
-#include "ui/pages/pomtrix_new_pst_files_dlg.h"
+#include "ui/pages/results_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_about_dlg.h"
+#include "ui/pages/about_dialog.h"
 
 #include <QUrl>
 

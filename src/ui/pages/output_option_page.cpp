@@ -1,4 +1,4 @@
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"

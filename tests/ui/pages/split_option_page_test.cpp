@@ -1,7 +1,7 @@
 // The split-option page built from a folder list as the main page's walk leaves
 // it, and driven as a person would.
 
-#include "ui/pages/pomtrix_pst_file_split_option_dlg.h"
+#include "ui/pages/split_option_page.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "res/templates/split_option_template.h"
+#include "ui/pages/output_option_page.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
 #include "ui/pages/size_page.h"
 #include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
 

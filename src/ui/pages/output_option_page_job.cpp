@@ -5,7 +5,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
-#include "ui/pages/pomtrix_rizidudu_des_path_dlg.h"
+#include "ui/pages/output_option_page.h"
 
 unsigned CPomtrixRIZIduduDesPathDlg::SplitByDateRangeThreadProc(CPomtrixRIZIduduDesPathDlg* page) {
   return page->RunJob(QStringLiteral("DateRangeBased_"),

@@ -65,7 +65,7 @@ class CPomtrixRIZIduduDesPathDlg : public SplitJobPage {
   void SetUpControls();
   void CopySharedState();
 
-  // Job start (pomtrix_rizidudu_des_path_job.cpp).
+  // Job start (output_option_page_job.cpp).
   unsigned RunJob(const QString& folder_prefix, Engine engine);
   engines::JobOptions JobOptionsFor(const QString& output_dir, const QString& password,
                                     int store_format, int encryption) const;
