@@ -21,8 +21,8 @@
 #include "engines/output_options.h"
 #include "engines/single_file_split.h"
 #include "engines/store_session.h"
-#include "store/pst_store_format.h"
 #include "source_folders.h"
+#include "store/pst_store_format.h"
 #include "timed_run.h"
 
 namespace {

@@ -95,8 +95,7 @@ void KeepLastJob(const fs::path& from, const fs::path& keep_dir, fs::path& kept)
 
 bench::Timed TimedSplit(const std::string& self, const Options& options, const fs::path& work) {
   fs::create_directories(work);
-  return bench::TimedRun(
-      {self, "--split", options.source, options.limit_mb, work.string()});
+  return bench::TimedRun({self, "--split", options.source, options.limit_mb, work.string()});
 }
 
 }  // namespace
@@ -111,7 +110,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string self = fs::canonical("/proc/self/exe").string();
-  const fs::path work = fs::temp_directory_path() / ("size_split_bench_" + std::to_string(getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("size_split_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
 
   // The first cp brings the source into the page cache, so both measured runs
@@ -121,12 +121,13 @@ int main(int argc, char** argv) {
   const bench::Timed cp = bench::FastestRun({"cp", options.source, (work / "cp.pst").string()},
                                             [&] { fs::remove(work / "cp.pst"); });
   fs::path kept;  // the last run's job folder, when --keep asks for it
-  const bench::Timed split = bench::Fastest(
-      [&] { return TimedSplit(self, options, work / "split"); },
-      [&] {
-        if (!options.keep_dir.empty()) KeepLastJob(work / "split", options.keep_dir, kept);
-        fs::remove_all(work / "split");
-      });
+  const bench::Timed split =
+      bench::Fastest([&] { return TimedSplit(self, options, work / "split"); },
+                     [&] {
+                       if (!options.keep_dir.empty())
+                         KeepLastJob(work / "split", options.keep_dir, kept);
+                       fs::remove_all(work / "split");
+                     });
   if (split.exit_code != 0) {
     std::cerr << "size_split_bench: the split failed with exit code " << split.exit_code << "\n";
     fs::remove_all(work);

@@ -56,7 +56,7 @@ class SizeSplit {
   StoreSession source_;
   StoreSession output_;
   QString source_root_path_;
-  std::vector<NewPstName> files_;      // made so far, in order
+  std::vector<NewPstName> files_;        // made so far, in order
   std::optional<NewPstName> open_file_;  // the file being filled
   int done_items_ = 0;
   bool failed_ = false;  // a file could not be created

@@ -12,7 +12,8 @@ Edit::Edit(int id, unsigned style, QWidget* parent) : ControlBase(id, parent) {
   if (style & style::kPassword) setEchoMode(QLineEdit::Password);
   // The validator also judges pasted text: a paste that is not all digits is refused whole.
   if (style & style::kNumber)
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
 }
 
 void Edit::SetPasswordMasked(bool masked) {

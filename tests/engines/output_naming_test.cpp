@@ -87,7 +87,9 @@ TEST(FirstFreeNumberedName, AlwaysNumberedFromZero) {
   };
   const Row rows[] = {
       {"none taken", {}, "/o/SizeBasedSplit0.pst", "TARVIX_SIZEBASEDSPLIT0"},
-      {"unnumbered taken", {"/o/SizeBasedSplit.pst"}, "/o/SizeBasedSplit0.pst",
+      {"unnumbered taken",
+       {"/o/SizeBasedSplit.pst"},
+       "/o/SizeBasedSplit0.pst",
        "TARVIX_SIZEBASEDSPLIT0"},
       {"0 taken", {"/o/SizeBasedSplit0.pst"}, "/o/SizeBasedSplit1.pst", "TARVIX_SIZEBASEDSPLIT1"},
       {"gap at 1",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <vector>
 
 namespace engines {
@@ -75,11 +74,7 @@ const RollCase kRollCases[] = {
      {{0, 1}, {2}}},
     {"LargeMessageFirst", 10 * kMiB, false, {20 * kMiB, 1}, {{0}, {1}}},
     {"EmptyMessagesShareAFile", 5 * kMiB, false, {0, 0, 0}, {{0, 1, 2}}},
-    {"SizeOfAllOnesCountsUnsigned",
-     5 * kMiB,
-     false,
-     {0xFFFFFFFFu, 1},
-     {{0}, {1}}},
+    {"SizeOfAllOnesCountsUnsigned", 5 * kMiB, false, {0xFFFFFFFFu, 1}, {{0}, {1}}},
     {"UnicodeFileGrowsPastTwoGibibytes",
      3 * static_cast<std::int64_t>(kGiB),
      false,

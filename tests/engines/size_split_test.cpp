@@ -6,8 +6,8 @@
 #include "engines/size_split.h"
 
 #include <filesystem>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,8 +62,7 @@ class SizeSplitTest : public SplitJobTest {
   // The job's files as they lie in the output folder, in the order of their numbers.
   QStringList FilesMade() const {
     QStringList files;
-    for (int n = 0; fs::exists(output_dir() / ("SizeBasedSplit" + std::to_string(n) + ".pst"));
-         ++n)
+    for (int n = 0; fs::exists(output_dir() / ("SizeBasedSplit" + std::to_string(n) + ".pst")); ++n)
       files.append(QString::fromStdString(
           (output_dir() / ("SizeBasedSplit" + std::to_string(n) + ".pst")).string()));
     return files;

@@ -164,7 +164,8 @@ TEST_F(Controls, NumberEditTakesDigitsOnlyTypedOrPasted) {
   auto& edit = Get<Edit>(kNumber);
   ui_driver::TypeText(&edit, QStringLiteral("1a2-3 4"));
   EXPECT_EQ(edit.text(), QStringLiteral("1234"));
-  for (const QString& pasted : {QStringLiteral("5 GB"), QStringLiteral("-7"), QStringLiteral("0x10")}) {
+  for (const QString& pasted :
+       {QStringLiteral("5 GB"), QStringLiteral("-7"), QStringLiteral("0x10")}) {
     SCOPED_TRACE(pasted.toStdString());
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keySequence(&edit, QKeySequence::Paste);

@@ -12,8 +12,8 @@
 namespace testing_support {
 
 struct SizedFolder {
-  std::u16string name;           // a folder below the top of the visible tree
-  std::vector<int> body_bytes;   // one message per entry, its body this many bytes
+  std::u16string name;          // a folder below the top of the visible tree
+  std::vector<int> body_bytes;  // one message per entry, its body this many bytes
 };
 
 // A Unicode PST with no encryption holding the folders, messages in the given

@@ -108,8 +108,7 @@ platform::StaticText& CPomtrixRIZIduduDesPathDlg::StatusText(engines::ProgressLi
   return line == engines::ProgressLine::kFolder ? *m_staticFolderStatus : *m_staticItemStatus;
 }
 
-platform::ProgressBar& CPomtrixRIZIduduDesPathDlg::ProgressBarOf(
-    engines::ProgressLine line) const {
+platform::ProgressBar& CPomtrixRIZIduduDesPathDlg::ProgressBarOf(engines::ProgressLine line) const {
   return line == engines::ProgressLine::kFolder ? *m_progressFolders : *m_progressItems;
 }
 

@@ -36,9 +36,9 @@ int CPomtrixRIZIduduDesPathDlg::SplitToSinglePst(QString strOutputDir, QString s
 
 int CPomtrixRIZIduduDesPathDlg::SplitBySender(QString strOutputDir, QString strPassword,
                                               int nStoreFormat, int nEncryption) {
-  return engines::SplitBySender(
-      job_side(), JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
-      m_arrSelectedSenders);
+  return engines::SplitBySender(job_side(),
+                                JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
+                                m_arrSelectedSenders);
 }
 
 int CPomtrixRIZIduduDesPathDlg::SplitByDateRangeSingle(QString strOutputDir, QString strPassword,

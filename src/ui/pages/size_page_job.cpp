@@ -52,8 +52,7 @@ bool CPomtrixSplitPSTBySizeDlg::ReadSizeLimit(const QString& text, std::int64_t*
   const QString unit =
       m_comboUnit->CurrentSelection() >= 0 ? m_comboUnit->CurrentText() : QString();
   *limit = engines::SizeLimitBytes(engines::SizeNumber(text), unit);
-  const engines::SizeLimitProblem problem =
-      engines::CheckSizeLimit(*limit, theApp.m_nPstFileSize);
+  const engines::SizeLimitProblem problem = engines::CheckSizeLimit(*limit, theApp.m_nPstFileSize);
   if (problem == engines::SizeLimitProblem::kNone) return true;
   ShowMessage(engines::SizeLimitMessage(problem));
   return false;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include <QTest>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+#include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -60,7 +60,11 @@ class SizePage : public testing::Test {
   // it refused and given Split back.
   void SplitAndWaitForRefusal() {
     ui_driver::Click(&Get<platform::PushButton>(ids::kSplit));
-    QTest::qWaitFor([&] { return !messages_.texts().empty() && Get<platform::PushButton>(ids::kSplit).isEnabled(); }, 10'000);
+    QTest::qWaitFor(
+        [&] {
+          return !messages_.texts().empty() && Get<platform::PushButton>(ids::kSplit).isEnabled();
+        },
+        10'000);
   }
 
   testing_support::TempDir temp_;
@@ -99,9 +103,8 @@ TEST_F(SizePage, FormatFollowsTheSourceKind) {
     int pst_type;
     bool ansi;
   };
-  const Row rows[] = {{"ansi", PstType::Ansi, true},
-                      {"unicode", PstType::Unicode, false},
-                      {"unknown", 0, false}};
+  const Row rows[] = {
+      {"ansi", PstType::Ansi, true}, {"unicode", PstType::Unicode, false}, {"unknown", 0, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     theApp.m_nPstType = row.pst_type;

@@ -2,10 +2,11 @@
 // split-option page to the size page's results, on a source the test writes:
 // Inbox with eight messages and Sent Items with four, each a little over 1 MB.
 
-#include <QProgressBar>
-#include <QTest>
 #include <filesystem>
 #include <memory>
+
+#include <QProgressBar>
+#include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "res/templates/results_template.h"
@@ -16,8 +17,8 @@
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
 #include "support/sized_source.h"
-#include "ui/pages/split_option_page.h"
 #include "ui/pages/size_page.h"
+#include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
 namespace {
@@ -34,9 +35,8 @@ class SizeSplitWizard : public SplitWizardTest {
   // "5" MB and the destination typed, the encryption row `encryption_row`.
   CPomtrixSplitPSTBySizeDlg& OpenSizePage(int encryption_row) {
     const fs::path source = temp_.path() / "mail.pst";
-    testing_support::WriteSizedSource(
-        source, {{u"Inbox", std::vector<int>(8, kMegabyte)},
-                 {u"Sent Items", std::vector<int>(4, kMegabyte)}});
+    testing_support::WriteSizedSource(source, {{u"Inbox", std::vector<int>(8, kMegabyte)},
+                                               {u"Sent Items", std::vector<int>(4, kMegabyte)}});
     options_ = &OpenSplitOptionsOf(source);
     TickOnly(*options_, {"Inbox", "Sent Items"});
     CPomtrixSplitPSTBySizeDlg& page = ChooseSize(*options_);
@@ -105,9 +105,9 @@ TEST_F(SizeSplitWizard, FiveMegabyteFilesAsAPersonMakesThem) {
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "none");
   }
-  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{JobFile(0).toStdString(),
-                                                        JobFile(1).toStdString(),
-                                                        JobFile(2).toStdString()}));
+  EXPECT_EQ(ProfileStores(),
+            (std::vector<std::string>{JobFile(0).toStdString(), JobFile(1).toStdString(),
+                                      JobFile(2).toStdString()}));
   ASSERT_FALSE(progress_.empty());
   EXPECT_EQ(*std::max_element(progress_.begin(), progress_.end()), 12)
       << "the bar counts the ticked folders' items and reaches its end";

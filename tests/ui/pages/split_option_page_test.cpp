@@ -19,8 +19,8 @@
 #include "res/templates/split_option_template.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
-#include "ui/pages/size_page.h"
 #include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
+#include "ui/pages/size_page.h"
 
 namespace {
 
