@@ -1,7 +1,8 @@
 // The size split on a source of chosen message sizes, its files read back
 // with pffexport, readpst and pffinfo. The source: Inbox with four messages of
-// one size s, Sent Items with two of a smaller size t, and Big with one
-// message larger than 2s; limits are given in those sizes.
+// one size s, Notes with none, Sent Items with two of a smaller size t, and Big
+// with one message larger than 2s; limits are given in those sizes. All four
+// folders are ticked.
 
 #include "engines/size_split.h"
 
@@ -38,6 +39,7 @@ class SizeSplitTest : public SplitJobTest {
     SplitJobTest::SetUp();
     const fs::path source = temp_.path() / "sized.pst";
     testing_support::WriteSizedSource(source, {{u"Inbox", {100'000, 100'000, 100'000, 100'000}},
+                                               {u"Notes", {}},
                                                {u"Sent Items", {40'000, 40'000}},
                                                {u"Big", {400'000}}});
     auto stored = testing_support::StoredMessageSizes(source);
@@ -47,7 +49,7 @@ class SizeSplitTest : public SplitJobTest {
     for (const auto& [name, folder] : stored)
       for (std::uint32_t size : folder) sizes_.total += size;
     UseSourceFile(source);
-    folders_ = SourceFolders({"Inbox", "Sent Items", "Big"});
+    folders_ = SourceFolders({"Inbox", "Notes", "Sent Items", "Big"});
   }
 
   QStringList Split(std::int64_t limit, int store_format = PstStoreFormat::Unicode,
@@ -132,6 +134,18 @@ TEST_P(SizeSplitRollOver, PutsEveryMessageIntoExactlyOneFile) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SizeSplitRollOver, testing::ValuesIn(kRollCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SizeSplitTest, NoTickedFolderMakesNoFile) {
+  const QStringList listed = RunEngine(
+      [&](engines::JobPage& page, const engines::JobOptions& options) {
+        return engines::SizeSplit(page, options, sizes_.total, 0).Run();
+      },
+      Options({}, {}, PstStoreFormat::Unicode, 0));
+  EXPECT_TRUE(listed.isEmpty());
+  EXPECT_EQ(page_.shown, QStringList{RecordingJobPage::kResultsShown});
+  EXPECT_EQ(page_.folder_bar.maximum, -1) << "no progress shown";
+  EXPECT_TRUE(fs::is_empty(output_dir()));
+}
 
 TEST_F(SizeSplitTest, FirstFileTakesTheFirstFreeNumber) {
   const fs::path taken = output_dir() / "SizeBasedSplit0.pst";
