@@ -138,8 +138,9 @@ void SizeSplit::CloseFile() {
   RemoveEmptyFolders(RootFolderOf(*output_.get()));
   output_.Logoff();
   if (output_->IsLoggedOn()) {
-    // The file would not close: it is finished as it stands, and the next file
-    // gets a session of its own rather than filling this one past its limit.
+    // The file would not close: the session holding it is let go, which
+    // completes the file before it is read back, and the next file gets a
+    // session of its own rather than this one filling on past the limit.
     qCWarning(lcFailures) << "size split: log-off failed for" << open_file_->path;
     output_.Close();
   }

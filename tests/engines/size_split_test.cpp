@@ -6,13 +6,21 @@
 
 #include "engines/size_split.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "com/dispatch.h"
+#include "com/dispatch_error.h"
+#include "com/registry.h"
+#include "component/session_object.h"
+#include "component/store_component.h"
+#include "contract/store_contract.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
 #include "support/pffexport_reading.h"
@@ -134,6 +142,43 @@ TEST_P(SizeSplitRollOver, PutsEveryMessageIntoExactlyOneFile) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SizeSplitRollOver, testing::ValuesIn(kRollCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A store session whose log-off is refused while `refusals` lasts (each try
+// takes one), so it stays on its file; every other call goes to a real session.
+class StuckLogoffSession : public com::Dispatch {
+ public:
+  static inline std::atomic<int> refusals{0};
+
+  com::Variant Invoke(com::DispId id, com::CallKind kind,
+                      std::span<const com::Variant> args) override {
+    if (id == contract::session::kLogoff && kind == com::CallKind::kMethod && refusals > 0) {
+      --refusals;
+      throw com::DispatchError(0x80004005, u"Log-off refused");
+    }
+    return real_->Invoke(id, kind, args);
+  }
+
+ private:
+  com::DispatchPtr real_ = component::MakeSessionObject();
+};
+
+TEST_F(SizeSplitTest, FullFileThatWillNotLogOffIsNotFilledFurther) {
+  com::RegisterClass(contract::kSessionProgId,
+                     [] { return com::MakeDispatch<StuckLogoffSession>(); });
+  StuckLogoffSession::refusals = 2;  // the first file's log-off, both tries
+  const QStringList listed = Split(2 * sizes_.s);
+  component::RegisterStoreComponent();
+
+  EXPECT_EQ(StuckLogoffSession::refusals, 0);
+  const std::vector<FolderItemCounts> expected = {
+      {{"Inbox", 3}}, {{"Inbox", 1}, {"Sent Items", 2}}, {{"Big", 1}}};
+  ASSERT_EQ(listed.size(), 3);
+  for (int i = 0; i < listed.size(); ++i) {
+    SCOPED_TRACE(listed[i].toStdString());
+    EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(listed[i].toStdString()), expected[i]);
+  }
+  EXPECT_EQ(page_.shown, QStringList{RecordingJobPage::kResultsShown}) << "nothing was lost";
+}
 
 TEST_F(SizeSplitTest, NoTickedFolderMakesNoFile) {
   const QStringList listed = RunEngine(
