@@ -14,13 +14,13 @@
 
 namespace engines {
 
-void CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
                  const QString& message_class) {
   const RdoMessage copy(target_items.Add(Text(message_class)));
   source.CopyTo(com::Variant::Object(copy.dispatch()));
   copy.SetCopiedFlag1(source.GetCopiedFlag1());
   copy.SetCopiedFlag2(source.GetCopiedFlag2());
-  copy.Save();
+  return copy.Save();
 }
 
 QString SavingStatus(int index, int count, const QString& subject) {
@@ -69,7 +69,7 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
       page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
       ++tried;
       try {
-        CopyMessage(message, target_items, message_class);
+        if (CopyMessage(message, target_items, message_class)) lost_.NoteLostCharacters();
       } catch (const std::exception& error) {
         if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
         qCWarning(lcFailures) << "item" << i << "of" << folder_path

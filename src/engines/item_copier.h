@@ -17,8 +17,9 @@ class JobPage;
 class LostItems;
 
 // The copy of one item into a folder's items, in the order the component
-// expects: add, copy, the two flags, save.
-void CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+// expects: add, copy, the two flags, save. True when the new file's code page
+// could not hold some of its text.
+bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
                  const QString& message_class);
 
 // "Saving email <index> from <count>: <subject>", the status of one item's copy.

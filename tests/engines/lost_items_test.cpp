@@ -12,9 +12,9 @@
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
-#include "failure_log_capture.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/failure_log_capture.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 
