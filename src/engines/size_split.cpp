@@ -101,8 +101,7 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
     // what arrived once the file is closed.
     ++lost_.TriedIn(target_path);
     try {
-      if (CopyMessage(message, target_items, message.GetMessageClass()))
-        lost_.NoteLostCharacters();
+      if (CopyMessage(message, target_items, message.GetMessageClass())) lost_.NoteLostCharacters();
     } catch (const std::exception& error) {
       qCWarning(lcFailures) << "size split: item" << i << "of" << folder_path
                             << "not copied:" << error.what();
