@@ -53,7 +53,8 @@ class CollectingPage : public engines::SenderListPage {
 engines::JobOptions WholeSource(const QString& source) {
   engines::JobOptions options;
   options.source_path = source;
-  options.selected_folders = bench::AllFolders(source);
+  for (const bench::SourceFolder& folder : bench::AllFolders(source))
+    options.selected_folders.append(folder.path);
   return options;
 }
 

@@ -10,42 +10,18 @@
 #include "engines/job_options.h"
 #include "engines/job_page.h"
 #include "engines/output_options.h"
-#include "engines/store_session.h"
+#include "source_folders.h"
 #include "store/pst_store_format.h"
-#include "store/rdo_folders.h"
 
 namespace bench {
-
-// Every folder below `folder`, as the split-option page selects them when all are ticked.
-inline void AddFolderPaths(const RdoFolder& folder, QStringList& paths) {
-  paths.append(folder.GetFolderPath());
-  const RdoFolders subfolders(folder.GetFolders());
-  for (int i = 1; i <= subfolders.GetCount(); ++i)
-    AddFolderPaths(RdoFolder(subfolders.GetItem(com::Variant::UI4(i))), paths);
-}
-
-inline QStringList AllFolders(const QString& source) {
-  com::Initialize();
-  QStringList paths;
-  {
-    engines::StoreSession session;
-    if (session.Create()) {
-      session.OpenPstStore(source, com::Variant::I4(PstStoreFormat::KeepSource),
-                           com::Variant::Missing(), com::Variant::Missing(),
-                           com::Variant::Missing());
-      AddFolderPaths(engines::RootFolderOf(*session.get()), paths);
-    }
-  }
-  com::Uninitialize();
-  return paths;
-}
 
 // A job on every folder of `source` into new Unicode files, compressible
 // encryption, no password, no mail profile. Needs the store component registered.
 inline engines::JobOptions WholeSourceJob(const QString& source, const QString& output_dir) {
   engines::JobOptions options;
   options.source_path = source;
-  options.selected_folders = AllFolders(source);
+  for (const SourceFolder& folder : AllFolders(source))
+    options.selected_folders.append(folder.path);
   options.output_dir = output_dir;
   options.store_format = PstStoreFormat::Unicode;
   options.encryption = engines::kEncryptionCompressible;

@@ -14,10 +14,6 @@
 
 namespace engines {
 
-namespace {
-
-// The copy of one item, in the order the component expects: add, copy, the two
-// flags, save. True when the new file's code page could not hold some of its text.
 bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
                  const QString& message_class) {
   const RdoMessage copy(target_items.Add(Text(message_class)));
@@ -31,7 +27,13 @@ QString SavingStatus(int index, int count, const QString& subject) {
   return QStringLiteral("Saving email %1 from %2: ").arg(index).arg(count) + subject;
 }
 
-}  // namespace
+QString TargetFolderPath(const QString& folder_path, const QString& source_root_path,
+                         const RdoSession& output) {
+  QString target_path = folder_path;
+  if (!source_root_path.isEmpty())
+    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
+  return target_path;
+}
 
 ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
     : page_(page), lost_(lost), rule_(std::move(rule)) {}
@@ -52,9 +54,7 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
   const RdoItems source_items(RdoFolder(source.GetFolderByPath(folder_path)).GetItems());
   const int count = source_items.GetCount();
   if (count == 0) return;
-  QString target_path = folder_path;
-  if (!source_root_path.isEmpty())
-    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
+  const QString target_path = TargetFolderPath(folder_path, source_root_path, output);
   const RdoItems target_items(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
 
   // The wrappers swallow a failed save (a full ANSI file, a full disk): what

@@ -22,6 +22,9 @@ class LostItems {
   // there; the next file starts its own tally.
   void CountIn(const QString& path, const QString& password);
 
+  // Items the job meant to copy that it never sent to any file.
+  void AddUnsent(int count) { lost_ += count; }
+
   // An item was saved with '?' for characters the new file's code page cannot hold.
   void NoteLostCharacters() { ++lost_characters_; }
 

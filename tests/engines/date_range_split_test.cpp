@@ -168,8 +168,8 @@ TEST_F(DateRangeSplit, NoRangeMakesNoFile) {
 }
 
 TEST_F(DateRangeSplit, StopDuringTheSecondRangeKeepsTheFilesMadeSoFar) {
-  page_.on_item_status = [&](const QString&) {
-    if (fs::exists(File(1))) page_.running = false;
+  page_.on_status = [&](engines::ProgressLine line, const QString&) {
+    if (line == engines::ProgressLine::kItem && fs::exists(File(1))) page_.running = false;
   };
   const QStringList listed =
       Run({Days(2026, 3, 28, 29), Days(2026, 3, 29, 30), Days(2026, 4, 1, 5)});

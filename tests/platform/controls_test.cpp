@@ -3,7 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@ constexpr int kProgress = 23;
 constexpr int kPassword = 24;
 constexpr int kPicker = 25;
 constexpr int kMenu = 26;
+constexpr int kNumber = 27;
 
 const DialogTemplate kTemplate{
     902,
@@ -37,6 +40,7 @@ const DialogTemplate kTemplate{
         {ControlKind::kEdit, kPassword, {210, 145, 100, 14}, "", style::kPassword},
         {ControlKind::kDateTimePicker, kPicker, {210, 165, 85, 15}, ""},
         {ControlKind::kMenuButton, kMenu, {5, 261, 34, 18}, "Menu"},
+        {ControlKind::kEdit, kNumber, {320, 145, 60, 14}, "", style::kNumber},
     }};
 
 const MenuTemplate kMenuTemplate{1, {{100, "First"}, {200, "Second"}}};
@@ -158,6 +162,22 @@ TEST_F(Controls, PasswordEditMasksUntilToldOtherwise) {
   edit.SetPasswordMasked(false);
   EXPECT_EQ(edit.echoMode(), QLineEdit::Normal);
   EXPECT_EQ(edit.displayText(), QStringLiteral("quick"));
+}
+
+TEST_F(Controls, NumberEditTakesDigitsOnlyTypedOrPasted) {
+  auto& edit = Get<Edit>(kNumber);
+  ui_driver::TypeText(&edit, QStringLiteral("1a2-3 4"));
+  EXPECT_EQ(edit.text(), QStringLiteral("1234"));
+  for (const QString& pasted :
+       {QStringLiteral("5 GB"), QStringLiteral("-7"), QStringLiteral("0x10")}) {
+    SCOPED_TRACE(pasted.toStdString());
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("1234")) << "refused whole";
+  }
+  QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+  QTest::keySequence(&edit, QKeySequence::Paste);
+  EXPECT_EQ(edit.text(), QStringLiteral("123456"));
 }
 
 TEST_F(Controls, EditTextWorksFromAWorkerThread) {

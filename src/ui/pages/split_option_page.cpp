@@ -11,8 +11,8 @@
 #include "ui/controls/token.h"
 #include "ui/pages/date_range_page.h"
 #include "ui/pages/output_option_page.h"
-#include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
 #include "ui/pages/sender_page.h"
+#include "ui/pages/size_page.h"
 
 namespace {
 

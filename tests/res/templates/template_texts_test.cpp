@@ -15,13 +15,13 @@
 #include "res/resource_ids.h"
 #include "res/templates/about_template.h"
 #include "res/templates/date_range_template.h"
-#include "res/templates/empty_page_template.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/results_template.h"
 #include "res/templates/sender_template.h"
+#include "res/templates/size_template.h"
 #include "res/templates/split_option_template.h"
 #include "support/test_paths.h"
 
@@ -48,8 +48,7 @@ const Case kCases[] = {
     {"Results", "results_template.h", res::results::Template},
     {"DateRangePage", "date_range_template.h", res::date_range::Template},
     {"SenderPage", "sender_template.h", res::sender::Template},
-    {"SizePage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSize); }},
+    {"SizePage", "size_template.h", res::size::Template},
 };
 
 void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
