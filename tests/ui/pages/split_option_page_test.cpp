@@ -118,6 +118,34 @@ TEST_F(SplitOptionPage, SiblingsOfOneNameShareOneItem) {
   EXPECT_EQ(Item("Inbox")->childCount(), 1);
 }
 
+// Folder names are the user's own text: a '%' in them is shown as it stands.
+TEST_F(SplitOptionPage, FolderNamesHoldingPercentShowAsTheyStand) {
+  struct Row {
+    const char* name;
+    int items;
+    const char* text;
+  };
+  constexpr Row kRows[] = {
+      {"Budget 100%1", 5, "Budget 100%1[5]"},
+      {"Sales %2 off", 5, "Sales %2 off[5]"},
+      {"%1%2%3", 12, "%1%2%3[12]"},
+      {"50% done", 0, "50% done"},
+      {"%L1 %%", 3, "%L1 %%[3]"},
+  };
+  std::vector<std::pair<QString, int>> folders{{"\\\\P", 0}};
+  for (const Row& row : kRows) folders.push_back({QStringLiteral("\\\\P\\") + row.name, row.items});
+  SetFolders(folders);
+  Open();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(Item(row.text), nullptr);
+  }
+  Toggle(Item("Sales %2 off[5]"));
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders, (QStringList{"\\\\P\\Budget 100%1", "\\\\P\\%1%2%3",
+                                                      "\\\\P\\50% done", "\\\\P\\%L1 %%"}));
+}
+
 TEST_F(SplitOptionPage, FolderIconsFollowTheFolderNames) {
   struct Row {
     const char* name;
