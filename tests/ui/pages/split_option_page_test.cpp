@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "app/wizard_values.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/split_option_template.h"
+#include "ui/page_look.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
 #include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
@@ -231,7 +234,9 @@ TEST_F(SplitOptionPage, NextOpensThePageOfTheMode) {
   EXPECT_NE(page.output_page(), nullptr);
 }
 
-TEST_F(SplitOptionPage, Screenshot) {
+// The page as drawn: the banner, every control in its place and whole, all
+// folders in view without scrolling, the wait text and Home hidden.
+TEST_F(SplitOptionPage, LooksAsDesigned) {
   SetFolders({{"\\\\Personal Folders", 0},
               {"\\\\Personal Folders\\Inbox", 6},
               {"\\\\Personal Folders\\Inbox\\SubInbox", 0},
@@ -243,6 +248,32 @@ TEST_F(SplitOptionPage, Screenshot) {
   auto& page = Open();
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/split_option_page.png");
+
+  page_look::ExpectControlsInsideAndApart(page);
+  page_look::ExpectTextsWhole(page);
+  page_look::ExpectImageAt(page_look::Drawn(page), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
+  EXPECT_FALSE(page.Control<platform::StaticText>(ids::kWaitText).isVisible());
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kHome).isVisible());
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(&Tree()); *it; ++it, ++rows) {
+    SCOPED_TRACE((*it)->text(0).toStdString());
+    EXPECT_TRUE(Tree().viewport()->rect().contains(Tree().visualItemRect(*it)));
+  }
+  EXPECT_EQ(rows, 8);
+  // Each information button sits right of its radio's text.
+  const std::pair<int, int> kRadioInfo[] = {{ids::kBySize, ids::kBySizeInfo},
+                                            {ids::kByDate, ids::kByDateInfo},
+                                            {ids::kBySender, ids::kBySenderInfo},
+                                            {ids::kSinglePst, ids::kSinglePstInfo},
+                                            {ids::kSeparateFolders, ids::kSeparateFoldersInfo}};
+  for (const auto& [radio_id, info_id] : kRadioInfo) {
+    auto& radio = page.Control<platform::RadioButton>(radio_id);
+    auto& info = page.Control<platform::PushButton>(info_id);
+    SCOPED_TRACE(radio.text().toStdString());
+    EXPECT_LE(radio.x() + radio.sizeHint().width(), info.x());
+    EXPECT_LT(std::abs(radio.geometry().center().y() - info.geometry().center().y()), 4);
+  }
 }
 
 }  // namespace
