@@ -18,12 +18,15 @@
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
+#include "res/templates/output_option_template.h"
 #include "res/templates/split_option_template.h"
+#include "split_wizard.h"
 #include "ui/page_look.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
 #include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
 #include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
+#include "ui/ui_driver.h"
 
 namespace {
 
@@ -274,6 +277,30 @@ TEST_F(SplitOptionPage, LooksAsDesigned) {
     EXPECT_LE(radio.x() + radio.sizeHint().width(), info.x());
     EXPECT_LT(std::abs(radio.geometry().center().y() - info.geometry().center().y()), 4);
   }
+}
+
+// The page within the wizard, reached from the main page.
+using SplitOptionPageInWizard = SplitWizardTest;
+
+TEST_F(SplitOptionPageInWizard, BackFromTheNextPageKeepsTheTicksAndTheMode) {
+  auto& page = OpenSplitOptions("asposepy_Outlook.pst");
+  TickOnly(page, {"Contacts"});
+  auto& output = ChooseMode(page, ids::kSeparateFolders);
+  const QStringList selected = theApp.m_arrSelectedFolders;
+  ASSERT_EQ(selected.size(), 1);
+  ui_driver::Click(&output.Control<platform::PushButton>(res::output_option::kBack));
+
+  ASSERT_TRUE(page.IsVisible());
+  EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kSeparateFolders).IsChecked());
+  auto& tree = page.Control<platform::TreeView>(ids::kFolderTree);
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    SCOPED_TRACE((*it)->text(0).toStdString());
+    const bool contacts = (*it)->text(0).startsWith("Contacts");
+    EXPECT_EQ((*it)->checkState(0) == Qt::Checked, contacts);
+  }
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kNext));
+  EXPECT_EQ(theApp.m_arrSelectedFolders, selected);
+  EXPECT_EQ(theApp.m_nSplitMode, SplitMode::SeparateFolders);
 }
 
 }  // namespace
