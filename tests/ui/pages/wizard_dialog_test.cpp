@@ -10,10 +10,12 @@
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
+#include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
 #include "ui/pages/file_info_page.h"
 #include "ui/pages/output_option_page.h"
+#include "ui/pages/results_dialog.h"
 #include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
 
@@ -50,6 +52,17 @@ TEST_F(WizardFrame, HelpKeyOpensTheHelpPageFromEveryPage) {
 
   EXPECT_EQ(desktop_.opened_addresses(), QStringList(5, HelpPageAddress()));
   EXPECT_TRUE(messages_.requests().empty());
+}
+
+TEST_F(WizardFrame, HelpKeyOpensTheHelpPageFromAModalDialog) {
+  CPomtrixNewPSTFilesDlg results(nullptr);
+  results.SetOutputFiles("/out/", {"/out/Inbox.pst"});
+  platform::ModalResponder responder([this](platform::Dialog& dialog) {
+    PressHelpKey(dialog.Control<platform::ListView>(res::results::kFileList));
+    dialog.EndDialog(platform::kIdOk);
+  });
+  results.DoModal();
+  EXPECT_EQ(desktop_.opened_addresses(), QStringList{HelpPageAddress()});
 }
 
 }  // namespace
