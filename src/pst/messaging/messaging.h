@@ -27,11 +27,30 @@ using Nid = std::uint32_t;
 // FILETIME: 100-nanosecond ticks since 1 January 1601, UTC.
 using FileTime = std::int64_t;
 
+class Store;
+
+// How a file made by Store::Create reaches its path. Either way it is built
+// under a temporary name in the same folder, so a store half made never
+// stands under the path, and a source is never replaced.
+enum class Completion {
+  // Publish, or closing the store, gives it its name with whatever was
+  // committed (a stopped job keeps what it made), but never over a file that
+  // is there: Create refuses a path that exists.
+  kKeepPartial,
+  // Only Publish gives it its name, replacing a file at the path; closed
+  // before that (a failed copy), the file is removed.
+  kAllOrNothing,
+};
+
 struct CreateOptions {
   Format format = Format::kUnicode;
   Encryption encryption = Encryption::kCompressible;
   std::u16string display_name;
   std::u16string password;  // empty: the new store gets none
+  Completion completion = Completion::kKeepPartial;
+  // The stores the new one is filled from: its path may name none of their
+  // files, by any name. Requires: they outlive the new store.
+  std::vector<const Store*> sources;
 };
 
 struct FolderInfo {
@@ -102,8 +121,10 @@ class Store {
   // Throws kWrongPassword when the password is missing or wrong.
   static std::unique_ptr<Store> Open(const std::filesystem::path& path,
                                      std::u16string_view password = {});
-  // Creates a new file (an existing one at the path is replaced) holding every
-  // node and table an empty store needs, and opens it for writing.
+  // Creates a new file holding every node and table an empty store needs,
+  // and opens it for writing; it reaches the path as options.completion says.
+  // Refused before anything is written when the path names a source's file,
+  // or exists and may not be replaced.
   static std::unique_ptr<Store> Create(const std::filesystem::path& path,
                                        const CreateOptions& options);
 
@@ -113,6 +134,9 @@ class Store {
   virtual Encryption encryption() const = 0;
   virtual std::u16string display_name() const = 0;
   virtual bool has_password() const = 0;
+  // Whether `path` names this store's file, by any name (a hard or symbolic
+  // link, another spelling).
+  virtual bool IsFile(const std::filesystem::path& path) const = 0;
 
   // The top of the visible folder tree (the IPM subtree).
   virtual Nid root_folder() const = 0;
@@ -157,6 +181,10 @@ class Store {
   // Commits every write so far: the file on disk is then complete, for another
   // reader or after a kill.
   virtual void Flush() = 0;
+  // Flushes, waits until the disk holds the file and, for a new file, gives it
+  // its path (once; writing may go on there). Throws kIo, naming where the
+  // file stays, when the path cannot be taken.
+  virtual void Publish() = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

@@ -24,7 +24,16 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& path,
 
 namespace pst::messaging {
 
-PstStore::PstStore(std::unique_ptr<ndb::Database> database) : database_(std::move(database)) {
+void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* const> sources) {
+  for (const Store* source : sources) {
+    if (source->IsFile(path))
+      throw Error(ErrorKind::kUnsupported,
+                  path.string() + " is the file being copied from: write to another file");
+  }
+}
+
+PstStore::PstStore(std::unique_ptr<ndb::Database> database, std::optional<Unpublished> unpublished)
+    : database_(std::move(database)), unpublished_(std::move(unpublished)) {
   auto store_node = Node(kMessageStoreNid);
   properties_ = ReadStoreProperties(ltp::PropertyContext(*store_node));
   auto map_node = Node(kNameToIdMapNid);
@@ -37,11 +46,26 @@ std::unique_ptr<ltp::NodeSource> PstStore::Node(Nid nid) const {
 
 PstStore::~PstStore() {
   try {
-    Flush();
+    if (unpublished_ && unpublished_->completion == Completion::kAllOrNothing) {
+      database_->Unlink();  // a copy that did not finish leaves nothing behind
+      return;
+    }
+    Publish();
   } catch (const Error&) {
     // A destructor cannot report; the file keeps its last commit, and callers
-    // that must know flush first.
+    // that must know publish first.
   }
+}
+
+void PstStore::Publish() {
+  Flush();
+  if (!unpublished_) {
+    database_->Sync();
+    return;
+  }
+  RefuseSourceFile(unpublished_->path, unpublished_->sources);
+  database_->MoveTo(unpublished_->path, unpublished_->completion == Completion::kAllOrNothing);
+  unpublished_.reset();
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {

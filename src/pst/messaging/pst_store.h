@@ -36,6 +36,10 @@ struct MessageKind {
 extern const MessageKind kNormalMessages;
 extern const MessageKind kAssociatedMessages;
 
+// Refuses, before anything is written, a new file's path that names one of
+// the sources' files.
+void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* const> sources);
+
 class PstStore : public Store {
  public:
   // A commit follows once this many bytes are written or this much time has
@@ -46,14 +50,27 @@ class PstStore : public Store {
   // And not before this many times the last commit's own time has passed.
   static constexpr int kCommitSpacing = 8;
 
+  // A new file that has not taken its path yet (see Completion).
+  struct Unpublished {
+    std::filesystem::path path;
+    Completion completion;
+    std::vector<const Store*> sources;
+  };
+
   // Requires: the database holds a message store and a name-to-id map.
-  explicit PstStore(std::unique_ptr<ndb::Database> database);
-  ~PstStore() override;  // commits what is pending; a failure keeps the last commit
+  explicit PstStore(std::unique_ptr<ndb::Database> database,
+                    std::optional<Unpublished> unpublished = std::nullopt);
+  // Commits what is pending and publishes a new file kept partial, or removes
+  // a new file that was to be all or nothing; a failure keeps the last commit.
+  ~PstStore() override;
 
   Format format() const override { return database_->format(); }
   Encryption encryption() const override { return database_->encryption(); }
   std::u16string display_name() const override { return properties_.display_name; }
   bool has_password() const override { return properties_.password_crc != 0; }
+  bool IsFile(const std::filesystem::path& path) const override {
+    return database_->IsSameFile(path);
+  }
   Nid root_folder() const override { return properties_.ipm_subtree; }
   std::uint32_t password_crc() const { return properties_.password_crc; }
 
@@ -73,6 +90,7 @@ class PstStore : public Store {
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
   std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
   void Flush() override;
+  void Publish() override;
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -128,6 +146,7 @@ class PstStore : public Store {
   ltp::FileFormat ltp_format() const;
 
   std::unique_ptr<ndb::Database> database_;
+  std::optional<Unpublished> unpublished_;
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;

@@ -4,6 +4,8 @@
 // in one call), and writes gathered in a buffer so that runs of appended
 // blocks reach the disk as few large writes.
 // Opened read-only; ReopenForWriting upgrades it when the first write comes.
+// A new file may be made under a temporary name and moved to its own when
+// it is complete, so that no half-made file ever stands under that name.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,9 @@ class File {
   static std::unique_ptr<File> OpenForReading(const std::filesystem::path& path);
   // Creates (or empties) the file, open for writing.
   static std::unique_ptr<File> Create(const std::filesystem::path& path);
+  // Creates a new file under a fresh temporary name in the folder of `path`
+  // (".NAME.XXXXXX"), open for writing.
+  static std::unique_ptr<File> CreateBeside(const std::filesystem::path& path);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -46,6 +51,17 @@ class File {
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   void Flush();
+  // Writes what is buffered and waits until the disk holds it.
+  void Sync();
+  // Gives the file the name `target` in the same folder (replacing a file
+  // there only with `replace`), then waits until the folder's entry is on the
+  // disk. Throws kIo, naming where the file stays, when it cannot.
+  void MoveTo(const std::filesystem::path& target, bool replace);
+  // Removes the file's name (the data goes when the file is closed).
+  void Unlink();
+  // Whether `path` names this very file (same device and inode): by a hard or
+  // symbolic link, or spelled another way.
+  bool IsSameFile(const std::filesystem::path& path) const;
   // Forgets the bytes not yet written: after a commit they are all
   // uncommitted blocks nothing on disk points at.
   void DropBuffered();
