@@ -63,7 +63,7 @@ class DeferredCommit : public testing::Test {
 TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
   auto store = Store::Create(path(), {Format::kUnicode, Encryption::kCompressible, u"S", u""});
   const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
-  store->Flush();
+  store->Publish();  // the file takes its path; writing goes on there
   std::vector<Nid> added;
   for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
 
