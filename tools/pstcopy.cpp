@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     const auto target = pst::Store::Create(options.target, options.create);
     TreeCopy(*source, *target).CopyFolder(source->root_folder(), target->root_folder());
     target->Publish();
+    if (const auto left_out = target->properties_left_out())
+      std::cerr << "pstcopy: " << left_out
+                << " damaged properties (their size does not fit their type) were left out\n";
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "pstcopy: cannot copy " << options.source << " to " << options.target << ": "

@@ -15,10 +15,12 @@ namespace pst::messaging {
 struct BuiltMessage {
   ltp::NodeContent content;
   std::vector<ltp::PropertyValue> properties;  // the message's own, for its contents table row
+  std::uint32_t properties_left_out = 0;       // values that did not fit their type
 };
 
 // Named properties are remapped through `names` (adding the names it lacks);
-// a named id without a name means nothing in another file and is left out.
+// a named id without a name means nothing in another file and is left out,
+// and so is a value whose bytes do not fit its type (counted).
 // PidTagMessageSize is set to what the message holds.
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
                           ltp::FileFormat format);

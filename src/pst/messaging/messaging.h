@@ -113,6 +113,11 @@ struct MessageContent {
   std::vector<Property> properties;
   std::vector<std::vector<Property>> recipients;
   std::vector<AttachmentContent> attachments;
+  // The columns of the recipient and attachment tables it was read from (tag
+  // and name, no value): a copy's tables get them too, so a reader listing
+  // from them sees as much as in the source.
+  std::vector<Property> recipient_columns;
+  std::vector<Property> attachment_columns;
 };
 
 class Store {
@@ -173,6 +178,9 @@ class Store {
   // table, which large folders need.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
+  // Properties left out of the messages written so far because their bytes
+  // do not fit their type (a damaged source): copied, they would fail the check.
+  virtual std::uint64_t properties_left_out() const = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
   // New messages holding all of each content (named properties by their names).

@@ -91,6 +91,7 @@ class PstStore : public Store {
   std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
   void Flush() override;
   void Publish() override;
+  std::uint64_t properties_left_out() const override { return properties_left_out_; }
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -147,6 +148,7 @@ class PstStore : public Store {
 
   std::unique_ptr<ndb::Database> database_;
   std::optional<Unpublished> unpublished_;
+  std::uint64_t properties_left_out_ = 0;
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;
