@@ -12,6 +12,7 @@
 #include "pst/messaging/node_io.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/ndb.h"
+#include "support/property_bytes.h"
 
 namespace testing_support {
 namespace {
@@ -21,22 +22,8 @@ using pst::Nid;
 using pst::ndb::Database;
 using pst::ndb::NidType;
 
-std::vector<std::byte> Utf16(std::u16string_view text) {
-  std::vector<std::byte> bytes;
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<std::byte>(c & 0xFF));
-    bytes.push_back(static_cast<std::byte>(c >> 8));
-  }
-  return bytes;
-}
-
-std::vector<std::byte> Le32(std::uint32_t value) {
-  return {static_cast<std::byte>(value), static_cast<std::byte>(value >> 8),
-          static_cast<std::byte>(value >> 16), static_cast<std::byte>(value >> 24)};
-}
-
-pst::Property Text(std::uint32_t tag, std::u16string_view text) { return {tag, Utf16(text), {}}; }
-pst::Property Int32(std::uint32_t tag, std::uint32_t value) { return {tag, Le32(value), {}}; }
+pst::Property Text(std::uint32_t tag, std::u16string_view text) { return {tag, Utf16Bytes(text), {}}; }
+pst::Property Int32(std::uint32_t tag, std::uint32_t value) { return {tag, Le32Bytes(value), {}}; }
 
 pst::MessageContent Message(int index) {
   pst::MessageContent message;
@@ -236,8 +223,8 @@ const DamageKind kKinds[] = {
          pst::ltp::PropertyContextBuilder map(ToLtpFormat(database.format()));
          for (auto& value : pst::ltp::PropertyContext(*node).ReadAll()) map.Set(std::move(value));
          node.reset();
-         std::vector<std::byte> entry = Le32(0x7FFFFFF0);
-         const auto packed = Le32(0x00010003);  // a string name, the first stream GUID
+         std::vector<std::byte> entry = Le32Bytes(0x7FFFFFF0);
+         const auto packed = Le32Bytes(0x00010003);  // a string name, the first stream GUID
          entry.insert(entry.end(), packed.begin(), packed.end());
          map.Set(pst::ltp::PropertyValue::Binary(0x00030102, entry));
          PutNodeContent(database, kNameToIdMapNid, 0, map.Build());
@@ -248,7 +235,7 @@ const DamageKind kKinds[] = {
        Change(file, [&](Database& database) {
          // PidTagRecipientType's column says it holds dates in its 4-byte cells.
          PatchSubnode(database, source.messages.front(), 0x692, [](std::vector<std::byte>& bytes) {
-           Replace(bytes, Le32(0x0C150003), Le32(0x0C150040));
+           Replace(bytes, Le32Bytes(0x0C150003), Le32Bytes(0x0C150040));
          });
        });
      }},

@@ -46,8 +46,10 @@ TEST_P(Damaged, CheckSeesWhatReadingRejectsAndCopyStaysSound) {
     std::mt19937 random(seed);
     GetParam().apply(source, facts, random);
 
+    // Time and memory bounded by what the file holds, whatever its header claims.
+    const auto problems = CheckOrOpenFailure(source);
     if (testing_support::ReadingRejects(source))
-      EXPECT_FALSE(CheckOrOpenFailure(source).empty()) << "the checker missed what reading rejects";
+      EXPECT_FALSE(problems.empty()) << "the checker missed what reading rejects";
 
     const auto result =
         testing_support::RunProgram({testing_support::ToolPath("pstcopy").string(),

@@ -251,6 +251,14 @@ void File::MoveTo(const std::filesystem::path& target, bool replace) {
 
 void File::Unlink() { ::unlink(path_.c_str()); }
 
+std::uint64_t File::NextData(std::uint64_t offset) const {
+  if (offset >= size_) return size_;
+  const off_t found = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+  // Without SEEK_DATA (or past the last data) every byte counts as held.
+  if (found < 0) return errno == ENXIO ? size_ : offset;
+  return std::max(offset, static_cast<std::uint64_t>(found));
+}
+
 bool File::IsSameFile(const std::filesystem::path& path) const {
   struct stat mine {}, theirs {};
   return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &theirs) == 0 &&

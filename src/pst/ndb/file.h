@@ -59,6 +59,9 @@ class File {
   void MoveTo(const std::filesystem::path& target, bool replace);
   // Removes the file's name (the data goes when the file is closed).
   void Unlink();
+  // Where the first byte at or after `offset` that the file holds lies (past
+  // holes of a sparse file); size() when there is none.
+  std::uint64_t NextData(std::uint64_t offset) const;
   // Whether `path` names this very file (same device and inode): by a hard or
   // symbolic link, or spelled another way.
   bool IsSameFile(const std::filesystem::path& path) const;
