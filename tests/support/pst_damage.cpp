@@ -13,6 +13,8 @@
 #include "pst/ndb/header.h"
 #include "pst/ndb/ndb.h"
 #include "support/property_bytes.h"
+#include "support/run_program.h"
+#include "support/test_paths.h"
 
 namespace testing_support {
 namespace {
@@ -109,24 +111,40 @@ std::uint64_t Below(std::mt19937& random, std::uint64_t limit) {
   return limit == 0 ? 0 : std::uniform_int_distribution<std::uint64_t>(0, limit - 1)(random);
 }
 
-void EditBytes(const fs::path& file, const std::function<void(std::vector<std::byte>&)>& edit) {
-  std::vector<std::byte> bytes(fs::file_size(file));
-  std::ifstream(file, std::ios::binary)
-      .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  edit(bytes);
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+// Reads and writes single places of a file: it may be a sparse file of terabytes.
+class FileBytes {
+ public:
+  explicit FileBytes(const fs::path& file)
+      : stream_(file, std::ios::in | std::ios::out | std::ios::binary), size_(fs::file_size(file)) {}
+  std::uint64_t size() const { return size_; }
+  std::vector<char> Read(std::uint64_t offset, std::size_t count) {
+    std::vector<char> bytes(count);
+    stream_.seekg(static_cast<std::streamoff>(offset));
+    stream_.read(bytes.data(), static_cast<std::streamsize>(count));
+    return bytes;
+  }
+  void Write(std::uint64_t offset, const std::vector<char>& bytes) {
+    stream_.seekp(static_cast<std::streamoff>(offset));
+    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::fstream stream_;
+  std::uint64_t size_;
+};
 
 constexpr std::size_t kPage = 512;
 
 const DamageKind kKinds[] = {
     {"FlippedBytes",
      [](const fs::path& file, const DamageSource&, std::mt19937& random) {
-       EditBytes(file, [&](std::vector<std::byte>& bytes) {
-         for (int i = 1 + static_cast<int>(Below(random, 8)); i > 0; --i)
-           bytes[Below(random, bytes.size())] ^= static_cast<std::byte>(1 + Below(random, 255));
-       });
+       FileBytes bytes(file);
+       for (int i = 1 + static_cast<int>(Below(random, 8)); i > 0; --i) {
+         const std::uint64_t at = Below(random, bytes.size());
+         auto byte = bytes.Read(at, 1);
+         byte[0] = static_cast<char>(byte[0] ^ (1 + Below(random, 255)));
+         bytes.Write(at, byte);
+       }
      }},
     {"Truncated",
      [](const fs::path& file, const DamageSource&, std::mt19937& random) {
@@ -134,19 +152,15 @@ const DamageKind kKinds[] = {
      }},
     {"ZeroedPage",
      [](const fs::path& file, const DamageSource&, std::mt19937& random) {
-       EditBytes(file, [&](std::vector<std::byte>& bytes) {
-         const std::size_t at = Below(random, bytes.size() / kPage) * kPage;
-         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kPage, std::byte{0});
-       });
+       FileBytes bytes(file);
+       bytes.Write(Below(random, bytes.size() / kPage) * kPage, std::vector<char>(kPage, 0));
      }},
     {"DuplicatedPage",
      [](const fs::path& file, const DamageSource&, std::mt19937& random) {
-       EditBytes(file, [&](std::vector<std::byte>& bytes) {
-         const std::size_t pages = bytes.size() / kPage;
-         const std::size_t from = Below(random, pages) * kPage, to = Below(random, pages) * kPage;
-         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), kPage,
-                     bytes.begin() + static_cast<std::ptrdiff_t>(to));
-       });
+       FileBytes bytes(file);
+       const std::uint64_t pages = bytes.size() / kPage;
+       const auto page = bytes.Read(Below(random, pages) * kPage, kPage);
+       bytes.Write(Below(random, pages) * kPage, page);
      }},
     {"HeaderField",
      [](const fs::path& file, const DamageSource&, std::mt19937& random) {
@@ -274,6 +288,46 @@ void ReadTree(const pst::Store& store, Nid folder, std::set<Nid>& seen, int dept
   for (Nid child : store.Subfolders(folder)) ReadTree(store, child, seen, depth + 1);
 }
 
+// Room for the copy's own nodes and tables beyond what the source holds.
+constexpr std::uintmax_t kCopyOverhead = 1 << 20;
+
+std::string LastLine(const std::string& text) {
+  const auto end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return {};
+  const auto start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+std::vector<std::string> CheckOrOpenFailure(const fs::path& file) {
+  try {
+    return pst::CheckFile(file);
+  } catch (const pst::Error& error) {
+    return {error.what()};
+  }
+}
+
+std::vector<std::string> CopyFindings(const fs::path& file) {
+  const fs::path copy = file.parent_path() / "copy.pst";
+  const auto result = RunProgram({ToolPath("pstcopy").string(), file.string(), copy.string(),
+                                  "--format", "unicode", "--encryption", "none"});
+  std::vector<std::string> findings;
+  if (result.exit_code == 0) {
+    for (const auto& problem : CheckOrOpenFailure(copy))
+      findings.push_back("the copy fails its check: " + problem);
+    if (fs::file_size(copy) > fs::file_size(file) + kCopyOverhead)
+      findings.push_back("the copy holds more than the source: " +
+                         std::to_string(fs::file_size(copy)) + " bytes");
+    fs::remove(copy);
+    return findings;
+  }
+  if (result.exit_code != 2 || LastLine(result.err).rfind("pstcopy: cannot copy", 0) != 0)
+    findings.push_back("pstcopy ended with " + std::to_string(result.exit_code) + ": " +
+                       result.err);
+  if (std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()) != 1)
+    findings.push_back("a failed copy left a file behind");
+  return findings;
+}
+
 }  // namespace
 
 DamageSource MakeDamageSource(const fs::path& path, pst::Format format) {
@@ -300,6 +354,16 @@ bool ReadingRejects(const fs::path& file) {
   } catch (const pst::Error&) {
     return true;
   }
+}
+
+std::vector<std::string> DamageFindings(const fs::path& file) {
+  // Time and memory bounded by what the file holds, whatever its header claims.
+  const auto problems = CheckOrOpenFailure(file);
+  std::vector<std::string> findings;
+  if (ReadingRejects(file) && problems.empty())
+    findings.push_back("the checker missed what the reader rejects");
+  for (auto& finding : CopyFindings(file)) findings.push_back(std::move(finding));
+  return findings;
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "pst/messaging/messaging.h"
@@ -43,5 +44,13 @@ std::span<const DamageKind> DamageKinds();
 // Reads what a copy reads (every folder below the top, every message with its
 // recipients and attachments) and says whether the reader rejects any of it.
 bool ReadingRejects(const std::filesystem::path& file);
+
+// Runs the checker, the reader and pstcopy over a damaged file and says what
+// went wrong: the checker missing what the reader rejects; a copy that fails
+// its check or holds more than the source; a failed copy without its one line
+// of error, or leaving a file behind. Empty when all is sound. Anything but a
+// pst::Error escaping the checker or the reader escapes from here too.
+// Requires: the file is alone in its folder.
+std::vector<std::string> DamageFindings(const std::filesystem::path& file);
 
 }  // namespace testing_support
