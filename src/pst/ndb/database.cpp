@@ -437,7 +437,7 @@ void Database::Commit() {
   // until then the one before it stands, which is sound too.
   auto write_header = [&] {
     ++impl.header.unique;
-    impl.file->Sync();
+    impl.file->Barrier();
     impl.file->Write(0, SerializeHeader(impl.header));
     impl.file->Flush();
   };
@@ -452,7 +452,7 @@ void Database::Commit() {
   write_header();
   // The maps are overwritten in place: the header saying they are not valid
   // must be on the disk first.
-  impl.file->Sync();
+  impl.file->Barrier();
   // The file now holds this state: a rollback from a failure below returns
   // to it, and rebuilds the maps it marks not valid.
   impl.committed = impl.header;

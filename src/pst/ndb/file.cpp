@@ -93,7 +93,9 @@ std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path) {
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) ThrowIo("cannot create a file in the folder of", path);
   ::fchmod(fd, 0644);  // mkstemp's 0600 would hide the finished file from others
-  return std::unique_ptr<File>(new File(fd, pattern, true));
+  auto file = std::unique_ptr<File>(new File(fd, pattern, true));
+  file->temporary_ = true;
+  return file;
 }
 
 void File::ReopenForWriting() {
@@ -228,12 +230,23 @@ void File::Extend(std::uint64_t size) {
 void File::Flush() {
   if (buffered_ == 0) return;
   WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
+  // Starts the disk writing now, without waiting: the next Sync then finds
+  // little left to wait for, and a copy's work overlaps the disk's.
+  ::sync_file_range(fd_, static_cast<off_t>(buffer_offset_), static_cast<off_t>(buffered_),
+                    SYNC_FILE_RANGE_WRITE);
   buffered_ = 0;
 }
 
 void File::Sync() {
   Flush();
   if (::fdatasync(fd_) != 0) ThrowIo("cannot write to the disk", path_);
+}
+
+void File::Barrier() {
+  if (temporary_)
+    Flush();
+  else
+    Sync();
 }
 
 void File::MoveTo(const std::filesystem::path& target, bool replace) {
@@ -246,6 +259,7 @@ void File::MoveTo(const std::filesystem::path& target, bool replace) {
                                     "); it is kept as " + path_.string());
   }
   path_ = target;
+  temporary_ = false;
   SyncFolder(target.parent_path());
 }
 

@@ -53,6 +53,10 @@ class File {
   void Flush();
   // Writes what is buffered and waits until the disk holds it.
   void Sync();
+  // Sync for a file under its own name, so that what was written before
+  // reaches the disk before what comes after. A file under a temporary name
+  // needs no order: after a power loss it is never taken for a finished one.
+  void Barrier();
   // Gives the file the name `target` in the same folder (replacing a file
   // there only with `replace`), then waits until the folder's entry is on the
   // disk. Throws kIo, naming where the file stays, when it cannot.
@@ -84,6 +88,7 @@ class File {
   int fd_;
   std::filesystem::path path_;
   bool writable_;
+  bool temporary_ = false;  // made by CreateBeside and not moved to its name yet
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
