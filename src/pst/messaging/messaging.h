@@ -50,7 +50,7 @@ struct CreateOptions {
   Completion completion = Completion::kKeepPartial;
   // The stores the new one is filled from: its path may name none of their
   // files, by any name. Requires: they outlive the new store.
-  std::vector<const Store*> sources;
+  std::vector<const Store*> sources = {};
 };
 
 struct FolderInfo {
