@@ -230,10 +230,13 @@ void File::Extend(std::uint64_t size) {
 void File::Flush() {
   if (buffered_ == 0) return;
   WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
-  // Starts the disk writing now, without waiting: the next Sync then finds
-  // little left to wait for, and a copy's work overlaps the disk's.
-  ::sync_file_range(fd_, static_cast<off_t>(buffer_offset_), static_cast<off_t>(buffered_),
-                    SYNC_FILE_RANGE_WRITE);
+  // Every few megabytes the disk writing starts, without waiting: the next
+  // Sync then finds little left to wait for, and a copy's work overlaps the disk's.
+  unsynced_ += buffered_;
+  if (unsynced_ >= kWritebackBytes) {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
   buffered_ = 0;
 }
 

@@ -92,6 +92,8 @@ class File {
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
+  static constexpr std::uint64_t kWritebackBytes = 16 << 20;
+  std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
   std::uint64_t buffer_offset_ = 0;
   std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
   std::uint64_t ahead_offset_ = 0;
