@@ -109,8 +109,11 @@ class ReadingCheck {
     seen_.insert(folder);
     std::vector<Nid> subfolders;
     if (!Try(folder, [&] {
-          store_.ReadFolder(folder);
+          const FolderInfo info = store_.ReadFolder(folder);
           subfolders = store_.Subfolders(folder);
+          if (subfolders.size() < info.subfolder_count)
+            problems_.push_back("folder " + Hex(folder) +
+                                ": its hierarchy table lists the folder or one above it");
         }))
       return;
     for (const auto& listing : {&Store::Messages, &Store::AssociatedMessages}) {

@@ -93,7 +93,20 @@ std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {
-  return TableRows(folder, NidType::kHierarchyTable);
+  std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
+  // A damaged table may list the folder itself or one above it: every walk
+  // down the tree would then go round without end, so those rows are left out.
+  const std::set<Nid> above = FolderAndAncestors(folder);
+  std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
+  return rows;
+}
+
+std::set<Nid> PstStore::FolderAndAncestors(Nid folder) const {
+  std::set<Nid> chain;
+  for (std::optional<ndb::NodeEntry> node = database_->FindNode(folder);
+       node && chain.insert(node->nid).second;)
+    node = database_->FindNode(node->parent_nid);  // the root is its own parent
+  return chain;
 }
 
 std::vector<Nid> PstStore::Messages(Nid folder) const {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
@@ -106,6 +107,8 @@ class PstStore : public Store {
   };
   const OpenedMessage& OpenMessage(Nid message) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
+  // The folder and the folders above it, by their nodes' parents.
+  std::set<Nid> FolderAndAncestors(Nid folder) const;
   // Messages written to a folder since its last commit.
   struct PendingCounts {
     std::int32_t items = 0;
