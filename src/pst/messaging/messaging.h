@@ -187,7 +187,8 @@ class Store {
   virtual std::vector<Nid> WriteMessages(Nid target_folder,
                                          std::vector<MessageContent> contents) = 0;
   // Commits every write so far: the file on disk is then complete, for another
-  // reader or after a kill.
+  // reader or after a kill. A new file stands under its path only once
+  // published (see Completion).
   virtual void Flush() = 0;
   // Flushes, waits until the disk holds the file and, for a new file, gives it
   // its path (once; writing may go on there). Throws kIo, naming where the
