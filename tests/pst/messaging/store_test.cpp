@@ -158,6 +158,40 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
+std::set<std::uint16_t> ColumnIds(const std::vector<Property>& columns) {
+  std::set<std::uint16_t> ids;
+  for (const auto& column : columns)
+    if (!column.name) ids.insert(static_cast<std::uint16_t>(column.tag >> 16));
+  ids.erase(0x3701);  // attachment data stays in the attachment
+  return ids;
+}
+
+// A reader listing recipients or attachments from their tables sees in the
+// copy every column it saw in the source (Outlook's tables hold more than the
+// template: display name, file name, extension, MIME type, times, flags).
+TEST_F(NewStoreFixture, CopyKeepsEveryRecipientAndAttachmentTableColumn) {
+  auto target = Create({Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  int compared = 0;
+  for (const char* sample :
+       {"rubymsg_attachAndInline.pst", "rubymsg_200recipients.pst", "rubymsg_msgInMsg.pst"}) {
+    SCOPED_TRACE(sample);
+    const auto source = Store::Open(SamplePath(sample));
+    for (Nid message : source->Messages(source->root_folder())) {
+      const auto original = source->ReadMessage(message);
+      const auto copy =
+          target->ReadMessage(target->CopyMessage(*source, message, target->root_folder()));
+      for (std::uint16_t id : ColumnIds(original.attachment_columns))
+        EXPECT_TRUE(ColumnIds(copy.attachment_columns).count(id)) << "attachment column " << id;
+      for (std::uint16_t id : ColumnIds(original.recipient_columns))
+        EXPECT_TRUE(ColumnIds(copy.recipient_columns).count(id)) << "recipient column " << id;
+      compared += !original.attachment_columns.empty();
+    }
+  }
+  EXPECT_GT(compared, 0) << "no sample message had an attachment table";
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
 TEST_F(NewStoreFixture, CopiesBatchInOrder) {
   const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
   const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
