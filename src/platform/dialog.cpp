@@ -16,6 +16,7 @@
 #include "platform/dialog_window.h"
 #include "platform/guarded.h"
 #include "platform/menu_button.h"
+#include "platform/modal_boxes.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
 
@@ -55,7 +56,21 @@ Dialog::Dialog(const DialogTemplate& dialog_template, Dialog* parent)
     : template_(dialog_template), parent_(parent) {}
 
 Dialog::~Dialog() {
+  StartClosing();
   if (window_ != nullptr || owner_ != nullptr) DestroyWindow();
+  OnUiThread([&] { OrphanModalBoxesOver(*this); });
+}
+
+void Dialog::StartClosing() {
+  closing_ = true;
+  OnUiThread([&] { CloseModalBoxesOver(*this); });
+}
+
+void Dialog::LetModalBoxesClose() {
+  if (IsUiThread())
+    CloseModalBoxesOver(*this);
+  else
+    WaitForModalBoxes(this, this);
 }
 
 QWidget* Dialog::window() const { return window_; }
@@ -104,6 +119,8 @@ void Dialog::OnClicked(int id, std::function<void()> handler) {
 }
 
 int Dialog::DoModal() {
+  if (parent_ != nullptr && parent_->IsClosing()) return kIdCancel;
+  WaitForModalBoxes(nullptr, parent_);
   return OnUiThread([&] {
     if (window_ != nullptr) return kIdCancel;
     result_ = kIdCancel;
@@ -120,6 +137,9 @@ int Dialog::DoModal() {
     // hides behind later pages and its loop must go on.
     QEventLoop loop;
     modal_loop_ = &loop;
+    const RunningModalBox running(RunningModalBox::Kind::kDialog, parent_, [this] {
+      if (modal_running_) EndDialog(kIdCancel);
+    });
     if (window && modal_running_) {
       window->setWindowModality(Qt::ApplicationModal);
       window->show();
@@ -144,6 +164,7 @@ bool Dialog::Create(Dialog* owner) {
 }
 
 void Dialog::EndDialog(int result) {
+  LetModalBoxesClose();
   OnUiThread([&] {
     result_ = result;
     if (window_ == nullptr) return;
@@ -158,6 +179,7 @@ void Dialog::EndDialog(int result) {
 }
 
 void Dialog::DestroyWindow() {
+  LetModalBoxesClose();
   OnUiThread([&] {
     if (modal_running_) {
       EndDialog(kIdCancel);
@@ -193,6 +215,7 @@ void Dialog::Show() {
 }
 
 void Dialog::Hide() {
+  LetModalBoxesClose();
   OnUiThread([&] {
     if (window_ != nullptr) window_->hide();
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include "platform/dialog_template.h"
@@ -27,6 +29,11 @@ class DialogWindow;
 // in the dialog and in all its controls; a press on the dialog's own surface (not on a
 // control that takes presses) drags the window; the window's close button or Alt+F4 calls
 // OnSystemClose().
+//
+// Modal boxes (message boxes, file dialogs, modal dialogs) that run over a dialog come first:
+// its window is hidden or destroyed only once they have closed. Asked from a worker, that
+// waits for the user's answer; on the UI thread the boxes are ended as answered No. A box a
+// worker asks for opens only once no other box is open, so it never covers a question.
 class Dialog {
  public:
   // parent: the dialog this one belongs to; a modal run without parent has no owner window.
@@ -46,6 +53,11 @@ class Dialog {
   void EndDialog(int result);
   // Destroys the window, and first the windows of the dialogs it owns; the object stays.
   void DestroyWindow();
+  // From now on the dialog takes no modal box: those open over it are ended as answered No,
+  // and each one asked for later is answered No at once. A dialog calls this before it waits
+  // for a worker that may ask for boxes; the destructor calls it too.
+  void StartClosing();
+  bool IsClosing() const { return closing_; }
 
   bool HasWindow() const;
   void Show();
@@ -94,18 +106,23 @@ class Dialog {
   void BuildWindow(Dialog* owner);
   void BindHandlers();
   void Disown(Dialog* owned);
+  // Lets the boxes over this dialog close first: a worker waits for them, the UI thread ends
+  // them as answered No.
+  void LetModalBoxesClose();
 
   const DialogTemplate& template_;
   Dialog* parent_;
   Dialog* owner_ = nullptr;
   std::vector<Dialog*> owned_;
-  DialogWindow* window_ = nullptr;
+  // Guarded: a modal dialog's window goes with its owner's if that is destroyed first.
+  QPointer<DialogWindow> window_;
   std::map<int, QWidget*> controls_;
   std::vector<std::pair<int, std::function<void()>>> handlers_;
   bool draggable_ = true;
   bool modal_running_ = false;
   QEventLoop* modal_loop_ = nullptr;  // the running modal loop, if any
   int result_ = 0;
+  std::atomic<bool> closing_{false};
 };
 
 // Ends every running modal loop with kIdQuit, once the current handler has returned: the

@@ -63,8 +63,9 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
 
 CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() {
   // A job still running stops at its next poll and ends without results or a
-  // return to the main page: the pages around this one may be going too.
-  m_bClosing = true;
+  // return to the main page: the pages around this one may be going too. Its
+  // boxes are answered at once, so it cannot wait for a user who is not asked.
+  StartClosing();
   m_bRunning = 0;
   WaitForWorker();
 }

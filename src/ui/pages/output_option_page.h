@@ -123,7 +123,6 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   JobSide m_jobSide{*this};
   std::thread m_worker;  // the running or last job; joined before the next and on destruction
   std::atomic<bool> m_bWorkerDone{true};
-  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
 
   CLabel m_labelPath;                                    // 1111
   platform::Edit* m_editDestination = nullptr;           // 1081

@@ -121,7 +121,7 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
   }
   if (started) {
     EndSplitUI();
-    if (!m_bClosing) OnHomeClicked();
+    if (!IsClosing()) OnHomeClicked();
   } else {
     m_btnSplit->Enable();
   }
@@ -130,13 +130,11 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
 
 void CPomtrixRIZIduduDesPathDlg::ShowResults(const QString& strOutputDir,
                                              const QStringList& files) {
-  // Widgets live on the UI thread: the dialog is made and run there while the
-  // worker waits for the user to close it.
-  platform::OnUiThread([&] {
-    CPomtrixNewPSTFilesDlg results(nullptr);
-    results.SetOutputFiles(strOutputDir, files);
-    results.DoModal();
-  });
+  // Run from the worker, the dialog waits for any question still open on the
+  // page (Stop, please wait) and so never covers it; it runs on the UI thread.
+  CPomtrixNewPSTFilesDlg results(nullptr);
+  results.SetOutputFiles(strOutputDir, files);
+  results.DoModal();
 }
 
 platform::StaticText& CPomtrixRIZIduduDesPathDlg::JobSide::Status(
@@ -151,7 +149,7 @@ platform::ProgressBar& CPomtrixRIZIduduDesPathDlg::JobSide::Bar(engines::Progres
 
 bool CPomtrixRIZIduduDesPathDlg::JobSide::IsRunning() const { return page_.m_bRunning != 0; }
 
-bool CPomtrixRIZIduduDesPathDlg::JobSide::IsClosing() const { return page_.m_bClosing; }
+bool CPomtrixRIZIduduDesPathDlg::JobSide::IsClosing() const { return page_.IsClosing(); }
 
 void CPomtrixRIZIduduDesPathDlg::JobSide::ShowStatus(engines::ProgressLine line) {
   Status(line).Show();

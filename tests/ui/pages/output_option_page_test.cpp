@@ -4,9 +4,11 @@
 
 #include "ui/pages/output_option_page.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTest>
 
@@ -184,6 +186,30 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
   EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, "compressible");
   EXPECT_TRUE(SourceUnchanged());
+}
+
+// The job reaches its end while the user still reads the Stop question: the
+// page and its results wait for the answer, then the results come and the main
+// page is back, with no box left open under it.
+TEST_F(OutputOptionPage, JobEndingUnderTheStopQuestionWaitsForTheAnswer) {
+  auto [options, page] = OpenSingleFileJob(0);
+  bool checked_while_open = false;
+  messages_.SetObserver([&](const platform::MessageRequest& request) {
+    if (!request.text.startsWith("Are you sure to stop")) return;
+    ASSERT_TRUE(WaitFor([&] { return page.m_bRunning == 0; })) << "the job ends meanwhile";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents();
+    EXPECT_TRUE(listed_.isEmpty()) << "results must not cover the open question";
+    EXPECT_TRUE(page.IsVisible());
+    checked_while_open = true;
+  });
+  messages_.QueueAnswer(platform::kIdNo);
+  StartAndWaitForFirstItem(page);
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && !listed_.isEmpty(); }));
+  EXPECT_TRUE(checked_while_open);
+  EXPECT_FALSE(page.IsVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // The split-option page's Next replaces its output page; here the old one goes
