@@ -31,6 +31,7 @@ void LostItems::CountIn(const QString& path, const QString& password) {
             ? RdoItems(RdoFolder(file->GetFolderByPath(folder_path)).GetItems()).GetCount()
             : 0;
     lost_ += std::max(0, sent - arrived);
+    copied_ += std::min(sent, arrived);
   }
 }
 

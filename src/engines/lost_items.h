@@ -23,6 +23,8 @@ class LostItems {
   void CountIn(const QString& path, const QString& password);
 
   int count() const { return lost_; }
+  // The items sent that arrived, over every file counted so far.
+  int copied() const { return copied_; }
 
   // Tells the user how many items could not be copied, if any.
   void Report(JobPage& page) const;
@@ -30,6 +32,7 @@ class LostItems {
  private:
   std::map<QString, int> tried_;
   int lost_ = 0;
+  int copied_ = 0;
 };
 
 }  // namespace engines

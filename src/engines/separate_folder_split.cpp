@@ -23,15 +23,17 @@ SeparateFolderSplit::SeparateFolderSplit(JobPage& page, JobOptions options)
 int SeparateFolderSplit::Run() {
   try {
     QStringList new_files;
+    int selected_items = 0;
     {
       StoreSession source;
       StoreSession output;
       if (!StartSessions(page_, options_, source, output)) return 0;
+      selected_items = CountItemsIn(*source.get(), options_.selected_folders);
       // One profile logon serves every file, so each is attached as soon as it is done.
       ProfileAttacher profile(options_);
       new_files = WriteFolderFiles(source, output, profile);
     }
-    EndJob(page_, lost_, options_.output_dir, new_files);
+    EndJob(page_, lost_, options_.output_dir, new_files, selected_items);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the file-per-folder split into" << options_.output_dir

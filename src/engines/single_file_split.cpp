@@ -31,6 +31,7 @@ int SingleFileSplit::Run() {
     StoreSession source;
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
+    const int selected_items = CountItemsIn(*source.get(), options_.selected_folders);
     const NewPstName name = FirstFreeStemName(
         options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
     try {
@@ -49,7 +50,7 @@ int SingleFileSplit::Run() {
     output.Close();
 
     Attach(name);
-    EndJob(page_, lost_, options_.output_dir, {name.path});
+    EndJob(page_, lost_, options_.output_dir, {name.path}, selected_items);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the one-file split into" << options_.output_dir

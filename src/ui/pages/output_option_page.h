@@ -84,7 +84,8 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
     void SetBarPosition(engines::ProgressLine line, int position) override;
     void ShowMessage(const QString& text) override;
     void EndRunningState() override;
-    void ShowResults(const QString& output_dir, const QStringList& files) override;
+    void ShowResults(const QString& output_dir, const QStringList& files,
+                     const engines::JobOutcome& outcome) override;
     void ReturnToMainPage() override;
 
    private:
@@ -116,7 +117,8 @@ class CPomtrixRIZIduduDesPathDlg : public WizardDialog {
   engines::JobOptions JobOptionsFor(const QString& output_dir, const QString& password,
                                     int store_format, int encryption) const;
   void SetInputsEnabled(bool enabled);
-  void ShowResults(const QString& strOutputDir, const QStringList& files);
+  void ShowResults(const QString& strOutputDir, const QStringList& files,
+                   const engines::JobOutcome& outcome);
 
   void WaitForWorker();
 

@@ -128,12 +128,13 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
   return 0;
 }
 
-void CPomtrixRIZIduduDesPathDlg::ShowResults(const QString& strOutputDir,
-                                             const QStringList& files) {
+void CPomtrixRIZIduduDesPathDlg::ShowResults(const QString& strOutputDir, const QStringList& files,
+                                             const engines::JobOutcome& outcome) {
   // Run from the worker, the dialog waits for any question still open on the
   // page (Stop, please wait) and so never covers it; it runs on the UI thread.
   CPomtrixNewPSTFilesDlg results(nullptr);
   results.SetOutputFiles(strOutputDir, files);
+  if (outcome.stopped) results.SetStopped(outcome.copied, outcome.selected);
   results.DoModal();
 }
 
@@ -184,8 +185,9 @@ void CPomtrixRIZIduduDesPathDlg::JobSide::ShowMessage(const QString& text) {
 void CPomtrixRIZIduduDesPathDlg::JobSide::EndRunningState() { page_.EndSplitUI(); }
 
 void CPomtrixRIZIduduDesPathDlg::JobSide::ShowResults(const QString& output_dir,
-                                                      const QStringList& files) {
-  page_.ShowResults(output_dir, files);
+                                                      const QStringList& files,
+                                                      const engines::JobOutcome& outcome) {
+  page_.ShowResults(output_dir, files, outcome);
 }
 
 void CPomtrixRIZIduduDesPathDlg::JobSide::ReturnToMainPage() { page_.OnHomeClicked(); }

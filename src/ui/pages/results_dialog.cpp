@@ -20,8 +20,23 @@ void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList
   m_arrFiles.append(arrFiles);
 }
 
+void CPomtrixNewPSTFilesDlg::SetStopped(int copied, int selected) {
+  const QString tally = selected < 0 ? QStringLiteral("%1 item(s) were copied.").arg(copied)
+                                     : QStringLiteral(
+                                           "%1 of the %2 item(s) in the selected folders were "
+                                           "copied.")
+                                           .arg(copied)
+                                           .arg(selected);
+  m_strStoppedHeading = QStringLiteral("The PST Split process was stopped. ") + tally +
+                        QStringLiteral(
+                            " The new PST file(s) made so far are saved to the "
+                            "following location:");
+}
+
 bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   SetUpFrame();
+  if (!m_strStoppedHeading.isEmpty())
+    Control<platform::StaticText>(ids::kHeading).SetText(m_strStoppedHeading);
   SetUpPathLink(m_labelFolder, Control<platform::StaticText>(ids::kFolderLink), m_strFolder);
   OnLinkLabelClicked(window(), [this] { OnPathLinkClicked(); });
 

@@ -15,6 +15,9 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
 
   // Called once, before the dialog runs.
   void SetOutputFiles(QString strFolder, const QStringList& arrFiles);
+  // The job was stopped: the heading says so and how many of the selected
+  // folders' items (-1: not counted) were copied, in place of the success text.
+  void SetStopped(int copied, int selected);
 
  protected:
   bool OnInitDialog() override;
@@ -25,4 +28,5 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
   CLabel m_labelFolder;  // 1109
   QStringList m_arrFiles;
   QString m_strFolder;
+  QString m_strStoppedHeading;  // empty for a job that ran to its end
 };

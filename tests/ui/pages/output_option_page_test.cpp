@@ -84,6 +84,8 @@ class OutputOptionPage : public SplitWizardTest {
   void AnswerResults() {
     results_.reset();  // responders nest: the last one made must go first
     results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
+      heading_ = dialog.Control<platform::StaticText>(res::results::kHeading).text();
+      if (!screenshot_.isEmpty()) dialog.window()->grab().save(screenshot_);
       auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
       for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
       ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
@@ -99,6 +101,8 @@ class OutputOptionPage : public SplitWizardTest {
   }
 
   QStringList listed_;
+  QString heading_;     // the results dialog's heading
+  QString screenshot_;  // where to save the results dialog, when set
   std::vector<int> progress_;
   std::unique_ptr<platform::ModalResponder> results_;
 };
@@ -114,6 +118,7 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
   const fs::path file = JobFolder() / "SingleFldSplit.pst";
   EXPECT_TRUE(JobFolder().filename().string().starts_with("SingleFldBased_"));
   EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
+  EXPECT_TRUE(heading_.startsWith("The PST Split process has been completed successfully."));
   EXPECT_TRUE(std::find_if(progress_.begin(), progress_.end(), [](int v) { return v > 0; }) !=
               progress_.end());
   const FolderItemCounts expected{{"Inbox", 6}, {"Sent Items", 5}};
@@ -169,6 +174,8 @@ TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
 TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   auto [options, page] = OpenSingleFileJob(1);
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) screenshot_ = out + "/results_dialog_stopped.png";
   StartAndWaitForFirstItem(page);
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
@@ -182,6 +189,10 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   for (const auto& [folder, count] : copied) items += count;
   EXPECT_GT(items, 0);
   EXPECT_LT(items, 11);
+  EXPECT_EQ(heading_, QStringLiteral("The PST Split process was stopped. %1 of the 11 item(s) in "
+                                     "the selected folders were copied. The new PST file(s) made "
+                                     "so far are saved to the following location:")
+                          .arg(items));
   EXPECT_EQ(copied.count("Sent Items"), 0u) << "the second folder is never begun";
   EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
   EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, "compressible");
