@@ -6,9 +6,10 @@
 namespace engines {
 
 void EndJob(JobPage& page, const LostItems& lost, const QString& output_dir,
-            const QStringList& files, int selected_items) {
+            const QStringList& files, int selected_items, bool failed) {
   // Only Stop clears the running flag before the job's end.
-  const JobOutcome outcome{!page.IsRunning(), lost.copied(), selected_items};
+  const JobOutcome outcome{!page.IsRunning() && !failed, failed, lost.copied(), selected_items,
+                           lost.count()};
   page.EndRunningState();
   if (page.IsClosing()) return;
   lost.Report(page);

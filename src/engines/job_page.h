@@ -16,8 +16,12 @@ enum class ProgressLine { kFolder, kItem };
 // How a job ended, for its results.
 struct JobOutcome {
   bool stopped = false;  // the user stopped it before its end
+  bool failed = false;   // a new file could not be made, which ended it early
   int copied = 0;        // items that reached the new files
   int selected = -1;     // items in the selected folders; -1 when not counted
+  int lost = 0;          // items sent that never reached a new file
+
+  bool complete() const { return !stopped && !failed && lost == 0; }
 };
 
 class JobPage {

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "engines/destination_check.h"
 #include "engines/folder_tree.h"
 #include "engines/job_end.h"
 #include "engines/job_page.h"
@@ -37,9 +38,8 @@ int SingleFileSplit::Run() {
     try {
       CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
-      qCWarning(lcFailures) << "the new file" << name.path
-                            << "could not be created:" << error.what();
-      return 0;  // no message
+      page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
+      return 0;
     }
     CopySelectedFolders(source, output);
     RemoveEmptyFolders(RootFolderOf(*output.get()));

@@ -7,9 +7,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
+#include "engines/destination_check.h"
 #include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
@@ -92,8 +92,10 @@ unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine
   bool started = false;
   try {
     const QString destination = m_editDestination->Text();
-    if (destination.isEmpty() || !QFileInfo::exists(destination)) {
-      ShowMessage(QStringLiteral("Please select valid destination path to save new PST files."));
+    // Checked in full before the job starts: a file or an unwritable folder
+    // would otherwise end the job with nothing made and nothing said.
+    if (const QString problem = engines::DestinationProblem(destination); !problem.isEmpty()) {
+      ShowMessage(problem);
       m_btnSplit->Enable();
       return 0;
     }
@@ -134,7 +136,7 @@ void CPomtrixRIZIduduDesPathDlg::ShowResults(const QString& strOutputDir, const 
   // page (Stop, please wait) and so never covers it; it runs on the UI thread.
   CPomtrixNewPSTFilesDlg results(nullptr);
   results.SetOutputFiles(strOutputDir, files);
-  if (outcome.stopped) results.SetStopped(outcome.copied, outcome.selected);
+  results.SetOutcome(outcome);
   results.DoModal();
 }
 

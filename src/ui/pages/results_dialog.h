@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "engines/job_page.h"
 #include "ui/controls/label.h"
 #include "ui/pages/wizard_dialog.h"
 
@@ -15,9 +16,9 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
 
   // Called once, before the dialog runs.
   void SetOutputFiles(QString strFolder, const QStringList& arrFiles);
-  // The job was stopped: the heading says so and how many of the selected
-  // folders' items (-1: not counted) were copied, in place of the success text.
-  void SetStopped(int copied, int selected);
+  // How the job ended: one that was stopped, ended by a failure or lost items
+  // says so in the heading, in place of the success text.
+  void SetOutcome(const engines::JobOutcome& outcome);
 
  protected:
   bool OnInitDialog() override;
@@ -28,5 +29,5 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
   CLabel m_labelFolder;  // 1109
   QStringList m_arrFiles;
   QString m_strFolder;
-  QString m_strStoppedHeading;  // empty for a job that ran to its end
+  QString m_strHeading;  // empty for a job that ran to its end
 };

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QApplication>
@@ -191,7 +192,7 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   EXPECT_LT(items, 11);
   EXPECT_EQ(heading_, QStringLiteral("The PST Split process was stopped. %1 of the 11 item(s) in "
                                      "the selected folders were copied. The new PST file(s) made "
-                                     "so far are saved to the following location:")
+                                     "are saved to the following location:")
                           .arg(items));
   EXPECT_EQ(copied.count("Sent Items"), 0u) << "the second folder is never begun";
   EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
@@ -308,6 +309,34 @@ TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
                                   "Please enter password for new PST files."}));
   EXPECT_TRUE(page.IsVisible());
   EXPECT_TRUE(fs::is_empty(destination_));
+}
+
+// Destinations that cannot take the new files are refused before the job
+// starts, each with a message; the page stays idle and nothing is made.
+TEST_F(OutputOptionPage, RefusesADestinationThatCannotTakeTheFiles) {
+  auto& options = OpenSplitOptions(kSample);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  const fs::path file = destination_ / "a file.txt";
+  std::ofstream(file) << "not a folder";
+  const std::pair<std::string, QString> rows[] = {
+      {file.string(), QString::fromStdString(file.string()) + " is a file, not a folder."},
+      {"/proc", "The new PST files cannot be saved in /proc: "}};
+  for (const auto& [destination, expected_start] : rows) {
+    SCOPED_TRACE(destination);
+    auto& edit = page.Control<platform::Edit>(ids::kDestination);
+    edit.SetText(QString());
+    ui_driver::TypeText(&edit, QString::fromStdString(destination));
+    const std::size_t before = messages_.texts().size();
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+    ASSERT_TRUE(WaitFor([&] {
+      return messages_.texts().size() == before + 1 &&
+             page.Control<platform::PushButton>(ids::kSplit).isEnabled();
+    }));
+    EXPECT_TRUE(messages_.texts().back().startsWith(expected_start));
+    EXPECT_EQ(page.m_bRunning, 0);
+    EXPECT_TRUE(page.IsVisible());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(destination_), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
