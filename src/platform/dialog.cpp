@@ -19,6 +19,7 @@
 #include "platform/modal_boxes.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {
@@ -142,6 +143,8 @@ int Dialog::DoModal() {
     });
     if (window && modal_running_) {
       window->setWindowModality(Qt::ApplicationModal);
+      if (template_.kind != DialogKind::kPage)
+        CentreOver(*window, parent_ != nullptr ? parent_->window() : nullptr);
       window->show();
       loop.exec(QEventLoop::DialogExec);
     }
@@ -200,6 +203,17 @@ void Dialog::DestroyWindow() {
 }
 
 void Dialog::Disown(Dialog* owned) { std::erase(owned_, owned); }
+
+void Dialog::PressButtonForKey(bool escape) {
+  const auto found = controls_.find(escape ? cancel_button_ : default_button_);
+  QPointer<QAbstractButton> button =
+      found == controls_.end() ? nullptr : qobject_cast<QAbstractButton*>(found->second);
+  if (button == nullptr || !button->isEnabled() || !button->isVisible()) return;
+  // After the key's own delivery, as a click would come: the handler may open a modal loop.
+  QTimer::singleShot(0, button, [button] {
+    if (button) button->click();
+  });
+}
 
 bool Dialog::HasWindow() const {
   return OnUiThread([&] { return window_ != nullptr; });

@@ -16,6 +16,8 @@ class DialogWindow : public QDialog {
 
   Dialog* dialog() const { return dialog_; }
   void Detach() { dialog_ = nullptr; }
+  // Enter or Esc (when `escape`) pressed anywhere in the window.
+  void PressButtonForKey(bool escape);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -2,11 +2,13 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/dialog.h"
 #include "platform/dialog_result.h"
 #include "platform/modal_boxes.h"
 #include "platform/ui_thread.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {
@@ -27,6 +29,9 @@ int RunMessageBox(const Dialog* owner, const MessageRequest& request) {
                                                 : QMessageBox::Ok,
       owner != nullptr ? owner->window() : nullptr);
   box->setTextFormat(Qt::PlainText);
+  // Once shown, when its size is final: centred over its owner page.
+  QPointer<QWidget> owner_window = owner != nullptr ? owner->window() : nullptr;
+  QTimer::singleShot(0, box, [box, owner_window] { CentreOver(*box, owner_window); });
   const RunningModalBox running(RunningModalBox::Kind::kBox, owner, [box] {
     if (box) box->reject();
   });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -141,9 +142,24 @@ class SplitUnderUser : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "no Stop question";
   }
 
+  // The shown box sits centred over the shown page, inside the screen; the
+  // window manager's frame may shift it by its title bar.
+  void ExpectBoxCentredOverPage() const {
+    const std::optional<XWindow> box = Box();
+    ASSERT_TRUE(box.has_value());
+    const XWindow page = Page();
+    const QPoint box_centre(box->x + box->width / 2, box->y + box->height / 2);
+    const QPoint page_centre(page.x + page.width / 2, page.y + page.height / 2);
+    EXPECT_LE(std::abs(box_centre.x() - page_centre.x()), 8) << "box at " << box->x;
+    EXPECT_LE(std::abs(box_centre.y() - page_centre.y()), 50) << "box at " << box->y;
+    EXPECT_GE(box->x, 0);
+    EXPECT_GE(box->y, 0);
+  }
+
   // Closes the results dialog with OK and waits for the main page.
   void CloseResults() {
     ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }, 120)) << "no results";
+    ExpectBoxCentredOverPage();
     const QPoint ok = CentreOf(res::results::Template(), res::results::kOk);
     x_.Click(*Box(), ok.x(), ok.y());
     ASSERT_TRUE(WaitUntil([&] { return !BoxShown() && Pages().size() == 1; }));
@@ -162,6 +178,7 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
   StartSplit(true);
   ClickStop();
   Shot("stop_question.png");
+  ExpectBoxCentredOverPage();
   x_.Key("n");
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
   const std::uintmax_t size_at_no = NewestFileSize();
@@ -219,6 +236,32 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
     EXPECT_NO_THROW(testing_support::ReadPffInfo(entry.path()));
   }
   EXPECT_EQ(files, 2);
+}
+
+// Enter, Esc and Tab as the desktop has them, and where boxes open.
+TEST_F(SplitUnderUser, KeysPressTheDefaultAndCancelButtonsAndBoxesOpenOverThePage) {
+  Shot("main_page.png");
+  x_.Key("Return");  // Next with no path: the refusal
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Enter did not press Next";
+  ExpectBoxCentredOverPage();
+  Shot("main_page_enter.png");
+  x_.Key("Return");  // its OK
+  ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
+  x_.Key("Escape");  // Close: the close question
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Esc did not press Close";
+  ExpectBoxCentredOverPage();
+  x_.Key("n");
+  ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
+  EXPECT_EQ(program_.state(), QProcess::Running);
+
+  ClickControl(res::main_page::Template(), res::main_page::kPathEdit);
+  x_.Type(QString::fromStdString(source_.string()));
+  x_.Key("Return");
+  ASSERT_TRUE(
+      WaitUntil([&] { return !Pages().empty() && Pages().size() == 1 && Box() == std::nullopt; }));
+  Next(res::file_info::Template(), res::file_info::kNext);
+  x_.Key("Tab");
+  Shot("split_option_page.png");
 }
 
 }  // namespace

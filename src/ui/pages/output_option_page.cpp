@@ -51,6 +51,7 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   OnClicked(ids::kClose, [this] { OnCloseClicked(); });
   OnClicked(ids::kBrowse, [this] { OnBrowseClicked(); });
   OnClicked(ids::kSplit, [this] { OnSplitClicked(); });
+  SetDefaultButton(ids::kSplit);
   OnClicked(ids::kAnsi, [this] { OnAnsiClicked(); });
   OnClicked(ids::kUnicode, [this] { OnUnicodeClicked(); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
