@@ -8,11 +8,22 @@
 
 namespace platform {
 
+namespace {
+
+// The page the user sees: the wizard shows one at a time.
+const QWidget* ShownPage() {
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->objectName() == QLatin1String("page")) return top;
+  return nullptr;
+}
+
+}  // namespace
+
 void CentreOver(QWidget& window, const QWidget* owner) {
   if (owner != nullptr) owner = owner->window();
   if (owner == nullptr || !owner->isVisible() || owner == &window)
     owner = QApplication::activeWindow();
-  if (owner == &window) owner = nullptr;
+  if (owner == nullptr || owner == &window) owner = ShownPage();
   QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect free_area = screen->availableGeometry();

@@ -51,7 +51,8 @@ void End(int pid) {
 
 XSession::XSession() {
   // A display number of our own, away from the ones a desktop would use.
-  for (int number = 90 + getpid() % 50; number < 200; ++number) {
+  const int first = 90 + getpid() % 50;
+  for (int number = first; number < first + 3; ++number) {
     if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
     const QString display = QStringLiteral(":%1").arg(number);
     xvfb_pid_ =
