@@ -75,7 +75,9 @@ TEST_P(FileNotCreated, TellsWhatFailedAndWhatToDoAndListsNothingUnmade) {
                        "space, then split again.\n"));
   EXPECT_EQ(page_.shown.count(message), 1) << "told once";
   EXPECT_TRUE(page_.listed.isEmpty());
-  if (GetParam().result == 1) EXPECT_TRUE(page_.outcome.failed);
+  if (GetParam().result == 1) {
+    EXPECT_TRUE(page_.outcome.failed);
+  }
   EXPECT_TRUE(SourceUnchanged());
 }
 

@@ -53,7 +53,8 @@ XSession::XSession() {
   // A display number of our own, away from the ones a desktop would use.
   const int first = 90 + getpid() % 50;
   for (int number = first; number < first + 3; ++number) {
-    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+    if (std::filesystem::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number).toStdString()))
+      continue;
     const QString display = QStringLiteral(":%1").arg(number);
     xvfb_pid_ =
         Spawn(QString(), "Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -83,8 +84,8 @@ std::string XSession::Xdotool(const std::vector<std::string>& arguments) const {
 
 std::vector<XWindow> XSession::VisibleWindows(const QString& title) const {
   std::vector<XWindow> windows;
-  std::istringstream ids(
-      Xdotool({"search", "--onlyvisible", "--name", "^" + title.toStdString() + "$"}));
+  std::istringstream ids(Xdotool(
+      {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title).toStdString()}));
   for (std::string id; ids >> id;) {
     XWindow window{id};
     std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", id}));
