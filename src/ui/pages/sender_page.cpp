@@ -27,6 +27,8 @@ CPomtrixSplitPSTSenderMailIdDlg::CPomtrixSplitPSTSenderMailIdDlg(platform::Dialo
 }
 
 CPomtrixSplitPSTSenderMailIdDlg::~CPomtrixSplitPSTSenderMailIdDlg() {
+  // Boxes over the page are answered at once, so it cannot wait for a user who is not asked.
+  StartClosing();
   m_bRunning = 0;
   m_worker.Wait();
 }
