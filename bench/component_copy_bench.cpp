@@ -1,7 +1,7 @@
 // component_copy_bench: copies a PST file through the store component one
 // message at a time, as the split engines do (Items.Add, CopyTo, the two copied
 // flags, Save), and prints, measured in the same run, the ratio of its time to
-// cp of the same file (target: at most 3) and the peak memory.
+// cp of the same file (target: at most 1.5) and the peak memory.
 //
 //   component_copy_bench SOURCE
 
@@ -15,6 +15,7 @@
 
 #include "com/apartment.h"
 #include "com/dispatch_driver.h"
+#include "command_line.h"
 #include "component/store_component.h"
 #include "contract/store_contract.h"
 #include "timed_run.h"
@@ -128,11 +129,13 @@ int CopyThroughComponent(const std::filesystem::path& source, const std::filesys
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  if (argc < 2) {
-    std::cerr << "usage: component_copy_bench SOURCE\n";
-    return 2;
-  }
-  const std::string source = argv[1];
+  bench::CommandLine line(argc, argv,
+                          "usage: component_copy_bench SOURCE\n"
+                          "Times a copy of SOURCE one message at a time through the store "
+                          "component\nagainst cp of the same file.\n");
+  std::string source;
+  while (line.Next()) line.Positional(source, "SOURCE");
+  line.Require(!source.empty(), "SOURCE");
   const auto work =
       fs::temp_directory_path() / ("component_copy_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::cout << "component copy of " << copied << " messages " << copy.seconds << " s, cp "
             << cp.seconds << " s\n"
-            << "ratio to cp " << copy.seconds / cp.seconds << " (target at most 3)\n"
+            << "ratio to cp " << copy.seconds / cp.seconds << " (target at most 1.5)\n"
             << "peak memory " << usage.ru_maxrss / 1024.0 << " MB\n";
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "command_line.h"
 #include "component/store_component.h"
 #include "engines/date_range_split.h"
 #include "pst/messaging/messaging.h"
@@ -82,9 +83,26 @@ int Split(int argc, char** argv, const QString& source, const QString& output_di
   return result == 1 ? 0 : 1;
 }
 
-int Usage() {
-  std::cerr << "usage: date_range_split_bench SOURCE [--keep DIR]\n";
-  return 2;
+constexpr char kUsage[] =
+    "usage: date_range_split_bench SOURCE [--keep DIR]\n"
+    "Times a split of SOURCE into one file per date range (four ranges covering its\n"
+    "delivery dates) against cp of the same file; --keep leaves the new files in DIR.\n";
+
+struct Options {
+  std::string source;
+  std::string keep_dir;
+};
+
+Options ParseArguments(bench::CommandLine& line) {
+  Options options;
+  while (line.Next()) {
+    if (line.Is("--keep"))
+      options.keep_dir = line.Value();
+    else
+      line.Positional(options.source, "SOURCE");
+  }
+  line.Require(!options.source.empty(), "SOURCE");
+  return options;
 }
 
 }  // namespace
@@ -93,12 +111,13 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "--split")
     return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                  QDate::fromString(argv[4], Qt::ISODate), QDate::fromString(argv[5], Qt::ISODate));
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--keep")) return Usage();
+  bench::CommandLine line(argc, argv, kUsage);
+  const Options options = ParseArguments(line);
   const std::string self = fs::canonical("/proc/self/exe").string();
-  const std::string source = argv[1];
+  const std::string& source = options.source;
   const fs::path work =
       fs::temp_directory_path() / ("date_range_split_bench_" + std::to_string(getpid()));
-  const fs::path output = argc == 4 ? fs::path(argv[3]) : work / "split";
+  const fs::path output = options.keep_dir.empty() ? work / "split" : fs::path(options.keep_dir);
   fs::create_directories(work);
   fs::create_directories(output);
 
@@ -136,6 +155,6 @@ int main(int argc, char** argv) {
             << "file-per-range split " << split.seconds << " s, cp " << cp.seconds << " s\n"
             << "ratio to cp " << split.seconds / cp.seconds << "\n"
             << "peak memory " << split.peak_megabytes << " MB\n";
-  if (argc == 4) std::cout << "new files kept in " << output.string() << "\n";
+  if (!options.keep_dir.empty()) std::cout << "new files kept in " << output.string() << "\n";
   return 0;
 }

@@ -1,186 +1,165 @@
 // generate_pst: writes a synthetic PST file of about a given size through the
-// engine, for the copy benchmark and the kill test: messages with bodies,
-// recipients, a named property and attachments of mixed sizes, spread over
-// a few folders.
-//
-//   generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] [--folders N]
-//                [--senders N]
-//
-// The default size is 1 GB in 12 folders from 97 senders; one folder makes the
-// large folder that a copy must handle in linear time, and a few thousand
-// senders make the list the sender benchmark reads.
+// engine, for the benchmarks and the kill test. By default its messages look
+// like real mail (bench/mail_generator.h) in a folder tree nested 4 deep, one
+// folder of contacts among them, and folders of 10 to 100,000 messages; with
+// --simple, the older shape: small plain messages in 12 flat folders.
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "pst/messaging/messaging.h"
+#include "command_line.h"
+#include "mail_generator.h"
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] [--folders N]\n"
+    "                    [--senders N] [--simple]\n"
+    "Writes a PST file of about BYTES (1 GB by default) of generated mail: messages shaped\n"
+    "like real mail in N folders (40) nested 4 deep, of 10 to 100,000 messages each, from\n"
+    "N senders (97). --simple writes the older shape: plain messages in N (12) flat folders.\n";
+
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
-constexpr int kDefaultFolderCount = 12;
+constexpr int kDefaultFolderCount = 40;
+constexpr int kSimpleFolderCount = 12;
 constexpr int kDefaultSenderCount = 97;
 constexpr int kMessagesPerBatch = 64;
+constexpr int kDeepestFolder = 4;
+constexpr int kSmallestFolder = 10;
+constexpr int kLargestFolder = 100'000;
 
 struct Options {
   std::filesystem::path out;
   std::uint64_t size = kDefaultSize;
   pst::Format format = pst::Format::kUnicode;
   unsigned seed = 1;
-  int folders = kDefaultFolderCount;
+  int folders = 0;  // 0: the shape's default
   int senders = kDefaultSenderCount;
+  bool simple = false;
 };
 
-std::vector<std::byte> Utf16(const std::string& text) {
-  std::vector<std::byte> bytes;
-  for (char c : text) {
-    bytes.push_back(static_cast<std::byte>(c));
-    bytes.push_back(std::byte{0});
-  }
-  return bytes;
-}
-
-std::vector<std::byte> LittleEndian(std::uint64_t value, int size) {
-  std::vector<std::byte> bytes;
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::byte>(value >> (8 * i)));
-  return bytes;
-}
-
-pst::Property Text(std::uint16_t id, const std::string& text) {
-  return {(std::uint32_t{id} << 16) | 0x001F, Utf16(text), {}};
-}
-pst::Property Int32(std::uint16_t id, std::uint32_t value) {
-  return {(std::uint32_t{id} << 16) | 0x0003, LittleEndian(value, 4), {}};
-}
-pst::Property Time(std::uint16_t id, std::uint64_t filetime) {
-  return {(std::uint32_t{id} << 16) | 0x0040, LittleEndian(filetime, 8), {}};
-}
-
-class Generator {
- public:
-  Generator(unsigned seed, int senders) : random_(seed), senders_(senders) {}
-
-  pst::MessageContent Message(int index) {
-    pst::MessageContent message;
-    const std::string sender_number = std::to_string(index % senders_);
-    const std::uint64_t time = 132'000'000'000'000'000ull + std::uint64_t(index) * 600'000'000ull;
-    message.properties = {
-        Text(0x001A, "IPM.Note"),
-        Text(0x0037, "Generated message " + std::to_string(index)),
-        Text(0x0C1A, "Sender " + sender_number),
-        Text(0x0C1F, "sender" + sender_number + "@example.com"),
-        Text(0x0C1E, "SMTP"),
-        Time(0x0E06, time),
-        Time(0x0039, time - 50'000'000),
-        Int32(0x0E07, 0x1),
-        Text(0x1000, Words(Between(500, 20'000))),
-    };
-    pst::Property named = Text(0x8000, "generated");
-    named.name = pst::PropertyName{kPublicStrings, std::nullopt, u"X-Generated-By"};
-    message.properties.push_back(named);
-    const int recipients = Between(1, 4);
-    for (int r = 0; r < recipients; ++r)
-      message.recipients.push_back(
-          {Int32(0x3000, r), Int32(0x0C15, 1), Text(0x3001, "Recipient " + std::to_string(r)),
-           Text(0x3002, "SMTP"), Text(0x3003, "to" + std::to_string(r) + "@example.com")});
-    // Most mail has no attachment; a few have several.
-    const int attachments = Pick({50, 30, 15, 5});
-    for (int a = 0; a < attachments; ++a) message.attachments.push_back(Attachment(a));
-    return message;
-  }
-
- private:
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-
-  std::string Words(int length) {
-    static const char* kWords[] = {"mail ", "archive ", "quarterly ", "report ", "meeting ",
-                                   "the ",  "and ",     "budget ",    "please ", "review "};
-    std::string text;
-    while (static_cast<int>(text.size()) < length) text += kWords[Between(0, 9)];
-    return text;
-  }
-
-  // An index drawn with these weights.
-  int Pick(std::initializer_list<double> weights) {
-    return std::discrete_distribution<int>(weights)(random_);
-  }
-
-  pst::AttachmentContent Attachment(int index) {
-    // Mostly small files, now and then a large one: about 48 KB on average.
-    static const int kSizes[] = {2'000, 10'000, 40'000, 200'000, 1'000'000};
-    const int size = kSizes[Pick({40, 30, 20, 8, 2})];
-    std::vector<std::byte> data(size);
-    for (auto& b : data) b = static_cast<std::byte>(random_() & 0xFF);
-    const std::string name = "file" + std::to_string(index) + ".bin";
-    pst::AttachmentContent attachment;
-    attachment.properties = {
-        Int32(0x3705, 1),          Text(0x3704, name),
-        Text(0x3707, name),        Int32(0x0E20, static_cast<std::uint32_t>(size)),
-        Int32(0x370B, 0xFFFFFFFF), {0x37010102, std::move(data), {}}};
-    return attachment;
-  }
-
-  // PS_PUBLIC_STRINGS {00020329-0000-0000-C000-000000000046}, stored little-endian.
-  static constexpr std::array<std::byte, 16> kPublicStrings = {
-      std::byte{0x29}, std::byte{0x03}, std::byte{0x02}, std::byte{0},   std::byte{0}, std::byte{0},
-      std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},   std::byte{0}, std::byte{0},
-      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0x46}};
-  std::mt19937 random_;
-  int senders_;
+struct PlannedFolder {
+  pst::Nid nid = 0;
+  int depth = 1;
+  bool contacts = false;
+  double weight = 1;  // its share of the messages
+  int messages = 0;
 };
 
-bool ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--size" && i + 1 < argc)
-      options.size = std::stoull(argv[++i]);
-    else if (argument == "--format" && i + 1 < argc)
+std::u16string FolderName(int index) {
+  return u"Folder " + std::u16string(1, char16_t(u'A' + index % 26)) +
+         (index < 26 ? u"" : std::u16string(1, char16_t(u'0' + index / 26 % 10)));
+}
+
+// Folders under random earlier ones, none deeper than kDeepestFolder, each
+// with a weight drawn evenly on a log scale from kSmallestFolder to kLargestFolder.
+std::vector<PlannedFolder> AddFolderTree(pst::Store& store, int count, std::mt19937& random) {
+  std::vector<PlannedFolder> folders;
+  std::uniform_real_distribution<double> log_size(std::log(kSmallestFolder),
+                                                  std::log(kLargestFolder));
+  for (int f = 0; f < count; ++f) {
+    PlannedFolder folder;
+    std::vector<int> parents{-1};
+    for (int p = 0; p < f; ++p)
+      if (folders[p].depth < kDeepestFolder && !folders[p].contacts) parents.push_back(p);
+    const int parent = f < 3 ? -1 : parents[random() % parents.size()];
+    folder.depth = parent < 0 ? 1 : folders[parent].depth + 1;
+    folder.contacts = f == 1;
+    folder.weight = folder.contacts ? kSmallestFolder * 10 : std::exp(log_size(random));
+    folder.nid = store.AddFolder(parent < 0 ? store.root_folder() : folders[parent].nid,
+                                 folder.contacts ? u"Contacts" : FolderName(f),
+                                 folder.contacts ? u"IPF.Contact" : u"IPF.Note");
+    folders.push_back(folder);
+  }
+  return folders;
+}
+
+// The folder the next batch goes to: every folder first gets its smallest
+// size, then they fill by weight until full.
+PlannedFolder& NextFolder(std::vector<PlannedFolder>& folders, std::mt19937& random) {
+  for (auto& folder : folders)
+    if (folder.messages < kSmallestFolder) return folder;
+  std::vector<double> weights;
+  for (const auto& folder : folders)
+    weights.push_back(folder.messages < kLargestFolder ? folder.weight : 0);
+  return folders[std::discrete_distribution<int>(weights.begin(), weights.end())(random)];
+}
+
+int WriteRealisticMail(pst::Store& store, const Options& options) {
+  std::mt19937 random(options.seed);
+  auto folders =
+      AddFolderTree(store, options.folders ? options.folders : kDefaultFolderCount, random);
+  bench::MailGenerator generator(options.seed, options.senders);
+  int count = 0;
+  while (std::filesystem::file_size(options.out) < options.size) {
+    PlannedFolder& folder = NextFolder(folders, random);
+    const int batch_size =
+        std::min(folder.messages < kSmallestFolder ? kSmallestFolder : kMessagesPerBatch,
+                 kLargestFolder - folder.messages);
+    std::vector<pst::MessageContent> batch;
+    for (int i = 0; i < batch_size; ++i, ++count)
+      batch.push_back(generator.Message(
+          folder.contacts ? bench::MailKind::kContact : generator.NextKind(), count));
+    folder.messages += batch_size;
+    store.WriteMessages(folder.nid, std::move(batch));
+  }
+  return count;
+}
+
+int WriteSimpleMail(pst::Store& store, const Options& options) {
+  std::vector<pst::Nid> folders;
+  for (int f = 0, n = options.folders ? options.folders : kSimpleFolderCount; f < n; ++f)
+    folders.push_back(store.AddFolder(store.root_folder(), FolderName(f), u"IPF.Note"));
+  bench::MailGenerator generator(options.seed, options.senders);
+  int count = 0;
+  while (std::filesystem::file_size(options.out) < options.size) {
+    // One batch per folder in turn.
+    std::vector<pst::MessageContent> batch;
+    for (int i = 0; i < kMessagesPerBatch; ++i) batch.push_back(generator.SimpleMessage(count++));
+    store.WriteMessages(folders[(count / kMessagesPerBatch) % folders.size()], std::move(batch));
+  }
+  return count;
+}
+
+Options ParseArguments(bench::CommandLine& line) {
+  Options options;
+  while (line.Next()) {
+    if (line.Is("--size"))
+      options.size = std::stoull(line.Value());
+    else if (line.Is("--format"))
       options.format =
-          std::string(argv[++i]) == "ansi" ? pst::Format::kAnsi : pst::Format::kUnicode;
-    else if (argument == "--seed" && i + 1 < argc)
-      options.seed = std::stoul(argv[++i]);
-    else if (argument == "--folders" && i + 1 < argc)
-      options.folders = std::max(1, std::stoi(argv[++i]));
-    else if (argument == "--senders" && i + 1 < argc)
-      options.senders = std::max(1, std::stoi(argv[++i]));
-    else if (options.out.empty())
-      options.out = argument;
+          line.Choice({"unicode", "ansi"}) == 1 ? pst::Format::kAnsi : pst::Format::kUnicode;
+    else if (line.Is("--seed"))
+      options.seed = std::stoul(line.Value());
+    else if (line.Is("--folders"))
+      options.folders = std::max(1, std::stoi(line.Value()));
+    else if (line.Is("--senders"))
+      options.senders = std::max(1, std::stoi(line.Value()));
+    else if (line.Is("--simple"))
+      options.simple = true;
     else
-      return false;
+      line.Positional(options.out, "OUT");
   }
-  return !options.out.empty();
+  line.Require(!options.out.empty(), "OUT");
+  return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::cerr << "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] "
-                 "[--folders N] [--senders N]\n";
-    return 2;
-  }
+  bench::CommandLine line(argc, argv, kUsage);
+  const Options options = ParseArguments(line);
   try {
     auto store = pst::Store::Create(
         options.out, {options.format, pst::Encryption::kCompressible, u"Generated", u""});
     store->Publish();  // written where its size is watched
-    std::vector<pst::Nid> folders;
-    for (int f = 0; f < options.folders; ++f)
-      folders.push_back(store->AddFolder(store->root_folder(),
-                                         u"Folder " + std::u16string(1, u'A' + f), u"IPF.Note"));
-    Generator generator(options.seed, options.senders);
-    int count = 0;
-    while (std::filesystem::file_size(options.out) < options.size) {
-      // One batch per folder in turn.
-      std::vector<pst::MessageContent> batch;
-      for (int i = 0; i < kMessagesPerBatch; ++i) batch.push_back(generator.Message(count++));
-      store->WriteMessages(folders[(count / kMessagesPerBatch) % options.folders], std::move(batch));
-    }
+    const int count =
+        options.simple ? WriteSimpleMail(*store, options) : WriteRealisticMail(*store, options);
     store->Publish();
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;

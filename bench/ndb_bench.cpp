@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "pst/ndb/ndb.h"
 
 namespace {
@@ -54,8 +54,19 @@ std::span<const std::byte> Bytes(std::size_t size, unsigned seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::uint64_t megabytes = argc > 1 && argv[1][0] != '-' ? std::stoull(argv[1]) : 1024;
-  const bool ansi = argc > 1 && std::strcmp(argv[argc - 1], "--ansi") == 0;
+  bench::CommandLine line(argc, argv,
+                          "usage: ndb_bench [MEGABYTES] [--ansi]\n"
+                          "Writes MEGABYTES (1024) through the node database alone, reads them "
+                          "back,\nand times both against cp of the same file.\n");
+  std::string size;
+  bool ansi = false;
+  while (line.Next()) {
+    if (line.Is("--ansi"))
+      ansi = true;
+    else
+      line.Positional(size, "MEGABYTES");
+  }
+  const std::uint64_t megabytes = size.empty() ? 1024 : std::stoull(size);
   const auto dir =
       std::filesystem::temp_directory_path() / ("ndb_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "command_line.h"
 #include "pst/messaging/messaging.h"
 #include "timed_run.h"
 
@@ -67,18 +68,23 @@ std::vector<std::u16string> SplitPasswords(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: read_bench DIR [--passwords P1,P2,...] [--rounds N]\n";
-    return 2;
-  }
+  bench::CommandLine line(argc, argv,
+                          "usage: read_bench DIR [--passwords P1,P2,...] [--rounds N]\n"
+                          "Times reading every PST file in DIR against pffexport -m items.\n");
+  std::string directory;
   std::vector<std::u16string> passwords;
   int rounds = 5;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--passwords") passwords = SplitPasswords(argv[i + 1]);
-    if (std::string(argv[i]) == "--rounds") rounds = std::stoi(argv[i + 1]);
+  while (line.Next()) {
+    if (line.Is("--passwords"))
+      passwords = SplitPasswords(line.Value());
+    else if (line.Is("--rounds"))
+      rounds = std::stoi(line.Value());
+    else
+      line.Positional(directory, "DIR");
   }
+  line.Require(!directory.empty(), "DIR");
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(argv[1]))
+  for (const auto& entry : fs::directory_iterator(directory))
     if (entry.path().extension() == ".pst") files.push_back(entry.path());
 
   std::vector<fs::path> readable;

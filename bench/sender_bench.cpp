@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include "command_line.h"
 #include "component/store_component.h"
 #include "engines/output_options.h"
 #include "engines/sender_enumeration.h"
@@ -85,19 +86,23 @@ bool SplitBySenders(const QString& source, const std::vector<engines::SenderRow>
   return engines::SplitBySender(page, options, senders) == 1;
 }
 
-bool Parse(int argc, char** argv, Arguments& arguments) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--list")
+constexpr char kUsage[] =
+    "usage: sender_bench SOURCE [--list] [--keep DIR]\n"
+    "Times listing the senders of SOURCE against cp of the same file; --list prints\n"
+    "them, --keep splits SOURCE by every sender found into DIR.\n";
+
+Arguments Parse(bench::CommandLine& line) {
+  Arguments arguments;
+  while (line.Next()) {
+    if (line.Is("--list"))
       arguments.list = true;
-    else if (argument == "--keep" && i + 1 < argc)
-      arguments.keep_dir = argv[++i];
-    else if (arguments.source.empty())
-      arguments.source = argument;
+    else if (line.Is("--keep"))
+      arguments.keep_dir = line.Value();
     else
-      return false;
+      line.Positional(arguments.source, "SOURCE");
   }
-  return !arguments.source.empty();
+  line.Require(!arguments.source.empty(), "SOURCE");
+  return arguments;
 }
 
 }  // namespace
@@ -105,11 +110,8 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--enumerate")
     return EnumerateOnly(argc, argv, QString::fromLocal8Bit(argv[2]));
-  Arguments arguments;
-  if (!Parse(argc, argv, arguments)) {
-    std::cerr << "usage: sender_bench SOURCE [--list] [--keep DIR]\n";
-    return 2;
-  }
+  bench::CommandLine line(argc, argv, kUsage);
+  const Arguments arguments = Parse(line);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const fs::path copy = fs::temp_directory_path() / ("sender_bench_" + std::to_string(getpid()));
 

@@ -1,7 +1,7 @@
 // single_split_bench: splits a PST file into one new file holding every folder,
 // through the whole engine (split engine, store wrappers, store component, PST
 // engine), and prints the ratio of its time to cp of the same file measured
-// in the same run (target: at most 3), and the split's peak memory. Given a
+// in the same run (target: at most 1.5), and the split's peak memory. Given a
 // smaller source too, it prints both peaks: memory should stay flat as the
 // source grows.
 //
@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include "command_line.h"
 #include "component/store_component.h"
 #include "engines/single_file_split.h"
 #include "split_job_support.h"
@@ -23,6 +24,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: single_split_bench SOURCE [SMALLER_SOURCE]\n"
+    "Times a split of SOURCE into one new file through the split engine against cp of\n"
+    "the same file; with SMALLER_SOURCE, compares the peak memory of both splits.\n";
 
 // The measured part, run in a child process of its own so its peak memory is its own.
 int Split(int argc, char** argv, const QString& source, const QString& output_dir) {
@@ -44,12 +50,16 @@ bench::Timed TimedSplit(const std::string& self, const std::string& source, cons
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--split")
     return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-  if (argc < 2) {
-    std::cerr << "usage: single_split_bench SOURCE [SMALLER_SOURCE]\n";
-    return 2;
+  bench::CommandLine line(argc, argv, kUsage);
+  std::string source, smaller;
+  while (line.Next()) {
+    if (source.empty())
+      line.Positional(source, "SOURCE");
+    else
+      line.Positional(smaller, "SMALLER_SOURCE");
   }
+  line.Require(!source.empty(), "SOURCE");
   const std::string self = fs::canonical("/proc/self/exe").string();
-  const std::string source = argv[1];
   const fs::path work =
       fs::temp_directory_path() / ("single_split_bench_" + std::to_string(getpid()));
   fs::create_directories(work);
@@ -69,12 +79,12 @@ int main(int argc, char** argv) {
   }
   std::cout << "source " << fs::file_size(source) << " bytes\n"
             << "single-file split " << split.seconds << " s, cp " << cp.seconds << " s\n"
-            << "ratio to cp " << split.seconds / cp.seconds << " (target at most 3)\n"
+            << "ratio to cp " << split.seconds / cp.seconds << " (target at most 1.5)\n"
             << "peak memory " << split.peak_megabytes << " MB\n";
-  if (argc >= 3) {
-    const bench::Timed smaller = TimedSplit(self, argv[2], work / "smaller");
-    std::cout << "peak memory on " << fs::file_size(argv[2]) << " bytes " << smaller.peak_megabytes
-              << " MB (flat when close to the peak above)\n";
+  if (!smaller.empty()) {
+    const bench::Timed smaller_split = TimedSplit(self, smaller, work / "smaller");
+    std::cout << "peak memory on " << fs::file_size(smaller) << " bytes "
+              << smaller_split.peak_megabytes << " MB (flat when close to the peak above)\n";
   }
   fs::remove_all(work);
   return 0;

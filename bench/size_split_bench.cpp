@@ -21,6 +21,7 @@
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
+#include "command_line.h"
 #include "component/store_component.h"
 #include "platform/platform.h"
 #include "res/resources.h"
@@ -39,19 +40,23 @@ struct Options {
   std::string keep_dir;
 };
 
-bool ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--limit-mb" && i + 1 < argc)
-      options.limit_mb = argv[++i];
-    else if (argument == "--keep" && i + 1 < argc)
-      options.keep_dir = argv[++i];
-    else if (options.source.empty())
-      options.source = argument;
+constexpr char kUsage[] =
+    "usage: size_split_bench SOURCE [--limit-mb N] [--keep DIR]\n"
+    "Times a split of SOURCE into files of at most N MB (200) through the size page\n"
+    "against cp of the same file; --keep leaves the new files in DIR.\n";
+
+Options ParseArguments(bench::CommandLine& line) {
+  Options options;
+  while (line.Next()) {
+    if (line.Is("--limit-mb"))
+      options.limit_mb = line.Value();
+    else if (line.Is("--keep"))
+      options.keep_dir = line.Value();
     else
-      return false;
+      line.Positional(options.source, "SOURCE");
   }
-  return !options.source.empty();
+  line.Require(!options.source.empty(), "SOURCE");
+  return options;
 }
 
 // The measured part, run in a child process of its own so its peak memory is its own.
@@ -104,11 +109,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--split")
     return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                  QString::fromLocal8Bit(argv[4]));
-  Options options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::cerr << "usage: size_split_bench SOURCE [--limit-mb N] [--keep DIR]\n";
-    return 2;
-  }
+  bench::CommandLine line(argc, argv, kUsage);
+  const Options options = ParseArguments(line);
   const std::string self = fs::canonical("/proc/self/exe").string();
   const fs::path work =
       fs::temp_directory_path() / ("size_split_bench_" + std::to_string(getpid()));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "com/text.h"
+#include "help_option.h"
 #include "pst/messaging/messaging.h"
 
 namespace {
@@ -23,6 +24,11 @@ struct Options {
   pst::CreateOptions create;
   std::u16string source_password;
 };
+
+constexpr char kUsage[] =
+    "usage: pstcopy SRC DST --format unicode|ansi --encryption none|compressible|high\n"
+    "               [--password P] [--source-password P]\n"
+    "Writes DST, a new PST file holding every folder and message of SRC.\n";
 
 bool ParseFormat(const std::string& text, pst::Format& format) {
   if (text == "unicode")
@@ -133,10 +139,13 @@ class TreeCopy {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (WantsHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   Options options;
   if (!ParseArguments(argc, argv, options)) {
-    std::cerr << "usage: pstcopy SRC DST --format unicode|ansi --encryption "
-                 "none|compressible|high [--password P] [--source-password P]\n";
+    std::cerr << kUsage;
     return 2;
   }
   try {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "com/text.h"
+#include "help_option.h"
 #include "pst/messaging/messaging.h"
 
 namespace {
@@ -216,6 +217,11 @@ int Check(const Options& options) {
   return problems.empty() ? 0 : 1;
 }
 
+constexpr char kUsage[] =
+    "usage: pstdump [--summary | --check] FILE [--password P]\n"
+    "Prints the folders and messages of a PST file; --summary prints counts only,\n"
+    "--check checks the whole file and prints one line per problem (exit code 1).\n";
+
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -236,9 +242,13 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (WantsHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   Options options;
   if (!ParseArguments(argc, argv, options)) {
-    std::cerr << "usage: pstdump [--summary | --check] FILE [--password P]\n";
+    std::cerr << kUsage;
     return 2;
   }
   try {
