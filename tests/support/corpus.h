@@ -1,0 +1,20 @@
+#pragma once
+
+// The real-world corpus: PST files written by Outlook and other tools, in the
+// folder PSTSPLIT_CORPUS_DIR names, or by default ../shared/samples beside the
+// project. Its suite runs only where the folder is present.
+
+#include <filesystem>
+#include <vector>
+
+#include "support/store_file.h"
+
+namespace testing_support {
+
+std::filesystem::path CorpusDir();
+
+// Every .pst file of the corpus folder by name, with the password its
+// README.md table gives; none when the folder is absent.
+std::vector<StoreFile> CorpusFiles();
+
+}  // namespace testing_support
