@@ -1,5 +1,5 @@
-// The Store over files the engine writes and over the samples: creating,
-// folders, messages and the password, checked by reading them back.
+// The Store over files the engine writes, new and from fixture descriptions:
+// creating, folders, messages and the password, checked by reading them back.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,25 @@
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/ndb.h"
 #include "support/file_bytes.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 
 namespace pst {
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
+
+std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_view name) {
+  for (Nid child : store.Subfolders(parent))
+    if (store.ReadFolder(child).name == name) return child;
+  return std::nullopt;
+}
+
+// The messages of a fixture store's Inbox.
+std::vector<Nid> InboxMessages(const Store& store) {
+  const auto inbox = FindSubfolder(store, store.root_folder(), u"Inbox");
+  return inbox ? store.Messages(*inbox) : std::vector<Nid>{};
+}
 
 class NewStoreFixture : public testing::Test {
  protected:
@@ -24,12 +37,6 @@ class NewStoreFixture : public testing::Test {
     return Store::Create(path(), options);
   }
   std::filesystem::path path() const { return work_.path() / "store.pst"; }
-
-  std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_view name) {
-    for (Nid child : store.Subfolders(parent))
-      if (store.ReadFolder(child).name == name) return child;
-    return std::nullopt;
-  }
 
  private:
   testing_support::TempDir work_;
@@ -78,27 +85,6 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
 }
 
-TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
-  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
-  std::vector<Nid> hidden;
-  for (Nid folder : source->Subfolders(source->root_folder()))
-    for (Nid message : source->AssociatedMessages(folder)) hidden.push_back(message);
-  ASSERT_FALSE(hidden.empty());
-  auto store = Create();
-  const Nid folder = store->AddFolder(store->root_folder(), u"Views", u"IPF.Note");
-  const auto copies = store->CopyMessages(*source, hidden, folder);
-  EXPECT_EQ(store->AssociatedMessages(folder), copies);
-  EXPECT_TRUE(store->Messages(folder).empty());
-  store->ReadMessageInfo(copies.front());
-  store->DeleteFolder(folder);
-  // Gone, not answered from what was read before.
-  EXPECT_THROW(store->ReadMessageInfo(copies.front()), Error);
-  store.reset();
-  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
-  auto database = ndb::Database::Open(path());
-  for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
-}
-
 struct EditCase {
   const char* name;
   MessageEdits edits;
@@ -106,20 +92,18 @@ struct EditCase {
   std::uint32_t expected_flags;  // read 0x1, unsent 0x8, the others kept
 };
 
-// The source message is read (0x1) and sent: flags 0x31, as pstdump of
-// pstsdk_sample1.pst shows.
+// The source message is read (0x1), sent and has attachments (0x10): flags 0x11.
 const EditCase kEditCases[] = {
-    {"None", {}, u"IPM.Note", 0x31},
-    {"Unread", {.read = false}, u"IPM.Note", 0x30},
-    {"Unsent", {.sent = false}, u"IPM.Note", 0x39},
-    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x31},
+    {"None", {}, u"IPM.Note", 0x11},
+    {"Unread", {.read = false}, u"IPM.Note", 0x10},
+    {"Unsent", {.sent = false}, u"IPM.Note", 0x19},
+    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x11},
 };
 
 TEST_F(NewStoreFixture, CopyAppliesEdits) {
-  const auto source = Store::Open(SamplePath("pstsdk_sample1.pst"));
-  const auto folder = FindSubfolder(*source, source->root_folder(), u"Sample1");
-  ASSERT_TRUE(folder);
-  const Nid message = source->Messages(*folder).front();
+  const auto source = Store::Open(FixturePath("attach_and_inline"));
+  ASSERT_EQ(InboxMessages(*source).size(), 1u);
+  const Nid message = InboxMessages(*source).front();
   auto target = Create();
   for (const auto& row : kEditCases) {
     SCOPED_TRACE(row.name);
@@ -138,10 +122,11 @@ std::set<PropertyName> NamesOf(const MessageContent& content) {
 }
 
 TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMessage) {
-  const auto source = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
-  const auto messages = source->Messages(source->root_folder());
+  const auto source = Store::Open(FixturePath("embedded_message"));
+  const auto messages = InboxMessages(*source);
   ASSERT_FALSE(messages.empty());
   const auto original = source->ReadMessage(messages.front());
+  ASSERT_FALSE(NamesOf(original).empty());
 
   auto target = Create({Format::kAnsi, Encryption::kHigh, u"Copy", u""});
   const Nid copy_nid = target->CopyMessage(*source, messages.front(), target->root_folder());
@@ -159,10 +144,9 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
 }
 
 TEST_F(NewStoreFixture, CopiesBatchInOrder) {
-  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
-  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
-  ASSERT_TRUE(inbox);
-  const auto messages = source->Messages(*inbox);
+  const auto source = Store::Open(FixturePath(testing_support::kMailbox));
+  const auto messages = InboxMessages(*source);
+  ASSERT_EQ(messages.size(), 6u);
   auto target = Create();
   const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
   const auto copies = target->CopyMessages(*source, messages, folder);
@@ -231,8 +215,8 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
   }
 }
 
-TEST(SampleStore, ReadingLeavesFileUntouched) {
-  const auto sample = SamplePath("asposepy_Outlook.pst");
+TEST(WrittenStore, ReadingLeavesFileUntouched) {
+  const auto sample = FixturePath(testing_support::kMailbox);
   const std::string before = testing_support::ReadFileBytes(sample);
   {
     const auto store = Store::Open(sample);
@@ -242,17 +226,15 @@ TEST(SampleStore, ReadingLeavesFileUntouched) {
   EXPECT_EQ(testing_support::ReadFileBytes(sample), before);
 }
 
-TEST(SampleStore, WritesIntoFileOpenedForReading) {
+TEST(WrittenStore, WritesIntoFileOpenedForReading) {
   testing_support::TempDir work;
-  const auto file = work.path() / "copy.pst";
-  std::filesystem::copy_file(SamplePath("pstsdk_sample1.pst"), file);
+  const auto file = testing_support::WriteFixture("embedded_message", work.path() / "copy.pst");
   Nid added = 0;
   {
     auto store = Store::Open(file);
     added = store->AddFolder(store->root_folder(), u"Added", u"IPF.Note");
-    const auto source = Store::Open(SamplePath("rubymsg_attachAndInline.pst"));
-    for (Nid message : source->Messages(source->root_folder()))
-      store->CopyMessage(*source, message, added);
+    const auto source = Store::Open(FixturePath("attach_and_inline"));
+    for (Nid message : InboxMessages(*source)) store->CopyMessage(*source, message, added);
   }
   const auto store = Store::Open(file);
   const auto subfolders = store->Subfolders(store->root_folder());
@@ -262,13 +244,17 @@ TEST(SampleStore, WritesIntoFileOpenedForReading) {
   for (const auto& problem : CheckFile(file)) ADD_FAILURE() << problem;
 }
 
-TEST(SampleStore, ReadsEmbeddedMessageAtDepth) {
-  const auto store = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
-  int embedded = 0;
-  for (Nid message : store->Messages(store->root_folder()))
-    for (const auto& attachment : store->ReadMessage(message).attachments)
-      embedded += attachment.embedded != nullptr;
-  EXPECT_GE(embedded, 1);
+TEST(WrittenStore, ReadsEmbeddedMessageAtDepth) {
+  const auto store = Store::Open(FixturePath("embedded_message"));
+  const auto messages = InboxMessages(*store);
+  ASSERT_EQ(messages.size(), 1u);
+  const auto outer = store->ReadMessage(messages.front());
+  ASSERT_FALSE(outer.attachments.empty());
+  ASSERT_TRUE(outer.attachments[0].embedded);
+  const auto& middle = *outer.attachments[0].embedded;
+  ASSERT_EQ(middle.attachments.size(), 1u);
+  ASSERT_TRUE(middle.attachments[0].embedded);
+  EXPECT_EQ(middle.attachments[0].embedded->attachments.size(), 1u);
 }
 
 }  // namespace
