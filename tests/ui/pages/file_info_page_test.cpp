@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
 struct FactsCase {
   const char* name;
@@ -58,16 +58,16 @@ TEST_F(FileInfoPage, ShowsTheSharedFactsAsText) {
 }
 
 TEST_F(FileInfoPage, PathLinkShowsTheFileInTheFileManager) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<QWidget>(res::file_info::kPathLink));
-  EXPECT_EQ(desktop_.shown_files(), QStringList{PathText(SamplePath("gopst_32-bit.pst"))});
+  EXPECT_EQ(desktop_.shown_files(), QStringList{PathText(FixturePath("ansi_appointment"))});
   EXPECT_TRUE(info->IsVisible());
 }
 
 TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kBack));
@@ -77,7 +77,7 @@ TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
 }
 
 TEST_F(FileInfoPage, NextOpensAFreshSplitOptionPageEachTime) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));

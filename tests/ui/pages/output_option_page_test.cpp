@@ -16,6 +16,7 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
@@ -28,8 +29,6 @@ namespace fs = std::filesystem;
 namespace ids = res::output_option;
 using testing_support::FolderItemCounts;
 using ui_driver::ChooseMenuItem;
-
-constexpr char kSample[] = "asposepy_Outlook.pst";
 
 class OutputOptionPage : public SplitWizardTest {
  protected:
@@ -56,7 +55,7 @@ class OutputOptionPage : public SplitWizardTest {
   // From the main page to the output-option page of a single file of Inbox and
   // Sent Items, its options picked (no password, the encryption row given).
   SingleFileJob OpenSingleFileJob(int encryption_row) {
-    auto& options = OpenSplitOptions(kSample);
+    auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
     TickOnly(options, {"Inbox", "Sent Items"});
     auto& page = ChooseMode(options, res::split_option::kSinglePst);
     PickOptions(page, "", encryption_row);
@@ -102,7 +101,7 @@ class OutputOptionPage : public SplitWizardTest {
 };
 
 TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox", "Sent Items"});
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   PickOptions(page, "pw", 2);
@@ -128,7 +127,7 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
 }
 
 TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox", "Sent Items", "Contacts"});
   auto& page = ChooseMode(options, res::split_option::kSeparateFolders);
   PickOptions(page, "", 0);
@@ -234,7 +233,7 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
   constexpr Row kRows[] = {{0, "No Encryption", "none"},
                            {1, "Compressed Encryption", "compressible"},
                            {2, "Best Encryption", "high"}};
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Contacts"});
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.text);
@@ -256,7 +255,7 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
 }
 
 TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 1; }));
@@ -274,7 +273,7 @@ TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
 }
 
 TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kUnicode).IsChecked());
   EXPECT_FALSE(page.Control<platform::RadioButton>(ids::kAnsi).IsChecked());
@@ -301,7 +300,7 @@ TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
       {"blanks around", "  " + folder + " ", folder},
       {"not a folder", file, "typed"},
   };
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   auto& destination = page.Control<platform::Edit>(ids::kDestination);
   for (const Pick& pick : kPicks) {
@@ -332,7 +331,7 @@ TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
       {"sender", SplitMode::BySender, "SenderEmailIDBased_", "SenderEmailIDBased.pst"},
       {"date range", SplitMode::ByDateRange, "DateRangeBased_", "DateRangeBased.pst"},
   };
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox"});
   ui_driver::Click(
       &options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection

@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
 // Saves a picture of the window when PSTSPLIT_SCREENSHOT_DIR names a folder, to look at.
 void SaveScreenshot(const platform::Dialog& dialog, const QString& name) {
@@ -27,7 +27,7 @@ void SaveScreenshot(const platform::Dialog& dialog, const QString& name) {
 using SourceOpeningLook = SourceOpening;
 
 TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
-  const QString path = PathText(SamplePath("pst2john_2003_compressable-encryption_quickquick.pst"));
+  const QString path = PathText(FixturePath("compressible_encryption"));
   TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit), path);
   EXPECT_FALSE(page_.window()->grab().isNull());
   SaveScreenshot(page_, "main_page_with_path");
@@ -46,7 +46,7 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
 }
 
 TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
-  OpenSample("pstsdk_sample1.pst");
+  OpenFixture("attach_and_inline");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));

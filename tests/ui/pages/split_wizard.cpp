@@ -9,6 +9,7 @@
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/split_option_template.h"
+#include "support/fixture_catalog.h"
 #include "ui/pages/file_info_page.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/split_option_page.h"
@@ -37,9 +38,18 @@ SplitWizardTest::SplitWizardTest() {
 
 SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenFixtureSplitOptions(const std::string& name) {
+  return OpenSplitOptionsOf(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
+}
+
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
-  source_ = temp_.path() / sample;
-  fs::copy_file(testing_support::SamplePath(sample), source_);
+  const fs::path copy = temp_.path() / sample;
+  fs::copy_file(testing_support::SamplePath(sample), copy);
+  return OpenSplitOptionsOf(copy);
+}
+
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptionsOf(const fs::path& source) {
+  source_ = source;
   source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
   path.clear();
