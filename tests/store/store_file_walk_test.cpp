@@ -12,11 +12,6 @@
 
 using store_test::WalkFolders;
 
-void StoreFileWalk::SetUp() {
-  if (!testing_support::PffinfoOpens(GetParam().Path()))
-    GTEST_SKIP() << "damaged: pffinfo cannot open it";
-}
-
 TEST_P(StoreFileWalk, OpensAndItsFolderWalkCountsWhatPffexportCounts) {
   const auto file = GetParam().Path();
   const QString path = QString::fromStdString(file.string());

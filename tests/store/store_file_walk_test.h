@@ -8,9 +8,7 @@
 #include "component_session.h"
 #include "support/store_file.h"
 
-// Files that pffinfo cannot open are left out.
 class StoreFileWalk : public testing::TestWithParam<testing_support::StoreFile> {
  protected:
-  void SetUp() override;
   store_test::ComponentThread thread_;
 };

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "pst/ndb/ndb.h"
+
 namespace testing_support {
 namespace {
 
@@ -54,6 +56,19 @@ std::vector<StoreFile> CorpusFiles() {
   std::sort(files.begin(), files.end(),
             [](const StoreFile& a, const StoreFile& b) { return a.name < b.name; });
   return files;
+}
+
+std::vector<StoreFile> OpenableCorpusFiles() {
+  std::vector<StoreFile> openable;
+  for (auto& file : CorpusFiles()) {
+    try {
+      pst::ndb::Database::Open(file.corpus_path);
+      openable.push_back(std::move(file));
+    } catch (const pst::Error&) {
+      continue;  // a damaged file: StoreFileOpening judges it
+    }
+  }
+  return openable;
 }
 
 }  // namespace testing_support

@@ -17,4 +17,8 @@ std::filesystem::path CorpusDir();
 // README.md table gives; none when the folder is absent.
 std::vector<StoreFile> CorpusFiles();
 
+// The corpus files whose node database opens. The others are left to the
+// check that compares opening with pffinfo's.
+std::vector<StoreFile> OpenableCorpusFiles();
+
 }  // namespace testing_support

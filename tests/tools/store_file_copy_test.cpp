@@ -140,11 +140,6 @@ void PrintTo(const CopyCase& row, std::ostream* out) {
   *out << row.file.name << " " << row.format << " " << row.encryption;
 }
 
-void StoreFileCopy::SetUp() {
-  if (!testing_support::PffinfoOpens(GetParam().file.Path()))
-    GTEST_SKIP() << "damaged: pffinfo cannot open it";
-}
-
 TEST_P(StoreFileCopy, CopyIsSoundAndDumpsLikeItsSource) {
   const auto& row = GetParam();
   testing_support::TempDir work;

@@ -26,10 +26,6 @@ std::string CopyCaseName(const testing::TestParamInfo<CopyCase>& info);
 // Names the row in test output instead of dumping its fields.
 void PrintTo(const CopyCase& row, std::ostream* out);
 
-// Files that pffinfo cannot open are left out.
-class StoreFileCopy : public testing::TestWithParam<CopyCase> {
- protected:
-  void SetUp() override;
-};
+class StoreFileCopy : public testing::TestWithParam<CopyCase> {};
 
 }  // namespace tools_test

@@ -45,11 +45,6 @@ void Collect(const pst::Store& store, pst::Nid folder, const std::string& path, 
 
 }  // namespace
 
-void StoreFileReading::SetUp() {
-  if (!testing_support::PffinfoOpens(GetParam().Path()))
-    GTEST_SKIP() << "damaged: pffinfo cannot open it";
-}
-
 TEST_P(StoreFileReading, MatchesPffExportAndReadpst) {
   const auto path = GetParam().Path();
   const auto store = pst::Store::Open(path, com::FromUtf8(GetParam().password));

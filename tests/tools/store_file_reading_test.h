@@ -9,10 +9,6 @@
 
 namespace tools_test {
 
-// Files that pffinfo cannot open are left out.
-class StoreFileReading : public testing::TestWithParam<testing_support::StoreFile> {
- protected:
-  void SetUp() override;
-};
+class StoreFileReading : public testing::TestWithParam<testing_support::StoreFile> {};
 
 }  // namespace tools_test

@@ -5,7 +5,6 @@
 
 #include "database_node.h"
 #include "heap_walk.h"
-#include "support/pffinfo_reading.h"
 
 namespace pst::ltp {
 namespace {
@@ -16,11 +15,7 @@ constexpr std::uint16_t kDisplayName = 0x3001;
 
 }  // namespace
 
-void StoreFileContexts::SetUp() {
-  const auto path = GetParam().Path();
-  if (!testing_support::PffinfoOpens(path)) GTEST_SKIP() << "damaged: pffinfo cannot open it";
-  database_ = ndb::Database::Open(path);
-}
+void StoreFileContexts::SetUp() { database_ = ndb::Database::Open(GetParam().Path()); }
 
 TEST_P(StoreFileContexts, MessageStoreHasADisplayName) {
   std::unique_ptr<NodeSource> node = OpenDatabaseNode(*database_, kMessageStore);

@@ -21,11 +21,6 @@ std::uint32_t FileCrc(const std::filesystem::path& path) {
 
 }  // namespace
 
-void StoreFileDatabase::SetUp() {
-  if (!testing_support::PffinfoOpens(GetParam().Path()))
-    GTEST_SKIP() << "damaged: pffinfo cannot open it";
-}
-
 TEST_P(StoreFileDatabase, OpensWithTheFormatAndEncryptionPffinfoReports) {
   const auto path = GetParam().Path();
   const auto info = testing_support::ReadPffInfo(path);

@@ -9,11 +9,7 @@
 
 namespace pst::ndb {
 
-// Files that pffinfo cannot open are left to StoreFileOpening.
-class StoreFileDatabase : public ::testing::TestWithParam<testing_support::StoreFile> {
- protected:
-  void SetUp() override;
-};
+class StoreFileDatabase : public ::testing::TestWithParam<testing_support::StoreFile> {};
 
 // A file opens exactly when pffinfo opens it, and a damaged one is refused
 // with a clear error.
