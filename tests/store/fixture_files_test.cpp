@@ -27,7 +27,7 @@ QString FixturePath(const char* name) {
 
 struct PasswordCase {
   const char* name;
-  const char* sample;
+  const char* fixture;
   const char* password;
 };
 
@@ -48,11 +48,11 @@ TEST_P(WrongPassword, RaisesStatus8004011D) {
   const PasswordCase& row = GetParam();
   auto session = store_test::NewSession();
   try {
-    store_test::OpenSource(*session, FixturePath(row.sample), row.password);
+    store_test::OpenSource(*session, FixturePath(row.fixture), row.password);
     FAIL() << "opened";
   } catch (const RdoDispatchException& error) {
     EXPECT_EQ(error.m_scError, 0x8004011Du);
-    EXPECT_TRUE(error.m_strDescription.contains(row.sample)) << error.what();
+    EXPECT_TRUE(error.m_strDescription.contains(row.fixture)) << error.what();
   }
   EXPECT_FALSE(session->IsLoggedOn());
   ReleaseDispatchObject(std::move(session));

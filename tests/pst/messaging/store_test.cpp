@@ -216,14 +216,14 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
 }
 
 TEST(WrittenStore, ReadingLeavesFileUntouched) {
-  const auto sample = FixturePath(testing_support::kMailbox);
-  const std::string before = testing_support::ReadFileBytes(sample);
+  const auto file = FixturePath(testing_support::kMailbox);
+  const std::string before = testing_support::ReadFileBytes(file);
   {
-    const auto store = Store::Open(sample);
+    const auto store = Store::Open(file);
     for (Nid folder : store->Subfolders(store->root_folder()))
       for (Nid message : store->Messages(folder)) store->ReadMessage(message);
   }
-  EXPECT_EQ(testing_support::ReadFileBytes(sample), before);
+  EXPECT_EQ(testing_support::ReadFileBytes(file), before);
 }
 
 TEST(WrittenStore, WritesIntoFileOpenedForReading) {
