@@ -26,17 +26,6 @@ std::u16string Numbered(std::u16string_view stem, int number) {
   return std::u16string(stem) + std::u16string(digits.begin(), digits.end());
 }
 
-FixtureMessage Mail(std::u16string subject, pst::FileTime delivered) {
-  FixtureMessage mail;
-  mail.subject = std::move(subject);
-  mail.sender_name = u"Pat Sender";
-  mail.sender_address = u"pat.sender@example.com";
-  mail.delivery_time = mail.submit_time = mail.creation_time = delivered;
-  mail.body = u"Body of " + mail.subject;
-  mail.recipients = {{u"Robin Reader", u"robin.reader@example.com"}};
-  return mail;
-}
-
 // PS_PUBLIC_STRINGS {00020329-0000-0000-C000-000000000046} as stored.
 constexpr std::array<std::byte, 16> kPublicStrings = {
     std::byte{0x29}, std::byte{0x03}, std::byte{0x02}, std::byte{0},   std::byte{0}, std::byte{0},
@@ -107,16 +96,15 @@ FixtureStore ProtectedWithAttachments() {
   return store;
 }
 
-FixtureMessage MailboxMail(std::u16string subject, pst::FileTime delivered,
-                           pst::FileTime submitted) {
-  FixtureMessage mail;
-  mail.subject = std::move(subject);
-  mail.sender_name = u"Saqib Razzaq";
-  mail.sender_address = u"saqib.razzaq@xp.local";
-  mail.delivery_time = delivered;
-  mail.submit_time = mail.creation_time = submitted;
-  mail.body = u"Text of \"" + mail.subject + u"\".";
-  mail.recipients = {{u"Saqib Razzaq", u"saqib.razzaq@xp.local"}};
+// The mailbox's one person, who sent every item.
+constexpr char16_t kMailboxOwner[] = u"Saqib Razzaq";
+constexpr char16_t kMailboxAddress[] = u"saqib.razzaq@xp.local";
+
+FixtureMessage MailboxMail(std::u16string_view subject, pst::FileTime delivered) {
+  FixtureMessage mail = Mail(subject, delivered);
+  mail.sender_name = kMailboxOwner;
+  mail.sender_address = kMailboxAddress;
+  mail.recipients = {{kMailboxOwner, kMailboxAddress}};
   return mail;
 }
 
@@ -132,10 +120,10 @@ std::vector<FixtureMessage> MailboxMails(const int (&delivered)[5][3]) {
   std::vector<FixtureMessage> mails;
   for (int i = 0; i < 5; ++i) {
     const auto time = On21June2011(delivered[i][0], delivered[i][1], delivered[i][2]);
-    mails.push_back(MailboxMail(subjects[i], time, time));
+    mails.push_back(MailboxMail(subjects[i], time));
   }
-  auto embedded = std::make_shared<FixtureMessage>(
-      MailboxMail(u"message 1", On21June2011(23, 46, 39), On21June2011(23, 46, 39)));
+  auto embedded =
+      std::make_shared<FixtureMessage>(MailboxMail(u"message 1", On21June2011(23, 46, 39)));
   mails[2].attachments = {{.embedded = embedded}, {.embedded = embedded}};
   mails[3].html_body = "<html><body>";
   for (int a = 1; a <= 12; ++a) {
@@ -158,14 +146,14 @@ FixtureStore Mailbox() {
       {23, 47, 0}, {23, 47, 0}, {23, 48, 0}, {23, 49, 0}, {23, 51, 0}};
   FixtureFolder inbox{.name = u"Inbox", .messages = MailboxMails(kInboxTimes)};
   const auto second = On21June2011(23, 47, 1);
-  inbox.messages.insert(inbox.messages.begin() + 1, MailboxMail(u"message 2", second, second));
+  inbox.messages.insert(inbox.messages.begin() + 1, MailboxMail(u"message 2", second));
   inbox.subfolders = {{.name = u"SubInbox"}};
   FixtureFolder sent{.name = u"Sent Items", .messages = MailboxMails(kSentTimes)};
-  FixtureMessage contact = Contact(u"Saqib Razzaq", u"saqib.razzaq@xp.local");
+  FixtureMessage contact = Contact(kMailboxOwner, kMailboxAddress);
   FixtureMessage appointment = Appointment(u"Weekly meeting", On21June2011(23, 54, 43));
   for (auto* item : {&contact, &appointment}) {
-    item->sender_name = u"Saqib Razzaq";
-    item->sender_address = u"saqib.razzaq@xp.local";
+    item->sender_name = kMailboxOwner;
+    item->sender_address = kMailboxAddress;
   }
   contact.delivery_time = contact.submit_time = On21June2011(23, 53, 13);
   appointment.delivery_time = appointment.submit_time = On21June2011(23, 54, 43);
@@ -201,8 +189,8 @@ FixtureStore ContactsAndList() {
   return store;
 }
 
-FixtureMessage OfClass(std::u16string message_class, std::u16string subject) {
-  FixtureMessage item = Mail(std::move(subject), kSomeDay);
+FixtureMessage OfClass(std::u16string message_class, std::u16string_view subject) {
+  FixtureMessage item = Mail(subject, kSomeDay);
   item.message_class = std::move(message_class);
   return item;
 }
@@ -299,12 +287,6 @@ const std::vector<std::pair<std::string, Describe>>& Catalog() {
   return catalog;
 }
 
-int ItemsIn(const FixtureFolder& folder) {
-  int items = static_cast<int>(folder.messages.size());
-  for (const auto& sub : folder.subfolders) items += ItemsIn(sub);
-  return items;
-}
-
 }  // namespace
 
 FixtureStore DescribeFixture(std::string_view name) {
@@ -347,12 +329,6 @@ std::filesystem::path WriteDamagedHeaderFixture(const std::filesystem::path& pat
   file.seekp(kReserved1);
   file.put(byte);
   return path;
-}
-
-int ItemCount(const FixtureStore& store) {
-  int items = 0;
-  for (const auto& folder : store.folders) items += ItemsIn(folder);
-  return items;
 }
 
 }  // namespace testing_support

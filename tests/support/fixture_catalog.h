@@ -31,16 +31,12 @@ std::filesystem::path WriteFixture(std::string_view name, const std::filesystem:
 // as a damaged file would; every reader must refuse it.
 std::filesystem::path WriteDamagedHeaderFixture(const std::filesystem::path& path);
 
-// Items in the visible folder tree (attached messages not counted).
-int ItemCount(const FixtureStore& store);
-
 // The mailbox fixture: Inbox 6 messages (and an empty subfolder SubInbox),
 // Sent Items 5, Contacts 1 contact, Calendar 1 appointment; every one from
-// kMailboxSender, delivered on 21 June 2011 between 23:46:39 and 23:54:43 UTC:
-// Inbox 23:46:39, 23:47:01, 23:47:23, 23:48:10, 23:49:22, 23:51:07; Sent Items
-// 23:47:00 twice, 23:48:00, 23:49:00, 23:51:00; Contacts 23:53:13; Calendar 23:54:43.
-// Its messages carry about 600 KB of attachments: by value, inline and attached messages.
+// "Saqib Razzaq" <saqib.razzaq@xp.local>, delivered on 21 June 2011 between
+// 23:46:39 and 23:54:43 UTC: Inbox 23:46:39, 23:47:01, 23:47:23, 23:48:10, 23:49:22, 23:51:07; Sent
+// Items 23:47:00 twice, 23:48:00, 23:49:00, 23:51:00; Contacts 23:53:13; Calendar 23:54:43. Its
+// messages carry about 600 KB of attachments: by value, inline and attached messages.
 inline constexpr char kMailbox[] = "mailbox";
-inline constexpr char kMailboxSender[] = "saqib.razzaq@xp.local";
 
 }  // namespace testing_support

@@ -277,22 +277,26 @@ pst::FileTime FileTimeOf(int year, int month, int day, int hour, int minute, int
   return duration_cast<seconds>(since_epoch).count() * 10'000'000;
 }
 
+FixtureMessage Mail(std::u16string_view subject, pst::FileTime delivered) {
+  FixtureMessage mail;
+  mail.subject = subject;
+  mail.sender_name = u"Pat Sender";
+  mail.sender_address = u"pat.sender@example.com";
+  mail.delivery_time = mail.submit_time = mail.creation_time = delivered;
+  mail.body = u"Body of " + mail.subject;
+  mail.recipients = {{u"Robin Reader", u"robin.reader@example.com"}};
+  return mail;
+}
+
 std::vector<FixtureMessage> NumberedMails(int count, std::u16string_view subject_stem,
                                           pst::FileTime delivered_first) {
   constexpr pst::FileTime kMinute = kHour / 60;
   std::vector<FixtureMessage> mails;
   for (int i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
-    FixtureMessage mail;
-    mail.subject =
-        std::u16string(subject_stem) + u" " + std::u16string(number.begin(), number.end());
-    mail.sender_name = u"Pat Sender";
-    mail.sender_address = u"pat.sender@example.com";
-    mail.delivery_time = delivered_first + (i - 1) * kMinute;
-    mail.submit_time = mail.creation_time = mail.delivery_time;
-    mail.body = u"Body of " + mail.subject;
-    mail.recipients = {{u"Robin Reader", u"robin.reader@example.com"}};
-    mails.push_back(std::move(mail));
+    mails.push_back(
+        Mail(std::u16string(subject_stem) + u" " + std::u16string(number.begin(), number.end()),
+             delivered_first + (i - 1) * kMinute));
   }
   return mails;
 }

@@ -88,8 +88,10 @@ void WriteFixtureStore(const std::filesystem::path& path, const FixtureStore& st
 pst::FileTime FileTimeOf(int year, int month, int day, int hour = 0, int minute = 0,
                          int second = 0);
 
-// count plain e-mails "<subject_stem> 1".. from one sender, delivered a minute
-// apart from delivered_first on, each with a body and one recipient.
+// A plain e-mail from Pat Sender to Robin Reader with a body, submitted,
+// created and delivered at one moment.
+FixtureMessage Mail(std::u16string_view subject, pst::FileTime delivered);
+// count such e-mails "<subject_stem> 1".., delivered a minute apart from delivered_first on.
 std::vector<FixtureMessage> NumberedMails(int count, std::u16string_view subject_stem,
                                           pst::FileTime delivered_first);
 
