@@ -4,9 +4,11 @@
 // a few folders.
 //
 //   generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] [--folders N]
+//                [--senders N]
 //
-// The default size is 1 GB in 12 folders; one folder makes the large folder
-// that a copy must handle in linear time.
+// The default size is 1 GB in 12 folders from 97 senders; one folder makes the
+// large folder that a copy must handle in linear time, and a few thousand
+// senders make the list the sender benchmark reads.
 
 #include <algorithm>
 #include <array>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
 constexpr int kDefaultFolderCount = 12;
+constexpr int kDefaultSenderCount = 97;
 constexpr int kMessagesPerBatch = 64;
 
 struct Options {
@@ -30,6 +33,7 @@ struct Options {
   pst::Format format = pst::Format::kUnicode;
   unsigned seed = 1;
   int folders = kDefaultFolderCount;
+  int senders = kDefaultSenderCount;
 };
 
 std::vector<std::byte> Utf16(const std::string& text) {
@@ -59,17 +63,17 @@ pst::Property Time(std::uint16_t id, std::uint64_t filetime) {
 
 class Generator {
  public:
-  explicit Generator(unsigned seed) : random_(seed) {}
+  Generator(unsigned seed, int senders) : random_(seed), senders_(senders) {}
 
   pst::MessageContent Message(int index) {
     pst::MessageContent message;
-    const std::string sender = "Sender " + std::to_string(index % 97);
+    const std::string sender_number = std::to_string(index % senders_);
     const std::uint64_t time = 132'000'000'000'000'000ull + std::uint64_t(index) * 600'000'000ull;
     message.properties = {
         Text(0x001A, "IPM.Note"),
         Text(0x0037, "Generated message " + std::to_string(index)),
-        Text(0x0C1A, sender),
-        Text(0x0C1F, "sender" + std::to_string(index % 97) + "@example.com"),
+        Text(0x0C1A, "Sender " + sender_number),
+        Text(0x0C1F, "sender" + sender_number + "@example.com"),
         Text(0x0C1E, "SMTP"),
         Time(0x0E06, time),
         Time(0x0039, time - 50'000'000),
@@ -127,6 +131,7 @@ class Generator {
       std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},   std::byte{0}, std::byte{0},
       std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0x46}};
   std::mt19937 random_;
+  int senders_;
 };
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -141,6 +146,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.seed = std::stoul(argv[++i]);
     else if (argument == "--folders" && i + 1 < argc)
       options.folders = std::max(1, std::stoi(argv[++i]));
+    else if (argument == "--senders" && i + 1 < argc)
+      options.senders = std::max(1, std::stoi(argv[++i]));
     else if (options.out.empty())
       options.out = argument;
     else
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) {
     std::cerr << "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] "
-                 "[--folders N]\n";
+                 "[--folders N] [--senders N]\n";
     return 2;
   }
   try {
@@ -165,7 +172,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < options.folders; ++f)
       folders.push_back(store->AddFolder(store->root_folder(),
                                          u"Folder " + std::u16string(1, u'A' + f), u"IPF.Note"));
-    Generator generator(options.seed);
+    Generator generator(options.seed, options.senders);
     int count = 0;
     while (std::filesystem::file_size(options.out) < options.size) {
       // One batch per folder in turn.

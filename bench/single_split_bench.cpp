@@ -15,72 +15,21 @@
 
 #include <QCoreApplication>
 
-#include "com/apartment.h"
 #include "component/store_component.h"
-#include "engines/job_page.h"
-#include "engines/output_options.h"
 #include "engines/single_file_split.h"
-#include "engines/store_session.h"
-#include "store/pst_store_format.h"
-#include "store/rdo_folders.h"
+#include "split_job_support.h"
 #include "timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every folder below `folder`, as the split-option page selects them when all are ticked.
-void AddFolderPaths(const RdoFolder& folder, QStringList& paths) {
-  paths.append(folder.GetFolderPath());
-  const RdoFolders subfolders(folder.GetFolders());
-  for (int i = 1; i <= subfolders.GetCount(); ++i)
-    AddFolderPaths(RdoFolder(subfolders.GetItem(com::Variant::UI4(i))), paths);
-}
-
-QStringList AllFolders(const QString& source) {
-  com::Initialize();
-  QStringList paths;
-  {
-    engines::StoreSession session;
-    if (session.Create()) {
-      session.OpenPstStore(source, com::Variant::I4(PstStoreFormat::KeepSource),
-                           com::Variant::Missing(), com::Variant::Missing(),
-                           com::Variant::Missing());
-      AddFolderPaths(engines::RootFolderOf(*session.get()), paths);
-    }
-  }
-  com::Uninitialize();
-  return paths;
-}
-
-// A page that shows nothing and never stops the job.
-class SilentPage : public engines::JobPage {
- public:
-  bool IsRunning() const override { return true; }
-  bool IsClosing() const override { return false; }
-  void ShowStatus(engines::ProgressLine) override {}
-  void SetStatus(engines::ProgressLine, const QString&) override {}
-  void ShowBar(engines::ProgressLine, bool) override {}
-  void SetBarRange(engines::ProgressLine, int) override {}
-  void SetBarPosition(engines::ProgressLine, int) override {}
-  void ShowMessage(const QString&) override {}
-  void EndRunningState() override { com::Uninitialize(); }
-  void ShowResults(const QString&, const QStringList&) override {}
-  void ReturnToMainPage() override {}
-};
-
 // The measured part, run in a child process of its own so its peak memory is its own.
 int Split(int argc, char** argv, const QString& source, const QString& output_dir) {
   QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
-  engines::JobOptions options;
-  options.source_path = source;
-  options.selected_folders = AllFolders(source);
-  options.output_dir = output_dir;
-  options.store_format = PstStoreFormat::Unicode;
-  options.encryption = engines::kEncryptionCompressible;
-  SilentPage page;
-  return engines::SplitToSinglePst(page, options) == 1 ? 0 : 1;
+  bench::SilentPage page;
+  return engines::SplitToSinglePst(page, bench::WholeSourceJob(source, output_dir)) == 1 ? 0 : 1;
 }
 
 bench::Timed TimedSplit(const std::string& self, const std::string& source, const fs::path& work) {

@@ -56,8 +56,7 @@ class MessageObject : public ComponentObject {
     }
     if (kind == CallKind::kMethod && id == kSave) {
       args.Expect(0);
-      Save();
-      return Variant();
+      return Variant::Bool(Save());
     }
     NoSuchMember(id, kind);
   }
@@ -135,10 +134,12 @@ class MessageObject : public ComponentObject {
     target->pending_->source = Source{store_, message_};
   }
 
-  // Writes a new message once; a stored message has nothing to write.
-  void Save() {
-    if (!pending_) return;
+  // Writes a new message once; a stored message has nothing to write. True when
+  // characters of the message became '?' in the file's 8-bit code page.
+  bool Save() {
+    if (!pending_) return false;
     const Pending& pending = *pending_;
+    const std::uint64_t lost_before = store_->store->messages_with_lost_characters();
     const pst::Nid saved = store_->Change([&](pst::Store& store) {
       if (!pending.source) return store.AddMessage(pending.folder, pending.edits);
       pst::MessageEdits edits = pending.edits;
@@ -148,6 +149,7 @@ class MessageObject : public ComponentObject {
     });
     pending_.reset();
     message_ = saved;
+    return store_->store->messages_with_lost_characters() != lost_before;
   }
 
   StorePtr store_;

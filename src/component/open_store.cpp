@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "component/ansi_code_page.h"
 #include "contract/store_contract.h"
 
 namespace component {
@@ -29,6 +30,7 @@ pst::CreateOptions NewFileOptions(const OpenRequest& request) {
   }
   options.display_name = request.display_name.value_or(request.path.stem().u16string());
   options.password = request.password.value_or(u"");
+  options.code_page = UserAnsiCodePage();
   return options;
 }
 
@@ -44,8 +46,9 @@ StorePtr Opened(std::unique_ptr<pst::Store> store, const OpenRequest& request, b
 
 StorePtr OpenExisting(const OpenRequest& request, bool writable) {
   try {
-    return Opened(pst::Store::Open(request.path, request.password.value_or(u"")), request,
-                  writable);
+    return Opened(
+        pst::Store::Open(request.path, request.password.value_or(u""), UserAnsiCodePage()), request,
+        writable);
   } catch (const pst::Error& error) {
     throw FileError(error, request.path, FileAction::kOpen);
   }

@@ -14,24 +14,26 @@
 
 namespace engines {
 
-namespace {
-
-// The copy of one item, in the order the component expects: add, copy, the two
-// flags, save.
-void CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
                  const QString& message_class) {
   const RdoMessage copy(target_items.Add(Text(message_class)));
   source.CopyTo(com::Variant::Object(copy.dispatch()));
   copy.SetCopiedFlag1(source.GetCopiedFlag1());
   copy.SetCopiedFlag2(source.GetCopiedFlag2());
-  copy.Save();
+  return copy.Save();
 }
 
 QString SavingStatus(int index, int count, const QString& subject) {
   return QStringLiteral("Saving email %1 from %2: ").arg(index).arg(count) + subject;
 }
 
-}  // namespace
+QString TargetFolderPath(const QString& folder_path, const QString& source_root_path,
+                         const RdoSession& output) {
+  QString target_path = folder_path;
+  if (!source_root_path.isEmpty())
+    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
+  return target_path;
+}
 
 ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
     : page_(page), lost_(lost), rule_(std::move(rule)) {}
@@ -52,9 +54,7 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
   const RdoItems source_items(RdoFolder(source.GetFolderByPath(folder_path)).GetItems());
   const int count = source_items.GetCount();
   if (count == 0) return;
-  QString target_path = folder_path;
-  if (!source_root_path.isEmpty())
-    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
+  const QString target_path = TargetFolderPath(folder_path, source_root_path, output);
   const RdoItems target_items(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
 
   // The wrappers swallow a failed save (a full ANSI file, a full disk): what
@@ -64,12 +64,12 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
   page_.SetBarRange(ProgressLine::kItem, count);
   for (int i = 1; i <= count && page_.IsRunning(); ++i) {
     const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
-    if (!rule_.passes || rule_.passes(message)) {
+    if (!rule_.passes || rule_.passes({folder_path, i, count, message})) {
       const QString message_class = message.GetMessageClass();
       page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
       ++tried;
       try {
-        CopyMessage(message, target_items, message_class);
+        if (CopyMessage(message, target_items, message_class)) lost_.NoteLostCharacters();
       } catch (const std::exception& error) {
         if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
         qCWarning(lcFailures) << "item" << i << "of" << folder_path

@@ -7,12 +7,29 @@
 
 #include "engines/message_filters.h"
 
+class RdoItems;
+class RdoMessage;
 class RdoSession;
 
 namespace engines {
 
 class JobPage;
 class LostItems;
+
+// The copy of one item into a folder's items, in the order the component
+// expects: add, copy, the two flags, save. True when the new file's code page
+// could not hold some of its text.
+bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+                 const QString& message_class);
+
+// "Saving email <index> from <count>: <subject>", the status of one item's copy.
+QString SavingStatus(int index, int count, const QString& subject);
+
+// The path of the folder in the new file (open in `output`) that stands where
+// folder_path stands in the source: source_root_path replaced by the new
+// file's root path.
+QString TargetFolderPath(const QString& folder_path, const QString& source_root_path,
+                         const RdoSession& output);
 
 // What a failed copy of one item does: the item is lost and the next one
 // follows, or the rest of the folder is left.

@@ -17,9 +17,7 @@ bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& sourc
     return false;
   }
   try {
-    source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
-                        com::Variant::Missing(), TextOrMissing(options.source_password),
-                        com::Variant::Missing());
+    OpenSource(source, options);
   } catch (const RdoDispatchException& error) {
     // No message: the pages before this one opened the source already.
     qCWarning(lcFailures) << "the source" << options.source_path
@@ -31,10 +29,18 @@ bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& sourc
   return false;
 }
 
-void ShowRegisterMessage(JobPage& page) {
-  page.ShowMessage(QStringLiteral(
-      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
-      "process, Ms Outlook version should be 32 bit."));
+void OpenSource(StoreSession& source, const JobOptions& options) {
+  source.OpenPstStore(options.source_path, com::Variant::I4(PstStoreFormat::KeepSource),
+                      com::Variant::Missing(), TextOrMissing(options.source_password),
+                      com::Variant::Missing());
 }
+
+QString RegisterMessage() {
+  return QStringLiteral(
+      "Saving process stopped,Please register \"Redemption.dll\" to process the saving "
+      "process, Ms Outlook version should be 32 bit.");
+}
+
+void ShowRegisterMessage(JobPage& page) { page.ShowMessage(RegisterMessage()); }
 
 }  // namespace engines

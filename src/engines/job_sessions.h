@@ -3,6 +3,8 @@
 // The start of every split job: the source opened in a session of its own and
 // an output session made for the new files.
 
+#include <QString>
+
 #include "engines/job_options.h"
 
 namespace engines {
@@ -16,7 +18,12 @@ class StoreSession;
 bool StartSessions(JobPage& page, const JobOptions& options, StoreSession& source,
                    StoreSession& output);
 
-// Tells the user the store component could not be created.
+// Opens the source read as it is in `source`, made by Create(). Raises
+// RdoDispatchException when it cannot be opened (a password missing or wrong).
+void OpenSource(StoreSession& source, const JobOptions& options);
+
+// What the user is told when the store component could not be created.
+QString RegisterMessage();
 void ShowRegisterMessage(JobPage& page);
 
 }  // namespace engines

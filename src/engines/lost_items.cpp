@@ -35,6 +35,12 @@ void LostItems::CountIn(const QString& path, const QString& password) {
 }
 
 void LostItems::Report(JobPage& page) const {
+  if (lost_characters_ > 0)
+    page.ShowMessage(
+        QStringLiteral("%1 item(s) lost characters that the ANSI file's code page cannot hold: "
+                       "each such character was saved as '?'. To keep every character, split "
+                       "into a Unicode PST file instead.")
+            .arg(lost_characters_));
   if (lost_ == 0) return;
   page.ShowMessage(
       QStringLiteral("%1 item(s) could not be copied into the new PST file(s). An ANSI PST "

@@ -22,14 +22,23 @@ class LostItems {
   // there; the next file starts its own tally.
   void CountIn(const QString& path, const QString& password);
 
-  int count() const { return lost_; }
+  // Items the job meant to copy that it never sent to any file.
+  void AddUnsent(int count) { lost_ += count; }
 
-  // Tells the user how many items could not be copied, if any.
+  // An item was saved with '?' for characters the new file's code page cannot hold.
+  void NoteLostCharacters() { ++lost_characters_; }
+
+  int count() const { return lost_; }
+  int lost_characters() const { return lost_characters_; }
+
+  // Tells the user how many items could not be copied, and how many lost
+  // characters, if any.
   void Report(JobPage& page) const;
 
  private:
   std::map<QString, int> tried_;
   int lost_ = 0;
+  int lost_characters_ = 0;
 };
 
 }  // namespace engines

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engines/sender_key.h"
 #include "store/rdo_message.h"
 
 namespace engines {
@@ -19,9 +20,8 @@ bool IsDateInAnyRange(platform::OleDateTime date, const std::vector<DateRange>& 
   return false;
 }
 
-bool IsSenderSelected(const QString& address, const QStringList& senders) {
-  // Exact: same length, same characters, same case.
-  return senders.contains(address, Qt::CaseSensitive);
+bool IsSenderSelected(const QString& address, const QSet<QString>& sender_keys) {
+  return sender_keys.contains(SenderKey(address));
 }
 
 platform::OleDateTime MessageDate(const RdoMessage& message) {
@@ -29,22 +29,26 @@ platform::OleDateTime MessageDate(const RdoMessage& message) {
   return platform::OleDateTime(primary != 0.0 ? primary : message.GetFallbackDate());
 }
 
-MessageFilter InDateRange(DateRange range) {
-  return [range](const RdoMessage& message) {
-    return IsDateInRange(MessageDate(message), range.dtStart, range.dtEnd);
+MessageFilter InDateRange(DateRange range, MessageDates& dates) {
+  return [range, &dates](const FolderItem& item) {
+    const platform::OleDateTime date = dates.DateOf(item.folder_path, item.index, item.count,
+                                                    [&] { return MessageDate(item.message); });
+    return IsDateInRange(date, range.dtStart, range.dtEnd);
   };
 }
 
 MessageFilter InAnyDateRange(std::vector<DateRange> ranges) {
-  return [ranges = std::move(ranges)](const RdoMessage& message) {
+  return [ranges = std::move(ranges)](const FolderItem& item) {
     // No range chosen: every item passes without its date being read.
-    return ranges.empty() || IsDateInAnyRange(MessageDate(message), ranges);
+    return ranges.empty() || IsDateInAnyRange(MessageDate(item.message), ranges);
   };
 }
 
-MessageFilter FromSelectedSenders(QStringList senders) {
-  return [senders = std::move(senders)](const RdoMessage& message) {
-    return IsSenderSelected(message.GetSenderEmailAddress(), senders);
+MessageFilter FromSelectedSenders(const QStringList& senders) {
+  QSet<QString> keys;
+  for (const QString& sender : senders) keys.insert(SenderKey(sender));
+  return [keys = std::move(keys)](const FolderItem& item) {
+    return IsSenderSelected(item.message.GetSenderEmailAddress(), keys);
   };
 }
 

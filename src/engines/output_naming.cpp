@@ -38,6 +38,16 @@ NewPstName FirstFreeStemName(const QString& output_dir, const QString& stem,
   return name;
 }
 
+NewPstName FirstFreeNumberedName(const QString& output_dir, const QString& stem,
+                                 const std::function<bool(const QString&)>& exists) {
+  for (int n = 0;; ++n) {
+    const QString numbered = stem + QString::number(n);
+    NewPstName name{output_dir + numbered + kPstExtension,
+                    UpperAsciiLetters(kDisplayNamePrefix + numbered)};
+    if (!exists(name.path)) return name;
+  }
+}
+
 QString LastFolderLevel(const QString& folder_path) {
   QString path = folder_path;
   path.replace(QStringLiteral("\\\\"),

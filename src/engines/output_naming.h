@@ -26,6 +26,12 @@ struct NewPstName {
 NewPstName FirstFreeStemName(const QString& output_dir, const QString& stem,
                              const std::function<bool(const QString&)>& exists);
 
+// The first of <dir><stem>0.pst, <dir><stem>1.pst ... that `exists` does not
+// report, display name "TARVIX_<STEM><n>": the files of a job that makes many.
+// Requires: output_dir ends with '/'.
+NewPstName FirstFreeNumberedName(const QString& output_dir, const QString& stem,
+                                 const std::function<bool(const QString&)>& exists);
+
 // The new file of one selected folder: named after the folder's last level,
 // display name that name plus ".PST". The folder name comes from the source
 // file, so in the file name it is made safe: it can never leave output_dir.

@@ -2,24 +2,18 @@
 
 namespace platform {
 
-DateTimePicker::DateTimePicker(int id, QWidget* parent)
-    : ControlBase(id, parent), time_of_day_(QTime::currentTime()) {
+DateTimePicker::DateTimePicker(int id, QWidget* parent) : ControlBase(id, parent) {
   setDisplayFormat(QStringLiteral("M/d/yyyy"));
   setCalendarPopup(true);
   setDate(QDate::currentDate());
 }
 
-OleDateTime DateTimePicker::Time() const {
-  return OnUiThread([&] { return OleDateTime::FromQDateTime(QDateTime(date(), time_of_day_)); });
+QDate DateTimePicker::Date() const {
+  return OnUiThread([&] { return date(); });
 }
 
-void DateTimePicker::SetTime(const OleDateTime& moment) {
-  OnUiThread([&] {
-    const QDateTime value = moment.ToQDateTime();
-    if (!value.isValid()) return;
-    time_of_day_ = value.time();
-    setDate(value.date());
-  });
+void DateTimePicker::SetDate(const QDate& day) {
+  OnUiThread([&] { setDate(day); });
 }
 
 }  // namespace platform

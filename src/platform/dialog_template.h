@@ -41,6 +41,7 @@ inline constexpr unsigned kWordEllipsis = 1u << 5;  // static text: "..." when t
 inline constexpr unsigned kCenter = 1u << 6;        // static text: centred
 inline constexpr unsigned kGroupStart = 1u << 7;    // radio button: starts a new group
 inline constexpr unsigned kCheckBoxes = 1u << 8;    // tree view, list view: check boxes
+inline constexpr unsigned kNumber = 1u << 9;        // edit: takes digits only, typed or pasted
 }  // namespace style
 
 // Id of a control that the code never addresses (a label, the banner).

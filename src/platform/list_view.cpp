@@ -17,9 +17,12 @@ ListView::ListView(int id, unsigned style, QWidget* parent) : ControlBase(id, pa
   header()->setStretchLastSection(false);
   check_boxes_ = (style & style::kCheckBoxes) != 0;
   connect(header(), &QHeaderView::sectionClicked, this, &ListView::headerClicked);
-  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-    if (column == 0 && check_boxes_) emit checkChanged(indexOfTopLevelItem(item));
-  });
+  // A text change is no tick: only changes of the check state are reported.
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+            if (!check_boxes_ || first.column() != 0 || !roles.contains(Qt::CheckStateRole)) return;
+            for (int row = first.row(); row <= last.row(); ++row) emit checkChanged(row);
+          });
 }
 
 int ListView::InsertColumn(int column, const QString& heading, int width_pixels,
@@ -47,8 +50,11 @@ void ListView::SetCheckBoxes(bool on) {
 
 void ListView::SetGridLines(bool on) {
   OnUiThread([&] {
+    // A styled item no longer gets the view's selection colours: they are named again.
     setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                      " border-bottom: 1px solid palette(mid); }")
+                                      " border-bottom: 1px solid palette(mid); }"
+                                      "QTreeView::item:selected { background: palette(highlight);"
+                                      " color: palette(highlighted-text); }")
                      : QString());
   });
 }
@@ -92,7 +98,14 @@ int ListView::ItemCount() const {
 }
 
 void ListView::DeleteItem(int row) {
-  OnUiThread([&] { delete takeTopLevelItem(row); });
+  OnUiThread([&] {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr) return;
+    // The selection goes with its row: it does not pass to a row the user never picked.
+    const bool was_selected = item->isSelected();
+    delete takeTopLevelItem(row);
+    if (was_selected) clearSelection();
+  });
 }
 
 void ListView::DeleteAllItems() {
@@ -117,6 +130,12 @@ int ListView::SelectedRow() const {
   return OnUiThread([&] {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+  });
+}
+
+void ListView::EnsureVisible(int row) {
+  OnUiThread([&] {
+    if (QTreeWidgetItem* item = topLevelItem(row)) scrollToItem(item);
   });
 }
 

@@ -26,6 +26,7 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetItemText(int row, int column, const QString& text);
   QString ItemText(int row, int column) const;
   int ItemCount() const;
+  // Deletes a row; when it was selected, no row is selected afterwards.
   void DeleteItem(int row);
   void DeleteAllItems();
 
@@ -33,6 +34,8 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetChecked(int row, bool checked);
   // The selected row, -1 for none.
   int SelectedRow() const;
+  // Scrolls the list so that the whole row shows.
+  void EnsureVisible(int row);
 
  signals:
   void headerClicked(int column);

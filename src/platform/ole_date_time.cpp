@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr qint64 kSecondsPerDay = 86400;
+constexpr qint64 kMillisecondsPerDay = 86'400'000;
 // Bounds of an OLE date: 1 January 100 and 31 December 9999.
 constexpr double kMinValue = -657434.0;
 constexpr double kMaxValue = 2958466.0;
@@ -19,19 +19,16 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// Seconds from the epoch on a straight time line; the OLE value runs backwards in its
-// fraction before the epoch, this one never does.
-qint64 ToLinearSeconds(double value) {
+// Days from the epoch on a straight time line; the OLE value runs backwards in its
+// fraction before the epoch, this one never does. Not rounded: it orders moments.
+double ToLinearDays(double value) {
   const double days = std::trunc(value);
-  const double fraction = std::fabs(value - days);
-  const double linear = days * kSecondsPerDay + fraction * kSecondsPerDay;
-  return static_cast<qint64>(std::llround(linear));
+  return days + std::fabs(value - days);
 }
 
-double FromLinearSeconds(qint64 seconds) {
-  const qint64 days = seconds >= 0 ? seconds / kSecondsPerDay
-                                   : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
-  const double fraction = static_cast<double>(seconds - days * kSecondsPerDay) / kSecondsPerDay;
+double FromLinearDays(double linear) {
+  const double days = std::floor(linear);
+  const double fraction = linear - days;
   return days >= 0 ? days + fraction : days - fraction;
 }
 
@@ -43,17 +40,19 @@ OleDateTime::OleDateTime(double value)
     : value_(value),
       status_(value >= kMinValue && value < kMaxValue ? Status::kValid : Status::kInvalid) {}
 
-OleDateTime::OleDateTime(int year, int month, int day, int hour, int minute, int second) {
+OleDateTime::OleDateTime(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond) {
   const QDate date(year, month, day);
   const bool valid = year >= 100 && year <= 9999 && date.isValid() && hour >= 0 && hour < 24 &&
-                     minute >= 0 && minute < 60 && second >= 0 && second < 60;
+                     minute >= 0 && minute < 60 && second >= 0 && second < 60 && millisecond >= 0 &&
+                     millisecond < 1000;
   if (!valid) {
     status_ = Status::kInvalid;
     return;
   }
-  const qint64 seconds =
-      kEpoch.daysTo(date) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
-  value_ = FromLinearSeconds(seconds);
+  const qint64 in_day = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
+  value_ = FromLinearDays(static_cast<double>(kEpoch.daysTo(date)) +
+                          static_cast<double>(in_day) / kMillisecondsPerDay);
 }
 
 OleDateTime OleDateTime::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
@@ -67,16 +66,18 @@ OleDateTime OleDateTime::FromQDateTime(const QDateTime& local) {
   const QDate date = local.date();
   const QTime time = local.time();
   return OleDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                     time.second());
+                     time.second(), time.msec());
 }
 
 QDateTime OleDateTime::ToQDateTime() const {
   if (!IsValid()) return {};
-  const qint64 seconds = ToLinearSeconds(value_);
-  const qint64 days = seconds >= 0 ? seconds / kSecondsPerDay
-                                   : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
-  const int in_day = static_cast<int>(seconds - days * kSecondsPerDay);
-  return QDateTime(kEpoch.addDays(days), QTime(0, 0).addSecs(in_day));
+  // Rounded to the millisecond for showing; whole days counted down, so the time of day
+  // never goes negative.
+  const qint64 ms = std::llround(ToLinearDays(value_) * kMillisecondsPerDay);
+  const qint64 days =
+      ms >= 0 ? ms / kMillisecondsPerDay : -((-ms + kMillisecondsPerDay - 1) / kMillisecondsPerDay);
+  const int in_day = static_cast<int>(ms - days * kMillisecondsPerDay);
+  return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(in_day));
 }
 
 int OleDateTime::Year() const { return IsValid() ? ToQDateTime().date().year() : 0; }
@@ -93,12 +94,11 @@ int OleDateTime::DayOfWeek() const {
 
 OleDateTime OleDateTime::AddDays(double days) const {
   if (!IsValid()) return *this;
-  const qint64 seconds = ToLinearSeconds(value_) + std::llround(days * kSecondsPerDay);
-  return OleDateTime(FromLinearSeconds(seconds));
+  return OleDateTime(FromLinearDays(ToLinearDays(value_) + days));
 }
 
 bool operator<(const OleDateTime& a, const OleDateTime& b) {
-  return ToLinearSeconds(a.value_) < ToLinearSeconds(b.value_);
+  return ToLinearDays(a.value_) < ToLinearDays(b.value_);
 }
 
 QString OleDateTime::Format(const char* format) const {

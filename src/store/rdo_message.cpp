@@ -28,7 +28,10 @@ void RdoMessage::CopyTo(const com::Variant& target) const {
   InvokeRetried(kCopyTo, CallKind::kMethod, VarType::kEmpty, {ParamType::kVariant}, {target});
 }
 
-void RdoMessage::Save() const { InvokeRetried(kSave, CallKind::kMethod, VarType::kEmpty); }
+bool RdoMessage::Save() const {
+  const com::Variant lost_characters = InvokeRetried(kSave, CallKind::kMethod, VarType::kBool);
+  return !lost_characters.is_empty() && lost_characters.boolean();
+}
 
 void RdoMessage::SetBool(com::DispId id, bool value, std::source_location caller) const {
   InvokeRetried(id, CallKind::kPut, VarType::kEmpty, {ParamType::kBool},

@@ -26,7 +26,9 @@ class RdoMessage : public RdoWrapper {
   void SetCopiedFlag2(bool value) const;
   // Copies this item's content onto a new item (a VT_DISPATCH variant).
   void CopyTo(const com::Variant& target) const;
-  void Save() const;
+  // Writes a new item. True when characters of its text became '?' because the
+  // file's 8-bit code page cannot hold them (a Unicode item saved into an ANSI file).
+  bool Save() const;
 
  private:
   void SetBool(com::DispId id, bool value,

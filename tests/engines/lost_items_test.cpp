@@ -9,12 +9,13 @@
 
 #include <filesystem>
 
+#include "engines/date_range_split.h"
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
-#include "failure_log_capture.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/failure_log_capture.h"
 #include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
@@ -53,9 +54,18 @@ struct EngineCase {
   const char* name;
   int (*engine)(engines::JobPage&, const engines::JobOptions&);
 };
+// One range that holds every item.
+int SplitIntoOneDateRange(engines::JobPage& page, const engines::JobOptions& options) {
+  return engines::SplitByDateRangeSeparate(
+      page, options,
+      {{platform::OleDateTime(1900, 1, 1, 0, 0, 0),
+        platform::OleDateTime(9999, 12, 31, 23, 59, 59, 999)}});
+}
+
 constexpr EngineCase kEngines[] = {
     {"SingleFile", &engines::SplitToSinglePst},
     {"FilePerFolder", &engines::SplitSeparateFolders},
+    {"FilePerDateRange", &SplitIntoOneDateRange},
 };
 
 class LostItems : public SplitJobTest, public testing::WithParamInterface<EngineCase> {

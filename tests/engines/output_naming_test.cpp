@@ -78,6 +78,34 @@ TEST(FirstFreeStemName, DisplayNamesOfTheOtherStems) {
   EXPECT_EQ(FirstFreeStemName("/o/", "DateRangeBased", none).display_name, "TARVIX_DATERANGEBASED");
 }
 
+TEST(FirstFreeNumberedName, AlwaysNumberedFromZero) {
+  struct Row {
+    const char* name;
+    std::set<QString> existing;
+    const char* path;
+    const char* display_name;
+  };
+  const Row rows[] = {
+      {"none taken", {}, "/o/SizeBasedSplit0.pst", "TARVIX_SIZEBASEDSPLIT0"},
+      {"unnumbered taken",
+       {"/o/SizeBasedSplit.pst"},
+       "/o/SizeBasedSplit0.pst",
+       "TARVIX_SIZEBASEDSPLIT0"},
+      {"0 taken", {"/o/SizeBasedSplit0.pst"}, "/o/SizeBasedSplit1.pst", "TARVIX_SIZEBASEDSPLIT1"},
+      {"gap at 1",
+       {"/o/SizeBasedSplit0.pst", "/o/SizeBasedSplit2.pst"},
+       "/o/SizeBasedSplit1.pst",
+       "TARVIX_SIZEBASEDSPLIT1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const NewPstName name = FirstFreeNumberedName(
+        "/o/", "SizeBasedSplit", [&](const QString& p) { return row.existing.count(p) > 0; });
+    EXPECT_EQ(name.path, QString(row.path));
+    EXPECT_EQ(name.display_name, QString(row.display_name));
+  }
+}
+
 struct FolderCase {
   const char* name;
   const char16_t* folder_path;

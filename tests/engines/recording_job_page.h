@@ -20,11 +20,15 @@ class RecordingJobPage : public engines::JobPage {
   bool IsClosing() const override { return closing; }
   void ShowStatus(engines::ProgressLine) override {}
   void SetStatus(engines::ProgressLine line, const QString& text) override {
-    if (line == engines::ProgressLine::kItem && on_item_status) on_item_status(text);
+    if (on_status) on_status(line, text);
   }
   void ShowBar(engines::ProgressLine, bool) override {}
-  void SetBarRange(engines::ProgressLine, int) override {}
-  void SetBarPosition(engines::ProgressLine, int) override {}
+  void SetBarRange(engines::ProgressLine line, int maximum) override {
+    if (line == engines::ProgressLine::kFolder) folder_bar = {maximum, 0};
+  }
+  void SetBarPosition(engines::ProgressLine line, int position) override {
+    if (line == engines::ProgressLine::kFolder) folder_bar.position = position;
+  }
   void ShowMessage(const QString& text) override { shown.append(text); }
   void EndRunningState() override {
     com::Uninitialize();  // as the page does: the engine started COM on this thread
@@ -38,8 +42,12 @@ class RecordingJobPage : public engines::JobPage {
 
   std::atomic<bool> running{true};
   bool closing = false;
-  // Called with each item's status text, before the item is copied.
-  std::function<void(const QString&)> on_item_status;
+  // Called with each status text the engine writes.
+  std::function<void(engines::ProgressLine, const QString&)> on_status;
+  struct Bar {
+    int maximum = -1;  // -1: its range was never set
+    int position = 0;
+  } folder_bar;
   // What the user saw, in order: each message's text, and kResultsShown.
   QStringList shown;
   QStringList listed;  // the files the results dialog listed

@@ -103,7 +103,7 @@ TEST_P(SenderEngine, CopiesExactlyTheMessagesOfTheChosenSenders) {
 const SenderCase kSenderCases[] = {
     {"TheSender", {"saqib.razzaq@xp.local"}, kEveryItem},
     {"AmongOthers", {"nobody@example.org", "saqib.razzaq@xp.local"}, kEveryItem},
-    {"OtherCaseIsAnotherSender", {"Saqib.Razzaq@xp.local"}, {}},
+    {"OtherCaseIsTheSameSender", {"Saqib.Razzaq@XP.local"}, kEveryItem},
     {"TrailingSpaceIsAnotherSender", {"saqib.razzaq@xp.local "}, {}},
     {"NoSender", {}, {}},
 };

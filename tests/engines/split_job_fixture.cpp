@@ -24,12 +24,12 @@ void SplitJobTest::UseFixture(const std::string& name) {
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {
   const fs::path copy = temp_.path() / sample;
   fs::copy_file(testing_support::SamplePath(sample), copy);
-  UseSourceFile(copy);
-  source_password_ = password;
+  UseSourceFile(copy, password);
 }
 
-void SplitJobTest::UseSourceFile(const fs::path& source) {
-  source_ = source;
+void SplitJobTest::UseSourceFile(const fs::path& file, const QString& password) {
+  source_ = file;
+  source_password_ = password;
   source_snapshot_ = testing_support::FileSnapshot(source_);
 }
 

@@ -33,8 +33,8 @@ class SplitJobTest : public testing::Test {
   // Copies a file of the real-world corpus to the temporary folder and makes it
   // the job's source.
   void UseSource(const std::string& sample, const QString& password = {});
-  // Makes an existing file the job's source.
-  void UseSourceFile(const std::filesystem::path& source);
+  // Makes a file the test wrote the job's source.
+  void UseSourceFile(const std::filesystem::path& file, const QString& password = {});
   // Full paths of source folders, named below the store's root.
   QStringList SourceFolders(const std::vector<QString>& names) const;
   // The options of a job on the source into output_dir(), attached to kProfile.

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@ constexpr int kProgress = 23;
 constexpr int kPassword = 24;
 constexpr int kPicker = 25;
 constexpr int kMenu = 26;
+constexpr int kNumber = 27;
 
 const DialogTemplate kTemplate{
     902,
@@ -37,6 +40,7 @@ const DialogTemplate kTemplate{
         {ControlKind::kEdit, kPassword, {210, 145, 100, 14}, "", style::kPassword},
         {ControlKind::kDateTimePicker, kPicker, {210, 165, 85, 15}, ""},
         {ControlKind::kMenuButton, kMenu, {5, 261, 34, 18}, "Menu"},
+        {ControlKind::kEdit, kNumber, {320, 145, 60, 14}, "", style::kNumber},
     }};
 
 const MenuTemplate kMenuTemplate{1, {{100, "First"}, {200, "Second"}}};
@@ -103,15 +107,19 @@ TEST_F(Controls, ListHoldsRowsWithChecksAndReportsHeaderClicks) {
   QSignalSpy checks(&list, &ListView::checkChanged);
   list.SetChecked(1, true);
   EXPECT_EQ(checks.count(), 1);
+  list.SetItemText(1, 0, "Bobby");
+  EXPECT_EQ(checks.count(), 1) << "a text change is no tick";
   EXPECT_TRUE(list.IsChecked(1));
   EXPECT_FALSE(list.IsChecked(0));
   EXPECT_EQ(list.ItemText(1, 1), QStringLiteral("bob@example.org"));
   QSignalSpy header_clicks(&list, &ListView::headerClicked);
   list.header()->sectionClicked(0);
   EXPECT_EQ(header_clicks.count(), 1);
+  list.setCurrentItem(list.topLevelItem(0));
+  EXPECT_EQ(list.SelectedRow(), 0);
   list.DeleteItem(0);
-  EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("Bob"));
-  EXPECT_EQ(list.SelectedRow(), -1);
+  EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("Bobby"));
+  EXPECT_EQ(list.SelectedRow(), -1) << "the selection went with its row";
 }
 
 TEST_F(Controls, ComboKeepsInsertionOrderAndStartsWithoutSelection) {
@@ -156,6 +164,22 @@ TEST_F(Controls, PasswordEditMasksUntilToldOtherwise) {
   EXPECT_EQ(edit.displayText(), QStringLiteral("quick"));
 }
 
+TEST_F(Controls, NumberEditTakesDigitsOnlyTypedOrPasted) {
+  auto& edit = Get<Edit>(kNumber);
+  ui_driver::TypeText(&edit, QStringLiteral("1a2-3 4"));
+  EXPECT_EQ(edit.text(), QStringLiteral("1234"));
+  for (const QString& pasted :
+       {QStringLiteral("5 GB"), QStringLiteral("-7"), QStringLiteral("0x10")}) {
+    SCOPED_TRACE(pasted.toStdString());
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("1234")) << "refused whole";
+  }
+  QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+  QTest::keySequence(&edit, QKeySequence::Paste);
+  EXPECT_EQ(edit.text(), QStringLiteral("123456"));
+}
+
 TEST_F(Controls, EditTextWorksFromAWorkerThread) {
   auto& edit = Get<Edit>(kPassword);
   QString read;
@@ -171,12 +195,14 @@ TEST_F(Controls, EditTextWorksFromAWorkerThread) {
   EXPECT_EQ(read, QStringLiteral("typed on a worker"));
 }
 
-TEST_F(Controls, PickerGivesThePickedDateWithItsTimeOfDay) {
+TEST_F(Controls, PickerStartsAtTodayAndGivesThePickedDay) {
   auto& picker = Get<DateTimePicker>(kPicker);
-  picker.SetTime(OleDateTime(2026, 12, 6, 14, 30, 15));
-  picker.setDate(QDate(2026, 1, 2));
-  const OleDateTime picked = picker.Time();
-  EXPECT_EQ(picked.Format("%Y-%m-%d %H:%M:%S"), QStringLiteral("2026-01-02 14:30:15"));
+  EXPECT_EQ(picker.Date(), QDate::currentDate());
+  picker.SetDate(QDate(2026, 11, 6));
+  EXPECT_EQ(picker.text(), QStringLiteral("11/6/2026"));
+  picker.setFocus();
+  QTest::keyClick(&picker, Qt::Key_Up);  // the month section: a person steps it
+  EXPECT_EQ(picker.Date(), QDate(2026, 12, 6));
 }
 
 TEST_F(Controls, MenuButtonReportsTheChosenCommandOnlyWhenOneIsChosen) {

@@ -88,6 +88,40 @@ TEST(OleDateTime, AddDaysCrossesTheEpoch) {
   EXPECT_EQ(OleDateTime(2026, 3, 1, 0, 0, 0).AddDays(-1).Day(), 28);
 }
 
+// Bounds of a date range are compared at the type's full resolution: a moment
+// a fraction of a second past an end lies after it, whatever the display shows.
+TEST(OleDateTime, OrdersExactlyBelowASecond) {
+  constexpr double kSecond = 1.0 / 86400.0;
+  const OleDateTime end(2011, 6, 21, 23, 59, 59);
+  struct Row {
+    const char* name;
+    OleDateTime earlier;
+    OleDateTime later;
+  };
+  const Row kRows[] = {
+      {"FourTenthsAfter", end, OleDateTime(end.value() + 0.4 * kSecond)},
+      {"FourTenthsBefore", OleDateTime(end.value() - 0.4 * kSecond), end},
+      {"OneMillisecondApart", OleDateTime(2011, 6, 21, 23, 59, 59, 998),
+       OleDateTime(2011, 6, 21, 23, 59, 59, 999)},
+      {"LastMillisecondAndMidnight", OleDateTime(2011, 6, 21, 23, 59, 59, 999),
+       OleDateTime(2011, 6, 22, 0, 0, 0)},
+      {"BeforeTheEpoch", OleDateTime(1899, 12, 29, 6, 0, 0, 100),
+       OleDateTime(1899, 12, 29, 6, 0, 0, 200)},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(row.earlier < row.later);
+    EXPECT_FALSE(row.later < row.earlier);
+  }
+}
+
+TEST(OleDateTime, ShowsTheLastMillisecondOfADayOnThatDay) {
+  const OleDateTime last(2026, 3, 29, 23, 59, 59, 999);
+  EXPECT_EQ(last.Format("%Y-%m-%d %H:%M:%S"), QStringLiteral("2026-03-29 23:59:59"));
+  EXPECT_EQ(last.Day(), 29);
+  EXPECT_EQ(last.ToQDateTime().time().msec(), 999);
+}
+
 TEST(OleDateTime, DayOfWeekStartsOnSunday) {
   EXPECT_EQ(OleDateTime(2026, 12, 6, 0, 0, 0).DayOfWeek(), 1);
   EXPECT_EQ(OleDateTime(2026, 12, 12, 0, 0, 0).DayOfWeek(), 7);

@@ -95,5 +95,27 @@ TEST(Threads, AnExceptionEscapingAWorkerIsShownNotFatal) {
   EXPECT_EQ(responder.texts()[0], QStringLiteral("Cannot create the output folder."));
 }
 
+// A page that waits for its worker on the UI thread (Back, its destruction) while the worker
+// still sets controls: a plain join would wait for a worker that waits for the UI thread.
+TEST(Threads, WaitingForAWorkerOnTheUiThreadServesItsCallsToTheUi) {
+  Dialog dialog(kJobTemplate);
+  ASSERT_TRUE(dialog.Create(nullptr));
+  WorkerThread worker;
+  std::atomic<bool> started = false;
+  worker.Start(&dialog, [&] {
+    started = true;
+    for (int i = 1; i <= 200; ++i)
+      dialog.Control<StaticText>(kStatus).SetText(QStringLiteral("Message %1").arg(i));
+  });
+  while (!started) std::this_thread::yield();
+  worker.Wait();
+  EXPECT_EQ(dialog.Control<StaticText>(kStatus).Text(), QStringLiteral("Message 200"));
+  // A second body starts once the first has been waited for; Wait with none running returns.
+  worker.Start(&dialog, [&] { dialog.Control<StaticText>(kStatus).SetText("again"); });
+  worker.Wait();
+  worker.Wait();
+  EXPECT_EQ(dialog.Control<StaticText>(kStatus).Text(), QStringLiteral("again"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -157,11 +157,7 @@ const Operation kOperations[] = {
        m.CopyTo(Variant::Object(com::MakeDispatch<ScriptedObject>()));
        return false;
      })},
-    {"MessageSave", 0x6, CallKind::kMethod, 0, VarType::kEmpty,
-     With<RdoMessage>([](const RdoMessage& m) {
-       m.Save();
-       return false;
-     })},
+    {"MessageSave", 0x6, CallKind::kMethod, 0, VarType::kBool, Op(&RdoMessage::Save)},
 };
 
 class RetryOnce : public testing::TestWithParam<Operation> {

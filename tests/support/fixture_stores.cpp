@@ -148,9 +148,10 @@ class ContentBuilder {
 
  private:
   void AddSender(const FixtureMessage& message, std::vector<pst::Property>& properties) const {
-    if (message.sender_name.empty() && message.sender_address.empty()) return;
-    properties.push_back(write_.Text(id::kSenderName, message.sender_name));
-    properties.push_back(write_.Text(id::kSentRepresentingName, message.sender_name));
+    if (!message.sender_name.empty()) {
+      properties.push_back(write_.Text(id::kSenderName, message.sender_name));
+      properties.push_back(write_.Text(id::kSentRepresentingName, message.sender_name));
+    }
     if (message.sender_address.empty()) return;
     for (std::uint16_t type : {id::kSenderAddressType, id::kSentRepresentingAddressType})
       properties.push_back(write_.Text(type, u"SMTP"));

@@ -93,9 +93,12 @@ PffExportLog ReadPffExportLog(const fs::path& work_dir) {
 
 }  // namespace
 
-ProgramResult RunPffExport(const fs::path& pst, const fs::path& work_dir) {
-  return RunProgram({"pffexport", "-q", "-l", "export.log", "-t", "export", pst.string()},
-                    work_dir);
+ProgramResult RunPffExport(const fs::path& pst, const fs::path& work_dir,
+                           const std::string& code_page) {
+  std::vector<std::string> argv = {"pffexport", "-q", "-l", "export.log", "-t", "export"};
+  if (!code_page.empty()) argv.insert(argv.end(), {"-c", code_page});
+  argv.push_back(pst.string());
+  return RunProgram(argv, work_dir);
 }
 
 FolderItemCounts ItemsPerFolderByPffExport(const fs::path& pst) {

@@ -15,8 +15,11 @@
 
 namespace testing_support {
 
-// Exports pst into work_dir/export.export, logging to work_dir/export.log.
-ProgramResult RunPffExport(const std::filesystem::path& pst, const std::filesystem::path& work_dir);
+// Exports pst into work_dir/export.export, logging to work_dir/export.log. 8-bit
+// strings are read in the code page (pffexport's name, such as "windows-1251";
+// empty for its default, windows-1252).
+ProgramResult RunPffExport(const std::filesystem::path& pst, const std::filesystem::path& work_dir,
+                           const std::string& code_page = {});
 
 // Items per folder below the top of the visible folder tree; folders without items
 // are listed with 0. Throws std::runtime_error, with pffexport's output, when it

@@ -202,7 +202,7 @@ class PropertyValue {
   double AsDouble() const;        // kFloat, kDouble, kAppTime
   std::int64_t AsTime() const;    // kTime: FILETIME ticks
   Guid AsGuid() const;            // kGuid
-  // kString, or kString8 decoded with the code page (1252 when unknown; 65001 UTF-8).
+  // kString, or kString8 decoded in the Windows code page (see text_encoding.h).
   std::u16string AsString(std::uint32_t code_page = 1252) const;
   std::span<const std::byte> AsBinary() const { return bytes_; }
   // kObject: the subnode holding the object, and its size.

@@ -5,12 +5,12 @@
 namespace pst::messaging {
 
 FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableContext& hierarchy,
-                          Nid nid) {
+                          Nid nid, std::uint32_t code_page) {
   FolderInfo info;
   info.nid = nid;
-  if (auto name = folder.Get(id::kDisplayName)) info.name = name->AsString();
+  if (auto name = folder.Get(id::kDisplayName)) info.name = name->AsString(code_page);
   if (auto container_class = folder.Get(id::kContainerClass))
-    info.container_class = container_class->AsString();
+    info.container_class = container_class->AsString(code_page);
   if (auto count = folder.Get(id::kContentCount))
     info.item_count = static_cast<std::uint32_t>(count->AsInt32());
   info.subfolder_count = static_cast<std::uint32_t>(hierarchy.RowCount());

@@ -12,9 +12,10 @@
 
 namespace pst::messaging {
 
-// Requires: hierarchy is the folder's hierarchy table.
+// Requires: hierarchy is the folder's hierarchy table. 8-bit names are in the
+// store's code page.
 FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableContext& hierarchy,
-                          Nid nid);
+                          Nid nid, std::uint32_t code_page);
 
 std::vector<Nid> RowIds(const ltp::TableContext& table);
 

@@ -13,10 +13,11 @@
 
 namespace pst::messaging {
 
-// The properties of a new, empty folder.
+// The properties of a new, empty folder; an ANSI file's names in the code page.
 std::vector<ltp::PropertyValue> NewFolderProperties(std::u16string_view name,
                                                     std::u16string_view container_class,
-                                                    ltp::FileFormat format);
+                                                    ltp::FileFormat format,
+                                                    std::uint32_t code_page);
 
 // Writes the folder's property context and its hierarchy, contents and
 // associated contents tables, the hierarchy table holding `subfolders`
@@ -27,10 +28,10 @@ struct FolderRow {
 };
 void WriteFolderNodes(ndb::Database& database, Nid nid, Nid parent,
                       std::span<const ltp::PropertyValue> properties,
-                      std::span<const FolderRow> subfolders);
+                      std::span<const FolderRow> subfolders, std::uint32_t code_page);
 
-// A string property in the file format's string type.
+// A string property in the file format's string type, 8-bit text in the code page.
 ltp::PropertyValue StringProperty(std::uint16_t id, std::u16string_view text,
-                                  ltp::FileFormat format);
+                                  ltp::FileFormat format, std::uint32_t code_page);
 
 }  // namespace pst::messaging

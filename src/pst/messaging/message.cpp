@@ -1,5 +1,6 @@
 #include "pst/messaging/message.h"
 
+#include "pst/messaging/message_code_page.h"
 #include "pst/messaging/property_tags.h"
 
 namespace pst::messaging {
@@ -7,12 +8,13 @@ namespace {
 
 constexpr int kMaxEmbeddingDepth = 32;
 
-std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id) {
+std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id,
+                                        std::uint32_t code_page) {
   auto value = context.Get(id);
   if (!value ||
       (value->type() != ltp::PropType::kString && value->type() != ltp::PropType::kString8))
     return std::nullopt;
-  return value->AsString();
+  return value->AsString(code_page);
 }
 
 std::optional<std::int64_t> GetTime(const ltp::PropertyContext& context, std::uint16_t id) {
@@ -27,10 +29,10 @@ std::uint32_t GetUnsigned(const ltp::PropertyContext& context, std::uint16_t id)
   return static_cast<std::uint32_t>(value->AsInt32());
 }
 
-std::u16string SenderSmtpAddress(const ltp::PropertyContext& context) {
-  if (auto smtp = GetString(context, id::kSenderSmtpAddress)) return *smtp;
-  if (GetString(context, id::kSenderAddressType).value_or(u"") == u"SMTP")
-    return GetString(context, id::kSenderEmailAddress).value_or(u"");
+std::u16string SenderSmtpAddress(const ltp::PropertyContext& context, std::uint32_t code_page) {
+  if (auto smtp = GetString(context, id::kSenderSmtpAddress, code_page)) return *smtp;
+  if (GetString(context, id::kSenderAddressType, code_page).value_or(u"") == u"SMTP")
+    return GetString(context, id::kSenderEmailAddress, code_page).value_or(u"");
   return {};
 }
 
@@ -48,7 +50,7 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const
 }
 
 MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
-                           const NameIdMap& names, int depth);
+                           const NameIdMap& names, std::uint32_t code_page, int depth);
 
 std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) {
   auto stream = ltp::OpenNodeStream(std::move(object));
@@ -61,7 +63,8 @@ std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) 
   return bytes;
 }
 
-AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names, int depth) {
+AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names,
+                                 std::uint32_t code_page, int depth) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
   std::vector<ltp::PropertyValue> values = context.ReadAll();
@@ -83,14 +86,16 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
     throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
                 At{.nid = node.nid(), .structure = "attachment"});
   attachment.embedded = std::make_unique<MessageContent>(
-      ReadContent(*object, ltp::PropertyContext(*object), names, depth + 1));
+      ReadContent(*object, ltp::PropertyContext(*object), names, code_page, depth + 1));
   return attachment;
 }
 
 MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
-                           const NameIdMap& names, int depth) {
+                           const NameIdMap& names, std::uint32_t code_page, int depth) {
   MessageContent content;
+  content.code_page = code_page;
   content.properties = ToProperties(properties.ReadAll(), names);
+  const std::uint32_t own_code_page = MessageCodePage(content.properties, code_page);
   if (auto recipients = node.FindSubnode(kRecipientTableSubnode)) {
     ltp::TableContext table(*recipients);
     for (std::size_t row = 0; row < table.RowCount(); ++row)
@@ -100,7 +105,7 @@ MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyConte
     ltp::TableContext table(*attachments);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       auto attachment = node.OpenSubnode(table.RowId(row));
-      content.attachments.push_back(ReadAttachment(*attachment, names, depth));
+      content.attachments.push_back(ReadAttachment(*attachment, names, own_code_page, depth));
     }
   }
   return content;
@@ -113,13 +118,15 @@ std::u16string DisplayedSubject(std::u16string subject) {
   return subject;
 }
 
-MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid) {
+MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid,
+                            std::uint32_t store_code_page) {
+  const std::uint32_t code_page = MessageCodePage(message, store_code_page);
   MessageInfo info;
   info.nid = nid;
-  info.message_class = GetString(message, id::kMessageClass).value_or(u"");
-  info.subject = DisplayedSubject(GetString(message, id::kSubject).value_or(u""));
-  info.sender_name = GetString(message, id::kSenderName).value_or(u"");
-  info.sender_email = SenderSmtpAddress(message);
+  info.message_class = GetString(message, id::kMessageClass, code_page).value_or(u"");
+  info.subject = DisplayedSubject(GetString(message, id::kSubject, code_page).value_or(u""));
+  info.sender_name = GetString(message, id::kSenderName, code_page).value_or(u"");
+  info.sender_email = SenderSmtpAddress(message, code_page);
   info.delivery_time = GetTime(message, id::kMessageDeliveryTime);
   info.submit_time = GetTime(message, id::kClientSubmitTime);
   info.creation_time = GetTime(message, id::kCreationTime);
@@ -129,8 +136,9 @@ MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid) {
 }
 
 MessageContent ReadMessageContent(const ltp::NodeSource& node,
-                                  const ltp::PropertyContext& properties, const NameIdMap& names) {
-  return ReadContent(node, properties, names, 0);
+                                  const ltp::PropertyContext& properties, const NameIdMap& names,
+                                  std::uint32_t store_code_page) {
+  return ReadContent(node, properties, names, store_code_page, 0);
 }
 
 }  // namespace pst::messaging

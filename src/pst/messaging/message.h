@@ -16,12 +16,16 @@ namespace pst::messaging {
 constexpr Nid kRecipientTableSubnode = 0x692;
 constexpr Nid kAttachmentTableSubnode = 0x671;
 
-MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid);
+// 8-bit strings are read in the message's code page, else the store's.
+MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid,
+                            std::uint32_t store_code_page);
 
 // Reads all of a message, attached messages to any depth (a damaged file's
 // attachment loop ends in kCorrupt). `properties` is the message node's own.
+// The content's code page is the store's, an attached message's its parent's.
 MessageContent ReadMessageContent(const ltp::NodeSource& node,
-                                  const ltp::PropertyContext& properties, const NameIdMap& names);
+                                  const ltp::PropertyContext& properties, const NameIdMap& names,
+                                  std::uint32_t store_code_page);
 
 // A subject as shown: without the prefix marker Outlook may store before it
 // (U+0001 and a character giving the prefix length).

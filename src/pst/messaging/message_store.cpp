@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pst/ltp/text_encoding.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/ndb/ndb.h"
@@ -21,9 +22,9 @@ Nid EntryIdNid(const ltp::PropertyContext& store, std::uint16_t id, Nid fallback
 
 }  // namespace
 
-StoreProperties ReadStoreProperties(const ltp::PropertyContext& store) {
+StoreProperties ReadStoreProperties(const ltp::PropertyContext& store, std::uint32_t code_page) {
   StoreProperties properties;
-  if (auto name = store.Get(id::kDisplayName)) properties.display_name = name->AsString();
+  if (auto name = store.Get(id::kDisplayName)) properties.display_name = name->AsString(code_page);
   if (auto key = store.Get(id::kRecordKey); key && key->bytes().size() == 16)
     std::memcpy(properties.record_key.data(), key->bytes().data(), 16);
   properties.ipm_subtree = EntryIdNid(store, id::kIpmSubtreeEntryId, kIpmSubtreeNid);
@@ -34,10 +35,8 @@ StoreProperties ReadStoreProperties(const ltp::PropertyContext& store) {
   return properties;
 }
 
-std::uint32_t PasswordCrc(std::u16string_view password) {
-  std::vector<std::byte> bytes;
-  for (char16_t c : password) bytes.push_back(static_cast<std::byte>(c <= 0xFF ? c : u'?'));
-  return ndb::ComputeCrc(bytes);
+std::uint32_t PasswordCrc(std::u16string_view password, std::uint32_t code_page) {
+  return ndb::ComputeCrc(ltp::EncodeCodePage(password, code_page).bytes);
 }
 
 std::vector<std::byte> MakeEntryId(const RecordKey& record_key, Nid nid) {

@@ -27,10 +27,11 @@ struct StoreProperties {
   std::uint32_t password_crc = 0;  // PidTagPstPassword; 0: no password
 };
 
-StoreProperties ReadStoreProperties(const ltp::PropertyContext& store);
+// An 8-bit display name is in the code page.
+StoreProperties ReadStoreProperties(const ltp::PropertyContext& store, std::uint32_t code_page);
 
-// The CRC the store keeps of its password (the text taken as 8-bit characters).
-std::uint32_t PasswordCrc(std::u16string_view password);
+// The CRC the store keeps of its password, taken as 8-bit text in the code page.
+std::uint32_t PasswordCrc(std::u16string_view password, std::uint32_t code_page);
 
 std::vector<std::byte> MakeEntryId(const RecordKey& record_key, Nid nid);
 

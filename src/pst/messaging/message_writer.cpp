@@ -1,9 +1,11 @@
 #include "pst/messaging/message_writer.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "pst/messaging/message.h"
+#include "pst/messaging/message_code_page.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/table_templates.h"
@@ -40,7 +42,17 @@ ltp::PropertyValue MessageSize(std::uint64_t size) {
 
 class Builder {
  public:
-  Builder(NameIdMap& names, ltp::FileFormat format) : names_(names), format_(format) {}
+  Builder(NameIdMap& names, ltp::FileFormat format, std::uint32_t store_code_page)
+      : names_(names), format_(format), store_code_page_(store_code_page) {}
+
+  // How the strings of a message (or an attached one, given its parent's code page) convert.
+  StringConversion StringsOf(const MessageContent& message, std::uint32_t parent_code_page) const {
+    const std::uint32_t code_page =
+        MessageCodePage(message.properties, message.code_page.value_or(parent_code_page));
+    return StringConversion(code_page, store_code_page_);
+  }
+
+  bool lost_characters() const { return lost_characters_; }
 
   std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties) {
     std::vector<ltp::PropertyValue> values;
@@ -59,23 +71,24 @@ class Builder {
   // Returns the node content and adds the bytes it holds to *size.
   // Takes the message's values over rather than copying them.
   ltp::NodeContent Message(MessageContent&& message, std::vector<ltp::PropertyValue> properties,
-                           std::uint64_t* size) {
-    ltp::NodeContent recipients = Recipients(std::move(message.recipients), size);
+                           StringConversion strings, std::uint64_t* size) {
+    ltp::NodeContent recipients = Recipients(std::move(message.recipients), strings, size);
     std::vector<ltp::SubnodeContent> attachment_nodes;
     std::optional<ltp::TableContextBuilder> table;  // most messages have no attachments
     for (std::size_t i = 0; i < message.attachments.size(); ++i) {
       if (!table) table.emplace(format_, TemplateColumns(TableTemplate::kAttachment, format_));
       const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
       auto values = Remap(std::move(message.attachments[i].properties));
-      table->AddRow(nid, CellsFor(table->columns(), values));
-      attachment_nodes.push_back(
-          {nid, Attachment(std::move(message.attachments[i]), std::move(values), size)});
+      table->AddRow(nid, CellsFor(table->columns(), values, strings));
+      attachment_nodes.push_back({nid, Attachment(std::move(message.attachments[i]),
+                                                  std::move(values), strings.code_page(), size)});
     }
     for (const auto& value : properties) *size += value.bytes().size();
     SetProperty(properties, MessageSize(*size));
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : properties) context.Set(std::move(value));
     ltp::NodeContent content = context.Build();
+    lost_characters_ = lost_characters_ || strings.replaced_characters();
     content.subnodes.push_back({kRecipientTableSubnode, std::move(recipients)});
     if (table) {
       content.subnodes.push_back({kAttachmentTableSubnode, table->Build()});
@@ -95,7 +108,8 @@ class Builder {
   }
 
  private:
-  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows, std::uint64_t* size) {
+  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows, StringConversion& strings,
+                              std::uint64_t* size) {
     // Recipients live only in this table, so every property they have is a
     // column, in its own type; the template adds the columns none of them has.
     std::vector<std::vector<ltp::PropertyValue>> remapped;
@@ -115,7 +129,7 @@ class Builder {
     ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
     for (std::size_t i = 0; i < remapped.size(); ++i) {
       const std::uint32_t row_id = RecipientRowId(remapped[i], i);
-      const auto cells = CellsFor(table.columns(), std::move(remapped[i]));
+      const auto cells = CellsFor(table.columns(), std::move(remapped[i]), strings);
       // Keep the row's own id; a damaged source's duplicate gets a fresh one.
       if (!table.AddRow(row_id, cells))
         table.AddRow(static_cast<std::uint32_t>(0x10000 + i), cells);
@@ -124,13 +138,16 @@ class Builder {
   }
 
   ltp::NodeContent Attachment(AttachmentContent&& attachment,
-                              std::vector<ltp::PropertyValue> values, std::uint64_t* size) {
+                              std::vector<ltp::PropertyValue> values, std::uint32_t code_page,
+                              std::uint64_t* size) {
     std::optional<ltp::NodeContent> object;
     std::uint64_t object_size = attachment.object_bytes.size();
     if (attachment.embedded) {
+      StringConversion strings = StringsOf(*attachment.embedded, code_page);
       auto properties = Remap(std::move(attachment.embedded->properties));
       object_size = 0;
-      object = Message(std::move(*attachment.embedded), std::move(properties), &object_size);
+      object = Message(std::move(*attachment.embedded), std::move(properties), std::move(strings),
+                       &object_size);
     } else if (!attachment.object_bytes.empty()) {
       object = ObjectContent(attachment.object_bytes);
     }
@@ -162,17 +179,38 @@ class Builder {
 
   NameIdMap& names_;
   ltp::FileFormat format_;
+  std::uint32_t store_code_page_;
+  bool lost_characters_ = false;
 };
 
+bool NamesCodePage(const MessageContent& message) {
+  constexpr std::uint32_t kNone = 0;  // no Windows code page has this number
+  return MessageCodePage(message.properties, kNone) != kNone;
+}
+
+// 8-bit strings copied as they are keep their meaning in a store of another
+// code page only if the message names theirs.
+void KeepCodePage(std::vector<ltp::PropertyValue>& properties, bool names_code_page,
+                  std::uint32_t code_page, std::uint32_t store_code_page) {
+  const bool has_8bit_text = std::ranges::any_of(properties, [](const ltp::PropertyValue& value) {
+    return value.type() == PropType::kString8;
+  });
+  if (code_page != store_code_page && has_8bit_text && !names_code_page)
+    Builder::SetProperty(properties,
+                         ltp::PropertyValue::Int32(MakeTag(id::kMessageCodepage, PropType::kInt32),
+                                                   static_cast<std::int32_t>(code_page)));
+}
+
 void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits& edits,
-                ltp::FileFormat format) {
+                ltp::FileFormat format, StringConversion& strings) {
   if (edits.message_class) {
     auto value = ltp::PropertyValue::String(MakeTag(id::kMessageClass, PropType::kString),
                                             *edits.message_class);
-    Builder::SetProperty(properties,
-                         format == ltp::FileFormat::kUnicode
-                             ? value
-                             : ToColumnType(value, MakeTag(id::kMessageClass, PropType::kString8)));
+    Builder::SetProperty(
+        properties,
+        format == ltp::FileFormat::kUnicode
+            ? value
+            : strings.ToColumnType(value, MakeTag(id::kMessageClass, PropType::kString8)));
   }
   std::int32_t flags = 0;
   for (const auto& value : properties)
@@ -187,16 +225,21 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
 }  // namespace
 
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
-                          ltp::FileFormat format) {
-  Builder builder(names, format);
+                          ltp::FileFormat format, std::uint32_t store_code_page) {
+  Builder builder(names, format, store_code_page);
+  StringConversion strings = builder.StringsOf(message, store_code_page);
+  const bool names_code_page = NamesCodePage(message);
   auto properties = builder.Remap(std::move(message.properties));
-  ApplyEdits(properties, edits, format);
+  KeepCodePage(properties, names_code_page, strings.code_page(), store_code_page);
+  ApplyEdits(properties, edits, format, strings);
   // The contents table row needs the small values only; the large ones are handed over.
   BuiltMessage built;
   for (const auto& value : properties)
     if (value.bytes().size() <= kLargestRowValue) built.properties.push_back(value);
   std::uint64_t size = 0;
-  built.content = builder.Message(std::move(message), std::move(properties), &size);
+  built.code_page = strings.code_page();
+  built.content = builder.Message(std::move(message), std::move(properties), strings, &size);
+  built.lost_characters = builder.lost_characters();
   Builder::SetProperty(built.properties, MessageSize(size));
   return built;
 }

@@ -15,12 +15,15 @@ namespace pst::messaging {
 struct BuiltMessage {
   ltp::NodeContent content;
   std::vector<ltp::PropertyValue> properties;  // the message's own, for its contents table row
+  std::uint32_t code_page = 0;                 // of its 8-bit strings
+  bool lost_characters = false;  // a string converted to 8-bit text had a character become '?'
 };
 
 // Named properties are remapped through `names` (adding the names it lacks);
 // a named id without a name means nothing in another file and is left out.
-// PidTagMessageSize is set to what the message holds.
+// PidTagMessageSize is set to what the message holds. Strings keep their type,
+// but for table columns of the other type (see StringConversion).
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
-                          ltp::FileFormat format);
+                          ltp::FileFormat format, std::uint32_t store_code_page);
 
 }  // namespace pst::messaging

@@ -27,11 +27,21 @@ using Nid = std::uint32_t;
 // FILETIME: 100-nanosecond ticks since 1 January 1601, UTC.
 using FileTime = std::int64_t;
 
+// The Windows code page of a store's 8-bit text that names none of its own:
+// an ANSI file's folder names, and messages without a code page. Files do not
+// record it; the caller says which (Windows uses the user's ANSI code page).
+constexpr std::uint32_t kDefaultCodePage = 1252;
+
+// Whether 8-bit text in this Windows code page is converted; others are read
+// and written as kDefaultCodePage.
+bool IsSupportedCodePage(std::uint32_t code_page);
+
 struct CreateOptions {
   Format format = Format::kUnicode;
   Encryption encryption = Encryption::kCompressible;
   std::u16string display_name;
   std::u16string password;  // empty: the new store gets none
+  std::uint32_t code_page = kDefaultCodePage;
 };
 
 struct FolderInfo {
@@ -94,6 +104,10 @@ struct MessageContent {
   std::vector<Property> properties;
   std::vector<std::vector<Property>> recipients;
   std::vector<AttachmentContent> attachments;
+  // The code page of its 8-bit strings when its properties name none: ReadMessage
+  // gives its store's (or, for an attached message, its parent's); unset, the
+  // store it is written to applies.
+  std::optional<std::uint32_t> code_page;
 };
 
 class Store {
@@ -101,7 +115,8 @@ class Store {
   // Opens an existing file read-only. A store with a password needs it.
   // Throws kWrongPassword when the password is missing or wrong.
   static std::unique_ptr<Store> Open(const std::filesystem::path& path,
-                                     std::u16string_view password = {});
+                                     std::u16string_view password = {},
+                                     std::uint32_t code_page = kDefaultCodePage);
   // Creates a new file (an existing one at the path is replaced) holding every
   // node and table an empty store needs, and opens it for writing.
   static std::unique_ptr<Store> Create(const std::filesystem::path& path,
@@ -157,6 +172,11 @@ class Store {
   // Commits every write so far: the file on disk is then complete, for another
   // reader or after a kill.
   virtual void Flush() = 0;
+
+  // Messages written so far in which a character became '?': text moved into
+  // 8-bit strings (an ANSI file's table columns) that neither the message's
+  // code page nor the store's could hold. 8-bit text copied as it is never counts.
+  virtual std::uint64_t messages_with_lost_characters() const = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

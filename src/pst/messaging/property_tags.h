@@ -41,6 +41,8 @@ constexpr std::uint16_t kContainerClass = 0x3613;
 constexpr std::uint16_t kAssociatedContentCount = 0x3617;
 constexpr std::uint16_t kAttachDataObject = 0x3701;
 constexpr std::uint16_t kAttachMethod = 0x3705;
+constexpr std::uint16_t kInternetCodepage = 0x3FDE;
+constexpr std::uint16_t kMessageCodepage = 0x3FFD;
 constexpr std::uint16_t kSenderSmtpAddress = 0x5D01;
 constexpr std::uint16_t kPstPassword = 0x67FF;
 }  // namespace id

@@ -1,5 +1,6 @@
 #include "pst/messaging/pst_store.h"
 
+#include "pst/ltp/text_encoding.h"
 #include "pst/messaging/folder.h"
 #include "pst/messaging/message.h"
 #include "pst/messaging/node_ids.h"
@@ -9,10 +10,10 @@ namespace pst {
 
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::Open(const std::filesystem::path& path,
-                                   std::u16string_view password) {
-  auto store = std::make_unique<messaging::PstStore>(ndb::Database::Open(path));
-  if (store->has_password() && messaging::PasswordCrc(password) != store->password_crc())
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::u16string_view password,
+                                   std::uint32_t code_page) {
+  auto store = std::make_unique<messaging::PstStore>(ndb::Database::Open(path), code_page);
+  if (store->has_password() && messaging::PasswordCrc(password, code_page) != store->password_crc())
     throw Error(ErrorKind::kWrongPassword,
                 password.empty() ? "the store has a password: give it to open the file"
                                  : "wrong password for this store",
@@ -20,13 +21,16 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& path,
   return store;
 }
 
+bool IsSupportedCodePage(std::uint32_t code_page) { return ltp::IsSupportedCodePage(code_page); }
+
 }  // namespace pst
 
 namespace pst::messaging {
 
-PstStore::PstStore(std::unique_ptr<ndb::Database> database) : database_(std::move(database)) {
+PstStore::PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page)
+    : database_(std::move(database)), code_page_(code_page) {
   auto store_node = Node(kMessageStoreNid);
-  properties_ = ReadStoreProperties(ltp::PropertyContext(*store_node));
+  properties_ = ReadStoreProperties(ltp::PropertyContext(*store_node), code_page_);
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
 }
@@ -47,8 +51,8 @@ PstStore::~PstStore() {
 FolderInfo PstStore::ReadFolder(Nid folder) const {
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
-  FolderInfo info =
-      ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy), folder);
+  FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
+                                   folder, code_page_);
   info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
   return info;
 }
@@ -91,12 +95,12 @@ const PstStore::OpenedMessage& PstStore::OpenMessage(Nid message) const {
 }
 
 MessageInfo PstStore::ReadMessageInfo(Nid message) const {
-  return messaging::ReadMessageInfo(*OpenMessage(message).properties, message);
+  return messaging::ReadMessageInfo(*OpenMessage(message).properties, message, code_page_);
 }
 
 MessageContent PstStore::ReadMessage(Nid message) const {
   const OpenedMessage& opened = OpenMessage(message);
-  return ReadMessageContent(*opened.node, *opened.properties, names_);
+  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_);
 }
 
 }  // namespace pst::messaging

@@ -47,7 +47,8 @@ class PstStore : public Store {
   static constexpr int kCommitSpacing = 8;
 
   // Requires: the database holds a message store and a name-to-id map.
-  explicit PstStore(std::unique_ptr<ndb::Database> database);
+  // code_page: see CreateOptions.
+  PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page);
   ~PstStore() override;  // commits what is pending; a failure keeps the last commit
 
   Format format() const override { return database_->format(); }
@@ -73,6 +74,9 @@ class PstStore : public Store {
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
   std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
   void Flush() override;
+  std::uint64_t messages_with_lost_characters() const override {
+    return messages_with_lost_characters_;
+  }
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -128,6 +132,8 @@ class PstStore : public Store {
   ltp::FileFormat ltp_format() const;
 
   std::unique_ptr<ndb::Database> database_;
+  std::uint32_t code_page_;
+  std::uint64_t messages_with_lost_characters_ = 0;
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;

@@ -25,6 +25,9 @@ using ltp::MakeTag;
 using ltp::PropType;
 
 // PidTagValidFolderMask: subtree, wastebasket, common views and finder are set.
+// The names of the folders and tables every store holds are ASCII, the same
+// bytes in every code page.
+constexpr std::uint32_t kFixedNamesCodePage = kDefaultCodePage;
 constexpr std::int32_t kValidFolderMask = 0x01 | 0x08 | 0x40 | 0x80;
 constexpr std::uint16_t kValidFolderMaskId = 0x35DF;
 constexpr std::uint16_t kCommonViewsEntryId = 0x35E6;
@@ -60,14 +63,15 @@ void WriteMessageStore(ndb::Database& database, const CreateOptions& options,
   };
   ltp::PropertyContextBuilder store(format);
   store.Set(ltp::PropertyValue::Binary(MakeTag(id::kRecordKey, PropType::kBinary), key));
-  store.Set(StringProperty(id::kDisplayName, options.display_name, format));
+  store.Set(StringProperty(id::kDisplayName, options.display_name, format, options.code_page));
   store.Set(entry_id(id::kIpmSubtreeEntryId, folders.ipm_subtree));
   store.Set(entry_id(id::kIpmWastebasketEntryId, folders.deleted_items));
   store.Set(entry_id(kCommonViewsEntryId, folders.common_views));
   store.Set(entry_id(id::kFinderEntryId, folders.search_root));
   store.Set(
       ltp::PropertyValue::Int32(MakeTag(kValidFolderMaskId, PropType::kInt32), kValidFolderMask));
-  const std::uint32_t crc = options.password.empty() ? 0 : PasswordCrc(options.password);
+  const std::uint32_t crc =
+      options.password.empty() ? 0 : PasswordCrc(options.password, options.code_page);
   store.Set(ltp::PropertyValue::Int32(MakeTag(id::kPstPassword, PropType::kInt32),
                                       static_cast<std::int32_t>(crc)));
   PutNodeContent(database, kMessageStoreNid, 0, store.Build());
@@ -109,10 +113,11 @@ void WriteTemplatesAndTables(ndb::Database& database, Nid root) {
   const auto columns = TemplateColumns(TableTemplate::kReceiveFolder, format);
   ltp::TableContextBuilder receive(format, columns);
   const ltp::PropertyValue cells[] = {
-      StringProperty(id::kMessageClass, u"", format),
+      StringProperty(id::kMessageClass, u"", format, kFixedNamesCodePage),
       ltp::PropertyValue::Int32(MakeTag(kReceiveFolderNidId, PropType::kInt32),
                                 static_cast<std::int32_t>(root))};
-  receive.AddRow(1, CellsFor(columns, cells));
+  StringConversion strings(kFixedNamesCodePage, kFixedNamesCodePage);
+  receive.AddRow(1, CellsFor(columns, cells, strings));
   PutNodeContent(database, kReceiveFolderTableNid, 0, receive.Build());
 }
 
@@ -143,23 +148,25 @@ void WriteFolders(ndb::Database& database, const FixedFolders& folders) {
         ltp::PropertyValue::Bool(MakeTag(id::kSubfolders, PropType::kBoolean), true));
     return properties;
   };
-  const FolderRow deleted{folders.deleted_items,
-                          NewFolderProperties(u"Deleted Items", u"", format)};
-  const FolderRow ipm{folders.ipm_subtree, with_subfolders(NewFolderProperties(
-                                               u"Top of Personal Folders", u"", format))};
-  const FolderRow search{folders.search_root, NewFolderProperties(u"Search Root", u"", format)};
-  const FolderRow views{folders.common_views,
-                        NewFolderProperties(u"IPM_COMMON_VIEWS", u"", format)};
-  const FolderRow spam{folders.spam_search,
-                       NewFolderProperties(u"SPAM Search Folder 2", u"", format)};
-  WriteFolderNodes(database, kRootFolderNid, kRootFolderNid,
-                   with_subfolders(NewFolderProperties(u"", u"", format)),
-                   std::vector<FolderRow>{ipm, search, spam, views});
-  WriteFolderNodes(database, ipm.nid, kRootFolderNid, ipm.properties,
-                   std::vector<FolderRow>{deleted});
-  WriteFolderNodes(database, search.nid, kRootFolderNid, search.properties, {});
-  WriteFolderNodes(database, views.nid, kRootFolderNid, views.properties, {});
-  WriteFolderNodes(database, deleted.nid, ipm.nid, deleted.properties, {});
+  auto fixed_folder = [&](std::u16string_view name) {
+    return NewFolderProperties(name, u"", format, kFixedNamesCodePage);
+  };
+  auto write = [&](Nid nid, Nid parent, const std::vector<ltp::PropertyValue>& properties,
+                   std::span<const FolderRow> subfolders) {
+    WriteFolderNodes(database, nid, parent, properties, subfolders, kFixedNamesCodePage);
+  };
+  const FolderRow deleted{folders.deleted_items, fixed_folder(u"Deleted Items")};
+  const FolderRow ipm{folders.ipm_subtree,
+                      with_subfolders(fixed_folder(u"Top of Personal Folders"))};
+  const FolderRow search{folders.search_root, fixed_folder(u"Search Root")};
+  const FolderRow views{folders.common_views, fixed_folder(u"IPM_COMMON_VIEWS")};
+  const FolderRow spam{folders.spam_search, fixed_folder(u"SPAM Search Folder 2")};
+  write(kRootFolderNid, kRootFolderNid, with_subfolders(fixed_folder(u"")),
+        std::vector<FolderRow>{ipm, search, spam, views});
+  write(ipm.nid, kRootFolderNid, ipm.properties, std::vector<FolderRow>{deleted});
+  write(search.nid, kRootFolderNid, search.properties, {});
+  write(views.nid, kRootFolderNid, views.properties, {});
+  write(deleted.nid, ipm.nid, deleted.properties, {});
   WriteSearchFolder(database, spam, kRootFolderNid);
 }
 
@@ -182,7 +189,7 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& path,
   WriteFolders(*database, folders);
   for (Nid nid : kEmptyInternalNids) database->PutNode({nid, 0, 0, 0});
   database->Commit();
-  return std::make_unique<PstStore>(std::move(database));
+  return std::make_unique<PstStore>(std::move(database), options.code_page);
 }
 
 }  // namespace pst

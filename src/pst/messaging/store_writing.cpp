@@ -58,7 +58,8 @@ void PstStore::SetFolderProperties(Nid folder, std::span<const ltp::PropertyValu
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
-  if (hierarchy.UpdateRow(folder, CellsFor(hierarchy.columns(), values)))
+  StringConversion strings(code_page_, code_page_);
+  if (hierarchy.UpdateRow(folder, CellsFor(hierarchy.columns(), values, strings)))
     PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
                    hierarchy.Build());
 }
@@ -77,9 +78,10 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
   hierarchy_node.reset();
   return Guarded([&] {
     const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-    const auto properties = NewFolderProperties(name, container_class, ltp_format());
-    WriteFolderNodes(*database_, nid, parent, properties, {});
-    hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties));
+    const auto properties = NewFolderProperties(name, container_class, ltp_format(), code_page_);
+    WriteFolderNodes(*database_, nid, parent, properties, {}, code_page_);
+    StringConversion strings(code_page_, code_page_);
+    hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties, strings));
     PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
                    hierarchy.Build());
     const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
@@ -137,7 +139,7 @@ Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const Mes
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
   if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
-  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format());
+  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_);
   return Guarded([&] { return PutMessage(std::move(built), batch); });
 }
 
@@ -150,7 +152,9 @@ Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
-  table.AddRow(nid, CellsFor(table.columns(), std::move(built.properties)));
+  StringConversion strings(built.code_page, code_page_);
+  table.AddRow(nid, CellsFor(table.columns(), std::move(built.properties), strings));
+  if (built.lost_characters || strings.replaced_characters()) ++messages_with_lost_characters_;
   PendingCounts& pending = open_batch_->pending;
   ++pending.items;
   if (!read) ++pending.unread;

@@ -155,8 +155,6 @@ std::span<const std::uint32_t> TagsOf(TableTemplate table) {
   return {};
 }
 
-bool IsStringType(PropType type) { return type == PropType::kString || type == PropType::kString8; }
-
 }  // namespace
 
 std::vector<std::uint32_t> TemplateTags(TableTemplate table, ltp::FileFormat format) {
@@ -172,27 +170,12 @@ std::vector<ltp::ColumnDescriptor> TemplateColumns(TableTemplate table, ltp::Fil
   return ltp::LayOutColumns(tags);
 }
 
-ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t column_tag) {
-  const PropType wanted = ltp::TagType(column_tag);
-  if (value.type() == wanted || !IsStringType(value.type()) || !IsStringType(wanted)) return value;
-  const std::u16string text = value.AsString();
-  if (wanted == PropType::kString) return ltp::PropertyValue::String(column_tag, text);
-  std::string bytes;
-  for (char16_t c : text) bytes.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
-  return ltp::PropertyValue::String8(column_tag, bytes);
-}
-
-ltp::PropertyValue ToColumnType(ltp::PropertyValue&& value, std::uint32_t column_tag) {
-  if (value.type() == ltp::TagType(column_tag)) return std::move(value);
-  return ToColumnType(std::as_const(value), column_tag);
-}
-
 namespace {
 
 // Value is const for copies of the values, non-const to move them.
 template <class Value>
 std::vector<ltp::PropertyValue> SelectCells(std::span<const ltp::ColumnDescriptor> columns,
-                                            std::span<Value> values) {
+                                            std::span<Value> values, StringConversion& strings) {
   // A sorted vector, the first column of each id kept: called for every row,
   // where a map's node per column cost more than the cells themselves.
   struct IdColumn {
@@ -218,7 +201,7 @@ std::vector<ltp::PropertyValue> SelectCells(std::span<const ltp::ColumnDescripto
     auto column = std::lower_bound(column_by_id.begin(), column_by_id.end(),
                                    IdColumn{value.id(), 0, 0}, by_id);
     if (column == column_by_id.end() || column->id != value.id()) continue;
-    auto cell = ToColumnType(std::move(value), column->tag);
+    auto cell = strings.ToColumnType(std::move(value), column->tag);
     if (cell.tag() == column->tag) cells.push_back(std::move(cell));
   }
   return cells;
@@ -227,13 +210,15 @@ std::vector<ltp::PropertyValue> SelectCells(std::span<const ltp::ColumnDescripto
 }  // namespace
 
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
-                                         std::span<const ltp::PropertyValue> values) {
-  return SelectCells(columns, values);
+                                         std::span<const ltp::PropertyValue> values,
+                                         StringConversion& strings) {
+  return SelectCells(columns, values, strings);
 }
 
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
-                                         std::vector<ltp::PropertyValue>&& values) {
-  return SelectCells(columns, std::span(values));
+                                         std::vector<ltp::PropertyValue>&& values,
+                                         StringConversion& strings) {
+  return SelectCells(columns, std::span(values), strings);
 }
 
 }  // namespace pst::messaging

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pst/ltp/ltp.h"
+#include "pst/messaging/string_conversion.h"
 
 namespace pst::messaging {
 
@@ -32,16 +33,14 @@ std::vector<std::uint32_t> TemplateTags(TableTemplate table, ltp::FileFormat for
 
 std::vector<ltp::ColumnDescriptor> TemplateColumns(TableTemplate table, ltp::FileFormat format);
 
-// A value converted to a string column's type (kString8 text as code page 1252),
-// so a Unicode message fills an ANSI file's string columns and the other way.
-ltp::PropertyValue ToColumnType(const ltp::PropertyValue& value, std::uint32_t column_tag);
-ltp::PropertyValue ToColumnType(ltp::PropertyValue&& value, std::uint32_t column_tag);
-
-// The cells of a row: the values whose ids have a column, in the column's type.
-// The second form takes the values over rather than copying them.
+// The cells of a row: the values whose ids have a column, in the column's type
+// (strings converted, so a Unicode message fills an ANSI file's string columns
+// and the other way). The second form takes the values over rather than copying them.
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
-                                         std::span<const ltp::PropertyValue> values);
+                                         std::span<const ltp::PropertyValue> values,
+                                         StringConversion& strings);
 std::vector<ltp::PropertyValue> CellsFor(std::span<const ltp::ColumnDescriptor> columns,
-                                         std::vector<ltp::PropertyValue>&& values);
+                                         std::vector<ltp::PropertyValue>&& values,
+                                         StringConversion& strings);
 
 }  // namespace pst::messaging

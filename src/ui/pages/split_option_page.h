@@ -22,6 +22,9 @@ class CPomtrixPSTFileSplitOptionDlg : public WizardDialog {
 
   // The page Next made last, per kind (null before).
   CPomtrixRIZIduduDesPathDlg* output_page() const { return m_pOutputPage.get(); }
+  CPomtrixSplitPSTSenderMailIdDlg* sender_page() const { return m_pSenderPage.get(); }
+  CPomtrixRIZIduduByDateRangeDlg* date_range_page() const { return m_pDateRangePage.get(); }
+  CPomtrixSplitPSTBySizeDlg* size_page() const { return m_pSizePage.get(); }
 
  protected:
   bool OnInitDialog() override;

@@ -14,12 +14,14 @@
 #include "platform/platform.h"
 #include "res/resource_ids.h"
 #include "res/templates/about_template.h"
-#include "res/templates/empty_page_template.h"
+#include "res/templates/date_range_template.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/results_template.h"
+#include "res/templates/sender_template.h"
+#include "res/templates/size_template.h"
 #include "res/templates/split_option_template.h"
 #include "support/test_paths.h"
 
@@ -44,12 +46,9 @@ const Case kCases[] = {
     {"SplitOption", "split_option_template.h", res::split_option::Template},
     {"OutputOption", "output_option_template.h", res::output_option::Template},
     {"Results", "results_template.h", res::results::Template},
-    {"DateRangePage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateDateRange); }},
-    {"SenderPage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSender); }},
-    {"SizePage", "empty_page_template.h",
-     [] -> const DialogTemplate& { return res::empty_page::Template(res::kTemplateSize); }},
+    {"DateRangePage", "date_range_template.h", res::date_range::Template},
+    {"SenderPage", "sender_template.h", res::sender::Template},
+    {"SizePage", "size_template.h", res::size::Template},
 };
 
 void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }

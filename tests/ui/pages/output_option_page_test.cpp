@@ -1,6 +1,5 @@
 // The output-option page driven as a person would, from the main page to the
-// results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
-// Sent Items 5, Contacts 1).
+// results, against the mailbox fixture store (Inbox 6, Sent Items 5, Contacts 1).
 
 #include "ui/pages/output_option_page.h"
 
@@ -62,31 +61,6 @@ class OutputOptionPage : public SplitWizardTest {
     return {options, page};
   }
 
-  // Presses Split and serves the UI until the page has ended its job and gone
-  // (and the main page is back, when the page was reached from it); the
-  // results dialog is read and closed with OK.
-  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true) {
-    AnswerResults();
-    auto& bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
-    QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
-                     [this](int value) { progress_.push_back(value); });
-    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
-    EXPECT_TRUE(WaitFor([&] {
-      return !page.IsVisible() && page.m_bRunning == 0 && !listed_.isEmpty() &&
-             main_page_.IsVisible() == from_main_page;
-    }));
-  }
-
-  // From now on the results dialog is read into listed_ and closed with OK.
-  void AnswerResults() {
-    results_.reset();  // responders nest: the last one made must go first
-    results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
-      auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
-      for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
-      ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
-    });
-  }
-
   // Presses Split and serves the UI until the first message is being saved.
   void StartAndWaitForFirstItem(CPomtrixRIZIduduDesPathDlg& page) {
     AnswerResults();
@@ -94,10 +68,6 @@ class OutputOptionPage : public SplitWizardTest {
     auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
     ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
   }
-
-  QStringList listed_;
-  std::vector<int> progress_;
-  std::unique_ptr<platform::ModalResponder> results_;
 };
 
 TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {

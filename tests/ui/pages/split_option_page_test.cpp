@@ -16,11 +16,12 @@
 #include "app/wizard_values.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/split_option_template.h"
+#include "ui/pages/date_range_page.h"
 #include "ui/pages/output_option_page.h"
-#include "ui/pages/pomtrix_rizidudu_by_date_range_dlg.h"
-#include "ui/pages/pomtrix_split_pst_by_size_dlg.h"
-#include "ui/pages/pomtrix_split_pst_sender_mail_id_dlg.h"
+#include "ui/pages/sender_page.h"
+#include "ui/pages/size_page.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "split_wizard.h"
 
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTest>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
@@ -8,6 +9,8 @@
 #include "component/store_component.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
+#include "res/templates/output_option_template.h"
+#include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "support/fixture_catalog.h"
 #include "ui/pages/file_info_page.h"
@@ -39,16 +42,16 @@ SplitWizardTest::SplitWizardTest() {
 SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenFixtureSplitOptions(const std::string& name) {
-  return OpenSplitOptionsOf(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
+  return OpenSplitOptionsOn(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
 }
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
   const fs::path copy = temp_.path() / sample;
   fs::copy_file(testing_support::SamplePath(sample), copy);
-  return OpenSplitOptionsOf(copy);
+  return OpenSplitOptionsOn(copy);
 }
 
-CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptionsOf(const fs::path& source) {
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptionsOn(const fs::path& source) {
   source_ = source;
   source_snapshot_ = testing_support::FileSnapshot(source_);
   auto& path = main_page_.Control<platform::Edit>(res::main_page::kPathEdit);
@@ -96,6 +99,27 @@ bool SplitWizardTest::WaitFor(const std::function<bool()>& done) {
     QTest::qWait(2);
   }
   return true;
+}
+
+void SplitWizardTest::Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page) {
+  AnswerResults();
+  auto& bar = page.Control<platform::ProgressBar>(res::output_option::kItemProgress);
+  QObject::connect(&bar, &QProgressBar::valueChanged, &bar,
+                   [this](int value) { progress_.push_back(value); });
+  ui_driver::Click(&page.Control<platform::PushButton>(res::output_option::kSplit));
+  EXPECT_TRUE(WaitFor([&] {
+    return !page.IsVisible() && page.m_bRunning == 0 && !listed_.isEmpty() &&
+           main_page_.IsVisible() == from_main_page;
+  }));
+}
+
+void SplitWizardTest::AnswerResults() {
+  results_.reset();  // responders nest: the last one made must go first
+  results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
+    auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
+    for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
+    ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));
+  });
 }
 
 bool SplitWizardTest::SourceUnchanged() const { return source_snapshot_.Unchanged(); }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ class SplitWizardTest : public testing::Test {
   CPomtrixPSTFileSplitOptionDlg& OpenFixtureSplitOptions(const std::string& name);
   // The same with a copy of a file of the real-world corpus as the source.
   CPomtrixPSTFileSplitOptionDlg& OpenSplitOptions(const std::string& sample);
+  // The same for a source file of the test's own.
+  CPomtrixPSTFileSplitOptionDlg& OpenSplitOptionsOn(const std::filesystem::path& source);
   // Clears every tick, then ticks the folders with these names (bare names, as
   // the tree shows them before an item count).
   void TickOnly(CPomtrixPSTFileSplitOptionDlg& page, const std::vector<QString>& names);
@@ -41,6 +45,13 @@ class SplitWizardTest : public testing::Test {
   CPomtrixRIZIduduDesPathDlg& ChooseMode(CPomtrixPSTFileSplitOptionDlg& page, int radio_id);
   // Waits, serving the UI, until `done` or a minute has passed.
   static bool WaitFor(const std::function<bool()>& done);
+
+  // Presses Split and serves the UI until the page has ended its job and gone
+  // (and the main page is back, when the page was reached from it); the
+  // results dialog is read and closed with OK.
+  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true);
+  // From now on the results dialog is read into listed_ and closed with OK.
+  void AnswerResults();
 
   bool SourceUnchanged() const;
   std::vector<std::string> ProfileStores() const;
@@ -55,7 +66,7 @@ class SplitWizardTest : public testing::Test {
   platform::MessageResponder messages_;
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
-
- private:
-  CPomtrixPSTFileSplitOptionDlg& OpenSplitOptionsOf(const std::filesystem::path& source);
+  QStringList listed_;         // the files the results dialog listed
+  std::vector<int> progress_;  // the item progress bar's positions during Split
+  std::unique_ptr<platform::ModalResponder> results_;
 };

@@ -1,0 +1,139 @@
+#include "engines/date_range_split.h"
+
+#include <exception>
+#include <utility>
+
+#include "engines/folder_tree.h"
+#include "engines/item_copier.h"
+#include "engines/job_page.h"
+#include "engines/job_progress.h"
+#include "engines/job_sessions.h"
+#include "engines/message_filters.h"
+#include "engines/profile_attach.h"
+#include "engines/store_session.h"
+#include "store/failure_log.h"
+#include "store/rdo_folder.h"
+
+namespace engines {
+
+namespace {
+
+QString FileNotMadeMessage(const QString& path) {
+  return QStringLiteral(
+             "The new PST file %1 could not be created, so the split stopped before this date "
+             "range. Make sure the destination folder can be written to and has free space, "
+             "then split again. The files made before it are kept.")
+      .arg(path);
+}
+
+QStringList PathsOf(const std::vector<NewPstName>& files) {
+  QStringList paths;
+  for (const NewPstName& file : files) paths.append(file.path);
+  return paths;
+}
+
+}  // namespace
+
+NewPstName DateRangeFileName(const QString& output_dir, int index) {
+  const QString file_name =
+      QStringLiteral("DateRangeBased") + QString::number(index) + QStringLiteral(".pst");
+  return {output_dir + file_name, UpperAsciiLetters(file_name)};
+}
+
+DateRangeSplit::DateRangeSplit(JobPage& page, JobOptions options, std::vector<DateRange> ranges)
+    : page_(page), options_(std::move(options)), ranges_(std::move(ranges)) {}
+
+int DateRangeSplit::Run() {
+  try {
+    StoreSession source;
+    StoreSession output;
+    if (!StartSessions(page_, options_, source, output)) return 0;
+    const std::vector<NewPstName> files = WriteRangeFiles(source, output);
+    Attach(files);
+    EndJob(source, PathsOf(files));
+    return 1;
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "the file-per-date-range split into" << options_.output_dir
+                          << "stopped:" << error.what();
+    return 0;  // the sessions still held are closed on the way out
+  }
+}
+
+std::vector<NewPstName> DateRangeSplit::WriteRangeFiles(StoreSession& source,
+                                                        StoreSession& output) {
+  std::vector<NewPstName> files;
+  for (int i = 0; i < static_cast<int>(ranges_.size()) && page_.IsRunning(); ++i) {
+    const NewPstName name = DateRangeFileName(options_.output_dir, i);
+    // Each range has an output session of its own; the first is the one the
+    // job started with.
+    if (i > 0 && !output.Create()) {
+      ShowRegisterMessage(page_);
+      break;
+    }
+    if (!WriteRangeFile(source, output, name, ranges_[i])) {
+      page_.ShowMessage(FileNotMadeMessage(name.path));
+      break;
+    }
+    files.push_back(name);
+  }
+  output.Close();
+  return files;
+}
+
+bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
+                                    const NewPstName& name, const DateRange& range) {
+  try {
+    CreateFileWithTree(page_, source, output, name, options_);
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "the new file" << name.path << "could not be created:" << error.what();
+    return false;
+  }
+  CopySelectedFolders(source, output, range);
+  RemoveEmptyFolders(RootFolderOf(*output.get()));
+  output.Logoff();
+  lost_.CountIn(name.path, options_.password);
+  return true;
+}
+
+void DateRangeSplit::CopySelectedFolders(StoreSession& source, StoreSession& output,
+                                         const DateRange& range) {
+  const QStringList& folders = options_.selected_folders;
+  const int count = static_cast<int>(folders.size());
+  if (count == 0) return;
+  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
+  const ItemCopier copier(page_, lost_, {InDateRange(range, dates_), CopyFailure::kEndFolder});
+  StartFolderProgress(page_, count);
+  for (int i = 0; i < count && page_.IsRunning(); ++i) {
+    ShowFolderStarted(page_, i, count, folders[i]);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+  }
+}
+
+void DateRangeSplit::Attach(const std::vector<NewPstName>& files) const {
+  if (files.empty()) return;
+  try {
+    ProfileAttacher profile(options_);
+    for (const NewPstName& file : files) profile.Add(file);
+  } catch (const std::exception& error) {
+    // The files stay where they are; the results still list them.
+    qCWarning(lcFailures) << "the new files were not all added to the profile"
+                          << options_.profile_name << ":" << error.what();
+  }
+}
+
+void DateRangeSplit::EndJob(StoreSession& source, const QStringList& files) {
+  if (!page_.IsClosing()) {
+    lost_.Report(page_);
+    page_.ShowResults(options_.output_dir, files);
+  }
+  source.Close();
+  page_.EndRunningState();
+  if (!page_.IsClosing()) page_.ReturnToMainPage();
+}
+
+int SplitByDateRangeSeparate(JobPage& page, const JobOptions& options,
+                             const std::vector<DateRange>& ranges) {
+  return DateRangeSplit(page, options, ranges).Run();
+}
+
+}  // namespace engines

@@ -1,0 +1,58 @@
+#pragma once
+
+// The job that makes one new PST file per date range: the file of a range gets
+// the messages of the selected folders whose date lies in it (in every file
+// whose range holds it, when ranges overlap). The ranges are passed one after
+// the other, each with an output session and a file of its own; the source
+// stays open throughout, and each item's date is read once, on the first pass.
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "engines/date_range.h"
+#include "engines/job_options.h"
+#include "engines/lost_items.h"
+#include "engines/message_dates.h"
+#include "engines/output_naming.h"
+
+namespace engines {
+
+class JobPage;
+class StoreSession;
+
+// The file of the range at `index` (from 0) of the job's ranges:
+// <output_dir>DateRangeBased<index>.pst, display name DATERANGEBASED<index>.PST.
+NewPstName DateRangeFileName(const QString& output_dir, int index);
+
+class DateRangeSplit {
+ public:
+  DateRangeSplit(JobPage& page, JobOptions options, std::vector<DateRange> ranges);
+
+  // 1 when the job ended itself (results shown), 0 when it stopped before that.
+  int Run();
+
+ private:
+  // Makes, fills and closes the file of each range until the page stops
+  // running or a file cannot be made (the user is told); returns the files made.
+  std::vector<NewPstName> WriteRangeFiles(StoreSession& source, StoreSession& output);
+  // False when the file of the range could not be made.
+  bool WriteRangeFile(StoreSession& source, StoreSession& output, const NewPstName& name,
+                      const DateRange& range);
+  void CopySelectedFolders(StoreSession& source, StoreSession& output, const DateRange& range);
+  void Attach(const std::vector<NewPstName>& files) const;
+  // The results before the page leaves its running state, then the main page.
+  void EndJob(StoreSession& source, const QStringList& files);
+
+  JobPage& page_;
+  JobOptions options_;
+  std::vector<DateRange> ranges_;
+  MessageDates dates_;
+  LostItems lost_;
+};
+
+int SplitByDateRangeSeparate(JobPage& page, const JobOptions& options,
+                             const std::vector<DateRange>& ranges);
+
+}  // namespace engines

@@ -1,0 +1,171 @@
+#include "engines/size_split.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QFileInfo>
+
+#include "engines/folder_tree.h"
+#include "engines/item_copier.h"
+#include "engines/job_end.h"
+#include "engines/job_page.h"
+#include "engines/job_sessions.h"
+#include "engines/profile_attach.h"
+#include "store/failure_log.h"
+#include "store/pst_store_format.h"
+#include "store/rdo_folder.h"
+#include "store/rdo_items.h"
+#include "store/rdo_message.h"
+#include "store/rdo_session.h"
+
+namespace engines {
+
+namespace {
+
+const QString kStem = QStringLiteral("SizeBasedSplit");
+
+// The component's own description names the file and what to check.
+QString CannotCreateMessage(const QString& reason) {
+  return QStringLiteral("The split stopped: %1").arg(reason);
+}
+
+}  // namespace
+
+SizeSplit::SizeSplit(JobPage& page, JobOptions options, std::int64_t size_limit, int total_items)
+    : page_(page),
+      options_(std::move(options)),
+      rule_(size_limit, options_.store_format == PstStoreFormat::Ansi),
+      total_items_(total_items) {}
+
+int SizeSplit::Run() {
+  try {
+    if (!StartSessions(page_, options_, source_, output_)) return 0;
+    const QStringList& folders = options_.selected_folders;
+    if (!folders.isEmpty()) {
+      page_.ShowStatus(ProgressLine::kFolder);
+      page_.ShowBar(ProgressLine::kFolder, true);
+      page_.SetBarRange(ProgressLine::kFolder, total_items_);
+      source_root_path_ = RootFolderOf(*source_.get()).GetFolderPath();
+    }
+    for (int i = 0; i < folders.size() && page_.IsRunning() && !failed_; ++i)
+      CopyFolder(folders[i]);
+    if (open_file_) CloseFile();
+    source_.Close();
+    output_.Close();
+    if (failed_) {
+      EndAfterFailure();
+      return 1;
+    }
+    AttachFiles();
+    QStringList paths;
+    for (const NewPstName& file : files_) paths.append(file.path);
+    EndJob(page_, lost_, options_.output_dir, paths);
+    return 1;
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "size split ended early:" << error.what();
+    return 0;  // the sessions still held are closed on the way out
+  }
+}
+
+void SizeSplit::CopyFolder(const QString& folder_path) {
+  try {
+    CopyMessages(folder_path);
+  } catch (const std::exception& error) {
+    qCWarning(lcFailures) << "size split: folder" << folder_path << "ended early:" << error.what();
+  }
+}
+
+void SizeSplit::CopyMessages(const QString& folder_path) {
+  const RdoItems source_items(RdoFolder(source_->GetFolderByPath(folder_path)).GetItems());
+  const int count = source_items.GetCount();
+  // Looked up once per folder and once per file, not per message.
+  RdoItems target_items;
+  QString target_path;
+  for (int i = 1; i <= count && page_.IsRunning(); ++i) {
+    const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
+    // The component's 32-bit size, unsigned: 0xFFFFFFFF counts 4294967295 bytes.
+    const std::uint64_t size = static_cast<std::uint32_t>(message.GetSize());
+    if (open_file_ && rule_.MustCloseBefore(size, OpenFileBytes())) CloseFile();
+    if (!open_file_) {
+      target_path.clear();
+      if (!OpenNextFile()) return;
+      if (!page_.IsRunning()) return;  // stopped while the tree was copied
+    }
+    if (target_path.isEmpty()) {
+      target_path = TargetFolderPath(folder_path, source_root_path_, *output_.get());
+      target_items = RdoItems(RdoFolder(output_->GetFolderByPath(target_path)).GetItems());
+    }
+    page_.SetStatus(ProgressLine::kFolder, SavingStatus(i, count, message.GetSubject()));
+    // The wrappers swallow a failed save: what was sent is counted here, and
+    // what arrived once the file is closed.
+    ++lost_.TriedIn(target_path);
+    try {
+      if (CopyMessage(message, target_items, message.GetMessageClass())) lost_.NoteLostCharacters();
+    } catch (const std::exception& error) {
+      qCWarning(lcFailures) << "size split: item" << i << "of" << folder_path
+                            << "not copied:" << error.what();
+    }
+    const bool full = rule_.Count(size);
+    page_.SetBarPosition(ProgressLine::kFolder, ++done_items_);
+    if (full) CloseFile();
+  }
+}
+
+bool SizeSplit::OpenNextFile() {
+  const NewPstName name = FirstFreeNumberedName(
+      options_.output_dir, kStem, [](const QString& path) { return QFileInfo::exists(path); });
+  try {
+    if (output_.get() == nullptr && !output_.Create()) {
+      ShowRegisterMessage(page_);
+      failed_ = true;
+      return false;
+    }
+    CreateFileWithTree(page_, source_, output_, name, options_);
+  } catch (const std::exception& error) {
+    // Never treated as open: nothing is counted into it, listed or attached.
+    page_.ShowMessage(CannotCreateMessage(QString::fromLocal8Bit(error.what())));
+    failed_ = true;
+    return false;
+  }
+  files_.push_back(name);
+  open_file_ = name;
+  rule_.StartFile();
+  return true;
+}
+
+void SizeSplit::CloseFile() {
+  RemoveEmptyFolders(RootFolderOf(*output_.get()));
+  output_.Logoff();
+  if (output_->IsLoggedOn()) {
+    // The file would not close: the session holding it is let go, which
+    // completes the file before it is read back, and the next file gets a
+    // session of its own rather than this one filling on past the limit.
+    qCWarning(lcFailures) << "size split: log-off failed for" << open_file_->path;
+    output_.Close();
+  }
+  lost_.CountIn(open_file_->path, options_.password);
+  open_file_.reset();
+}
+
+std::uint64_t SizeSplit::OpenFileBytes() const {
+  if (options_.store_format != PstStoreFormat::Ansi) return 0;
+  return static_cast<std::uint64_t>(QFileInfo(open_file_->path).size());
+}
+
+void SizeSplit::AttachFiles() const {
+  if (files_.empty()) return;
+  ProfileAttacher attacher(options_);
+  for (const NewPstName& file : files_) attacher.Add(file);
+}
+
+void SizeSplit::EndAfterFailure() {
+  // Items never sent anywhere are lost as much as those a file dropped.
+  lost_.AddUnsent(std::max(0, total_items_ - done_items_));
+  page_.EndRunningState();
+  if (page_.IsClosing()) return;
+  lost_.Report(page_);
+  page_.ReturnToMainPage();
+}
+
+}  // namespace engines

@@ -1,0 +1,66 @@
+#pragma once
+
+// The size split: the messages of the selected folders copied, in order, into
+// a series of new PST files, SizeBasedSplit0.pst, SizeBasedSplit1.pst ... in
+// the job's output folder, each closed once it is full (see SizeRollOver). A
+// file stays open across folders, and each file gets the source's whole
+// folder tree, freed of its empty folders when the file is closed.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "engines/job_options.h"
+#include "engines/lost_items.h"
+#include "engines/output_naming.h"
+#include "engines/size_roll_over.h"
+#include "engines/store_session.h"
+
+class RdoItems;
+class RdoMessage;
+
+namespace engines {
+
+class JobPage;
+
+class SizeSplit {
+ public:
+  // size_limit: bytes. total_items: the selected folders' item count, the
+  // progress bar's maximum.
+  SizeSplit(JobPage& page, JobOptions options, std::int64_t size_limit, int total_items);
+
+  // 1 when the job ended itself (results shown, or the failure told), 0 when
+  // it stopped before that.
+  int Run();
+
+ private:
+  // A failure ends the folder quietly; the job goes on with the next.
+  void CopyFolder(const QString& folder_path);
+  void CopyMessages(const QString& folder_path);
+  // The next free SizeBasedSplit<n>.pst with the source's folder tree. False,
+  // after telling the user, when it cannot be created: the job then ends.
+  bool OpenNextFile();
+  // Empty folders removed, logged off, its lost items counted.
+  void CloseFile();
+  // What the open file takes on disk; only an ANSI file is asked.
+  std::uint64_t OpenFileBytes() const;
+  void AttachFiles() const;
+  void EndAfterFailure();
+
+  JobPage& page_;
+  JobOptions options_;
+  SizeRollOver rule_;
+  int total_items_;
+  StoreSession source_;
+  StoreSession output_;
+  QString source_root_path_;
+  std::vector<NewPstName> files_;        // made so far, in order
+  std::optional<NewPstName> open_file_;  // the file being filled
+  int done_items_ = 0;
+  bool failed_ = false;  // a file could not be created
+  LostItems lost_;
+};
+
+}  // namespace engines

@@ -1,0 +1,152 @@
+#pragma once
+
+// What the two pages that start split jobs (output-option, size) share: where
+// and how the new PST files are made (destination and its browse button,
+// password, format, encryption, mail profile) with their handlers, set-up and
+// job-start checks; the running state with Split, Stop, Back, Home and Close;
+// the job's worker thread and what the running job sees of the page. UI
+// thread, except where a function says otherwise.
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+
+#include <QString>
+#include <QStringList>
+
+#include "engines/job_page.h"
+#include "platform/worker_thread.h"
+#include "ui/pages/wizard_dialog.h"
+
+namespace platform {
+class CheckBox;
+class ComboBox;
+class Edit;
+class ProgressBar;
+class PushButton;
+class RadioButton;
+class StaticText;
+}  // namespace platform
+
+class SplitJobPage : public WizardDialog {
+ public:
+  // The controls both pages have; only the encryption list and Stop differ in id.
+  struct Ids {
+    int destination = 1081;
+    int browse = 1078;
+    int apply_password = 1031;
+    int password = 1091;
+    int show_password = 1105;
+    int unicode = 1063;
+    int ansi = 1062;
+    int encryption;
+    int add_to_profile = 1118;
+    int profile = 1117;
+    int stop;
+    int split = 1082;
+    int back = 1022;
+    int close = 2;
+    int home = 1020;
+    int wait_text = 1094;
+  };
+
+  // The job's switches, called on its worker thread: the page busy with Stop
+  // shown, and idle again (which ends COM on that thread, started by the engine).
+  void BeginSplitUI();
+  void EndSplitUI();
+  // Ends this page and shows the main page; refused while a job runs.
+  virtual void OnHomeClicked() = 0;
+
+  // Polled before each folder, subfolder and item; cleared by Stop.
+  std::atomic<int> m_bRunning{0};
+
+ protected:
+  // refusal: the please-wait text of Back, Home and Close while a job runs.
+  SplitJobPage(const platform::DialogTemplate& dialog_template, platform::Dialog* parent,
+               const Ids& ids, QString browse_title, QString refusal);
+  // For each page's destructor, while the page is whole: a running job stops
+  // at its next poll and ends without showing more; it is waited for while the
+  // UI thread serves the calls the job makes there.
+  void EndJobThread();
+
+  // OnInitDialog's steps for these controls: the format of the source's kind,
+  // the encryption rows with the first selected, no password (masked), the
+  // mail profiles with the default one selected, and the profile box ticked.
+  void SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows);
+  // The inputs a running job locks; a page with more of them adds its own.
+  virtual void SetInputsEnabled(bool enabled);
+
+  // Job start, on the worker. Each reader that checks tells the user what is
+  // wrong and gives false.
+  bool ReadDestination(QString* destination) const;
+  // "" when Apply Password is not ticked.
+  bool ReadPassword(QString* password) const;
+  // source_size_text: the source's size in bytes as decimal digits.
+  int ChosenStoreFormat(const QString& source_size_text) const;
+  int ChosenEncryption() const;
+  // The mail profile to add the new files to; "" for none.
+  QString ChosenProfile() const;
+
+  // Split's click: Split stays off from here on, so a second click cannot start
+  // a second job, and `thread_proc` runs on the page's worker thread.
+  void StartJob(std::function<void()> thread_proc);
+  // The thread procedure: `check` reads the options and gives the destination
+  // (false, after telling the user, leaves the page idle); then the page turns
+  // busy, the output folder <destination>/<folder_prefix><time stamp>/ is made
+  // and `engine` runs on it. 1 when the engine ended the job itself; else the
+  // page is idle again and, unless it is going, the main page back.
+  unsigned RunJob(const std::function<bool(QString* destination)>& check,
+                  const QString& folder_prefix,
+                  const std::function<int(const QString& output_dir)>& engine);
+
+  // What a running job sees of the page.
+  engines::JobPage& job_side() { return m_jobSide; }
+  // The status text and bar of a progress line (a page with one line gives it for both).
+  virtual platform::StaticText& StatusText(engines::ProgressLine line) const = 0;
+  virtual platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const = 0;
+  // True once the page is being destroyed.
+  bool closing() const { return m_bClosing; }
+
+  // Shows the please-wait text and gives true while a job runs.
+  bool RefuseWhileRunning();
+  void OnBackClicked();
+  void OnCloseClicked() override;
+  void OnBrowseClicked();
+  void OnAnsiClicked();
+  void OnUnicodeClicked();
+  void OnApplyPasswordClicked();
+  void OnShowPasswordClicked();
+  void OnAddToProfileClicked();
+
+ private:
+  class JobSide : public engines::JobPage {
+   public:
+    explicit JobSide(SplitJobPage& page) : page_(page) {}
+    bool IsRunning() const override;
+    bool IsClosing() const override;
+    void ShowStatus(engines::ProgressLine line) override;
+    void SetStatus(engines::ProgressLine line, const QString& text) override;
+    void ShowBar(engines::ProgressLine line, bool shown) override;
+    void SetBarRange(engines::ProgressLine line, int maximum) override;
+    void SetBarPosition(engines::ProgressLine line, int position) override;
+    void ShowMessage(const QString& text) override;
+    void EndRunningState() override;
+    void ShowResults(const QString& output_dir, const QStringList& files) override;
+    void ReturnToMainPage() override;
+
+   private:
+    SplitJobPage& page_;
+  };
+
+  void FillProfiles();
+  // The results dialog, run on the UI thread while the worker waits.
+  void ShowResults(const QString& output_dir, const QStringList& files) const;
+  void SetRunningControls(bool running);
+
+  Ids ids_;
+  QString browse_title_;
+  QString refusal_;
+  platform::WorkerThread m_worker;      // the running or last job; waited for before the next
+  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
+  JobSide m_jobSide{*this};
+};

@@ -1,0 +1,110 @@
+// A split of an ANSI archive written in Windows-1251 by a Russian user's
+// Outlook, run by the wizard on a system whose ANSI code page is 1251: the new
+// Unicode file holds the folder and the mail as they were, not mojibake.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engines/output_options.h"
+#include "engines/single_file_split.h"
+#include "pst/ltp/text_encoding.h"
+#include "pst/messaging/messaging.h"
+#include "split_job_fixture.h"
+#include "store/pst_store_format.h"
+#include "support/pffexport_reading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kCyrillic = 1251;
+constexpr char16_t kFolder[] = u"Входящие";
+constexpr char16_t kSubject[] = u"Re: Привет из Москвы";
+
+// PidTagSubject and PidTagSenderName as 8-bit strings in code page 1251.
+pst::Property Text8(std::uint16_t id, std::u16string_view text) {
+  return {(std::uint32_t{id} << 16) | 0x001E, pst::ltp::EncodeCodePage(text, kCyrillic).bytes, {}};
+}
+
+class CyrillicArchiveSplit : public SplitJobTest {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    setenv("PSTSPLIT_ANSI_CODEPAGE", "1251", 1);
+    const fs::path archive = temp_.path() / "archive.pst";
+    {
+      auto store = pst::Store::Create(
+          archive, {pst::Format::kAnsi, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
+      const pst::Nid folder = store->AddFolder(store->root_folder(), kFolder, u"IPF.Note");
+      std::vector<pst::MessageContent> mails(2);
+      for (auto& mail : mails)
+        mail.properties = {Text8(0x001A, u"IPM.Note"), Text8(0x0037, kSubject),
+                           Text8(0x0C1A, u"Иван Петров")};
+      store->WriteMessages(folder, std::move(mails));
+    }
+    UseSourceFile(archive);
+  }
+  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
+};
+
+TEST_F(CyrillicArchiveSplit, UnicodeFileHoldsTheFolderAndMailAsTheyWere) {
+  RunEngine(engines::SplitToSinglePst, Options(SourceFolders({QString::fromUtf16(kFolder)}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
+  const fs::path file = output_dir() / "SingleFldSplit.pst";
+  const auto utf8_folder = QString::fromUtf16(kFolder).toStdString();
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file),
+            (testing_support::FolderItemCounts{{utf8_folder, 2}}));
+  const auto split = pst::Store::Open(file, {}, kCyrillic);
+  const auto folders = split->Subfolders(split->root_folder());
+  ASSERT_EQ(folders.size(), 1u);  // empty folders are removed from a split
+  const pst::Nid folder = folders.front();
+  EXPECT_EQ(split->ReadFolder(folder).name, kFolder);
+  for (pst::Nid message : split->Messages(folder))
+    EXPECT_EQ(split->ReadMessageInfo(message).subject, kSubject);
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+}  // namespace
+
+// A Unicode archive split into an ANSI file on a 1251 system: Cyrillic fits the
+// code page, Japanese does not, and the user is told which items lost text.
+class UnicodeArchiveIntoAnsi : public SplitJobTest {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    setenv("PSTSPLIT_ANSI_CODEPAGE", "1251", 1);
+    const fs::path archive = temp_.path() / "unicode.pst";
+    {
+      auto store = pst::Store::Create(
+          archive, {pst::Format::kUnicode, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
+      const pst::Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+      std::vector<pst::MessageContent> mails(2);
+      mails[0].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, kSubject)};
+      mails[1].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, u"Re: 東京から")};
+      store->WriteMessages(folder, std::move(mails));
+    }
+    UseSourceFile(archive);
+  }
+  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
+
+  static pst::Property Text16(std::uint16_t id, std::u16string_view text) {
+    std::vector<std::byte> bytes;
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<std::byte>(c & 0xFF));
+      bytes.push_back(static_cast<std::byte>(c >> 8));
+    }
+    return {(std::uint32_t{id} << 16) | 0x001F, bytes, {}};
+  }
+};
+
+TEST_F(UnicodeArchiveIntoAnsi, TheItemThatLostCharactersIsReported) {
+  RunEngine(engines::SplitToSinglePst,
+            Options(SourceFolders({"Inbox"}), "", PstStoreFormat::Ansi, engines::kEncryptionNone));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "SingleFldSplit.pst"),
+            (testing_support::FolderItemCounts{{"Inbox", 2}}));
+  EXPECT_TRUE(page_.shown.filter("item(s) could not be copied").isEmpty());
+  const QStringList told = page_.shown.filter("lost characters");
+  ASSERT_EQ(told.size(), 1) << page_.shown.join('\n').toStdString();
+  EXPECT_TRUE(told.front().startsWith("1 item(s) lost characters")) << told.front().toStdString();
+  EXPECT_TRUE(SourceUnchanged());
+}
