@@ -14,11 +14,8 @@ void SplitJobTest::SetUp() {
 }
 
 void SplitJobTest::UseFixture(const std::string& name) {
-  const auto description = testing_support::DescribeFixture(name);
-  const fs::path file = temp_.path() / (name + ".pst");
-  testing_support::WriteFixtureStore(file, description);
-  UseSourceFile(file);
-  source_password_ = QString::fromStdU16String(description.password);
+  UseSourceFile(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
+  source_password_ = QString::fromStdU16String(testing_support::DescribeFixture(name).password);
 }
 
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {
