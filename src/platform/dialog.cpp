@@ -7,7 +7,9 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 #include "platform/control_factory.h"
@@ -83,6 +85,14 @@ void Dialog::BuildWindow(Dialog* owner) {
   owner_ = owner;
   if (owner != nullptr) owner->owned_.push_back(this);
   BindHandlers();
+  BindHelpKey();
+}
+
+void Dialog::BindHelpKey() {
+  // A shortcut, not a key handler: F1 must work whichever control has the focus.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window_);
+  QObject::connect(help, &QShortcut::activated, window_,
+                   [this] { Guarded(this, [this] { OnHelpKey(); }); });
 }
 
 void Dialog::BindHandlers() {

@@ -26,7 +26,7 @@ class DialogWindow;
 // Frame behaviour for every dialog: Enter and Esc never act (no default button, no cancel),
 // in the dialog and in all its controls; a press on the dialog's own surface (not on a
 // control that takes presses) drags the window; the window's close button or Alt+F4 calls
-// OnSystemClose().
+// OnSystemClose(); F1 calls OnHelpKey().
 class Dialog {
  public:
   // parent: the dialog this one belongs to; a modal run without parent has no owner window.
@@ -81,6 +81,8 @@ class Dialog {
   virtual bool OnInitDialog() { return true; }
   // The window's close button or Alt+F4. The default ends the dialog with kIdCancel.
   virtual void OnSystemClose();
+  // F1 anywhere in the dialog, the help command. The default does nothing.
+  virtual void OnHelpKey() {}
 
   // Binds a handler to a button's click (a menu button's: a chosen command). Bind in the
   // constructor; exceptions a handler throws are shown in a message box (see Guarded).
@@ -93,6 +95,7 @@ class Dialog {
 
   void BuildWindow(Dialog* owner);
   void BindHandlers();
+  void BindHelpKey();
   void Disown(Dialog* owned);
 
   const DialogTemplate& template_;

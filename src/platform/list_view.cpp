@@ -67,6 +67,18 @@ void ListView::SetHeaderImage(int column, const QPixmap& image) {
   OnUiThread([&] { headerItem()->setIcon(column, QIcon(image)); });
 }
 
+void ListView::SetSmallImages(const std::vector<QPixmap>& images) {
+  OnUiThread([&] {
+    small_images_ = images;
+    if (!images.empty()) setIconSize(images.front().size());
+    for (int row = 0; row < topLevelItemCount(); ++row) ShowRowImage(topLevelItem(row));
+  });
+}
+
+void ListView::ShowRowImage(QTreeWidgetItem* item) const {
+  item->setIcon(0, small_images_.empty() ? QIcon() : QIcon(small_images_.front()));
+}
+
 int ListView::InsertItem(int row, const QString& text) {
   return OnUiThread([&] {
     auto* item = new QTreeWidgetItem(QStringList{text});
@@ -74,6 +86,7 @@ int ListView::InsertItem(int row, const QString& text) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
     }
+    ShowRowImage(item);
     const int at = (row < 0 || row > topLevelItemCount()) ? topLevelItemCount() : row;
     insertTopLevelItem(at, item);
     return at;

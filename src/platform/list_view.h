@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -20,6 +22,9 @@ class ListView : public ControlBase<QTreeWidget> {
   void SetGridLines(bool on);
   void SetFullRowSelect(bool on);
   void SetHeaderImage(int column, const QPixmap& image);
+  // The rows' small images. Rows give no image of their own, so each shows the first, as a
+  // report view does.
+  void SetSmallImages(const std::vector<QPixmap>& images);
 
   // Inserts a row at index (past the end appends) and returns the index it got.
   int InsertItem(int row, const QString& text);
@@ -43,7 +48,10 @@ class ListView : public ControlBase<QTreeWidget> {
   void checkChanged(int row);
 
  private:
+  void ShowRowImage(QTreeWidgetItem* item) const;
+
   bool check_boxes_ = false;
+  std::vector<QPixmap> small_images_;
 };
 
 }  // namespace platform

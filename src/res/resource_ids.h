@@ -33,6 +33,7 @@ inline constexpr int kImageCloseHot = 152;
 inline constexpr int kImageBanner = 155;
 inline constexpr int kImageFolderIcons = 181;  // strip of eighteen 16 x 16 icons
 inline constexpr int kImageHeaderChecks = 182;  // strip: blank, empty box, ticked box
+inline constexpr int kImageNewFile = 198;       // 16 x 16, black transparent
 inline constexpr int kImageAbout = 206;
 inline constexpr int kImageInformation = 209;
 

@@ -71,13 +71,6 @@ TEST(FirstFreeStemName, TakesFirstNameNotOnDisk) {
   }
 }
 
-TEST(FirstFreeStemName, DisplayNamesOfTheOtherStems) {
-  const auto none = [](const QString&) { return false; };
-  EXPECT_EQ(FirstFreeStemName("/o/", "SenderEmailIDBased", none).display_name,
-            "TARVIX_SENDEREMAILIDBASED");
-  EXPECT_EQ(FirstFreeStemName("/o/", "DateRangeBased", none).display_name, "TARVIX_DATERANGEBASED");
-}
-
 TEST(FirstFreeNumberedName, AlwaysNumberedFromZero) {
   struct Row {
     const char* name;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engines/output_options.h"
+#include "made_store.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
@@ -18,6 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engines_test::FolderFacts;
+using engines_test::MakeStore;
+using engines_test::ReadFolders;
 using testing_support::FolderItemCounts;
 
 // The messages of a store's visible folder tree.
@@ -118,6 +122,78 @@ TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temp_.path()))
     if (entry.path().extension() == ".pst") written.push_back(entry.path());
   EXPECT_EQ(written.size(), 6u) << "the two sources and the four new files, nothing elsewhere";
+}
+
+// Two selected folders of one name share one file: the second opens the file
+// the first made and adds its own chain of folders and items.
+TEST_F(SeparateFolderEngine, FoldersOfOneNameShareOneFile) {
+  const fs::path source = temp_.path() / "two inboxes.pst";
+  MakeStore(source, u"Two",
+            {{"A"}, {"A/Inbox", u"IPF.Note", 2}, {"B"}, {"B/Inbox", u"IPF.Note", 1}});
+  UseSourceFile(source);
+
+  const QStringList listed = RunEngine(engines::SplitSeparateFolders,
+                                       Options(SourceFolders({"A\\Inbox", "B\\Inbox"}), "",
+                                               PstStoreFormat::Unicode, engines::kEncryptionNone));
+
+  const fs::path file = output_dir() / "Inbox.pst";
+  const QString path = QString::fromStdString(file.string());
+  EXPECT_EQ(listed, (QStringList{path, path}));
+  const std::map<std::string, FolderFacts> expected{{"A", {u"IPF.Note", 0}},
+                                                    {"A/Inbox", {u"IPF.Note", 2}},
+                                                    {"B", {u"IPF.Note", 0}},
+                                                    {"B/Inbox", {u"IPF.Note", 1}}};
+  EXPECT_EQ(ReadFolders(file), expected);
+  const std::vector<std::string> profile = ProfileStores();
+  ASSERT_FALSE(profile.empty());
+  for (const std::string& attached : profile) EXPECT_EQ(attached, file.string());
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+// A folder whose file cannot be made is passed over, still listed; the job
+// goes on with the next folder and ends as usual.
+TEST_F(SeparateFolderEngine, FolderWhoseFileCannotBeMadeIsPassedOver) {
+  fs::create_directory(output_dir() / "Sent Items.pst");  // a folder where the file would go
+  const QStringList listed = RunEngine(
+      engines::SplitSeparateFolders, Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "",
+                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
+
+  QStringList expected_list;
+  for (const char* file : {"Inbox.pst", "Sent Items.pst", "Contacts.pst"})
+    expected_list.append(QString::fromStdString((output_dir() / file).string()));
+  EXPECT_EQ(listed, expected_list);
+  EXPECT_TRUE(fs::is_directory(output_dir() / "Sent Items.pst"));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "Inbox.pst"),
+            (FolderItemCounts{{"Inbox", 6}}));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "Contacts.pst"),
+            (FolderItemCounts{{"Contacts", 1}}));
+  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{(output_dir() / "Inbox.pst").string(),
+                                                       (output_dir() / "Contacts.pst").string()}));
+  EXPECT_EQ(page_.shown, QStringList{RecordingJobPage::kResultsShown});
+}
+
+// Stop while the second of three folders is copied: its message under way is
+// finished and its file closed, attached and listed; the third is never begun.
+TEST_F(SeparateFolderEngine, StopDuringTheSecondOfThreeFolders) {
+  int statuses = 0;
+  page_.on_status = [&](engines::ProgressLine line, const QString&) {
+    if (line == engines::ProgressLine::kItem && ++statuses == 7)
+      page_.running = false;  // Inbox holds 6: the first of Sent Items
+  };
+  const QStringList listed = RunEngine(
+      engines::SplitSeparateFolders, Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "",
+                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
+
+  const fs::path inbox = output_dir() / "Inbox.pst";
+  const fs::path sent = output_dir() / "Sent Items.pst";
+  EXPECT_EQ(listed, (QStringList{QString::fromStdString(inbox.string()),
+                                 QString::fromStdString(sent.string())}));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(inbox), (FolderItemCounts{{"Inbox", 6}}));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(sent),
+            (FolderItemCounts{{"Sent Items", 1}}));
+  EXPECT_FALSE(fs::exists(output_dir() / "Contacts.pst"));
+  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{inbox.string(), sent.string()}));
+  EXPECT_EQ(statuses, 7);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "engines/single_file_split.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engines/output_options.h"
+#include "made_store.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
 #include "support/fixture_catalog.h"
@@ -64,6 +67,76 @@ TEST_F(SingleOutputEngines, SinglePstTakesTheFirstFreeName) {
     EXPECT_EQ(info.file_type, "64-bit");
     EXPECT_EQ(info.encryption, "none");
     EXPECT_EQ(info.password_checksum, "");
+  }
+}
+
+// The sender and date-range engines name their files and stores after their
+// own stems.
+TEST_F(SingleOutputEngines, SenderAndDateFilesCarryTheirStemsDisplayName) {
+  struct Row {
+    const char* name;
+    Engine engine;
+    const char* file;
+    const char* display_name;
+  };
+  const Row kRows[] = {
+      {"sender",
+       [](engines::JobPage& page, const engines::JobOptions& options) {
+         return engines::SplitBySender(page, options, {"saqib.razzaq@xp.local"});
+       },
+       "SenderEmailIDBased.pst", "TARVIX_SENDEREMAILIDBASED"},
+      {"date range",
+       [](engines::JobPage& page, const engines::JobOptions& options) {
+         return engines::SplitByDateRangeSingle(page, options, {});
+       },
+       "DateRangeBased.pst", "TARVIX_DATERANGEBASED"},
+  };
+  const engines::JobOptions options =
+      Options(SourceFolders({"Contacts"}), "", PstStoreFormat::Unicode, engines::kEncryptionNone);
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    for (const char* suffix : {"", "0"}) {
+      const fs::path file =
+          output_dir() / (std::string(row.file).insert(std::string(row.file).size() - 4, suffix));
+      EXPECT_EQ(RunEngine(row.engine, options), QStringList{QString::fromStdString(file.string())});
+      EXPECT_EQ(testing_support::StoreNameByReadpst(file), std::string(row.display_name) + suffix);
+    }
+  }
+}
+
+// A selected path in which the source's root path does not occur (here: other
+// letter case) is looked up unchanged in the new file. Where it names the new
+// file's own root, the items arrive; where it names no folder there, nothing
+// arrives, yet every item is gone through with its status.
+TEST_F(SingleOutputEngines, FolderPathWithoutTheRootPathIsLookedUpUnchanged) {
+  struct Row {
+    const char* name;
+    const char16_t* source_name;
+    QString selected;
+    std::map<std::string, engines_test::FolderFacts> made;
+  };
+  const Row kRows[] = {
+      {"names the new root",
+       u"TARVIX_SINGLEFLDSPLIT",
+       "\\\\tarvix_singlefldsplit\\Inbox",
+       {{"Inbox", {u"IPF.Note", 3}}}},
+      {"names nothing there", u"Other", "\\\\OTHER\\Inbox", {}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const fs::path source = temp_.path() / (std::string(row.name) + ".pst");
+    engines_test::MakeStore(source, row.source_name, {{"Inbox", u"IPF.Note", 3}});
+    UseSourceFile(source);
+    int statuses = 0;
+    page_.on_status = [&](engines::ProgressLine line, const QString&) {
+      if (line == engines::ProgressLine::kItem) ++statuses;
+    };
+    const QStringList listed =
+        RunEngine(engines::SplitToSinglePst,
+                  Options({row.selected}, "", PstStoreFormat::Unicode, engines::kEncryptionNone));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(engines_test::ReadFolders(listed[0].toStdString()), row.made);
+    EXPECT_EQ(statuses, 3);
   }
 }
 

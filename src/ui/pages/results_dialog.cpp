@@ -28,6 +28,9 @@ bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   auto& list = Control<platform::ListView>(ids::kFileList);
   list.InsertColumn(0, QStringLiteral("PST File Name"), 600);
   list.SetGridLines(true);
+  constexpr QSize kSmallImage(16, 16);
+  list.SetSmallImages(platform::CutImageStrip(
+      platform::ResourceImage(res::kImageNewFile, kSmallImage), kSmallImage, QColor(Qt::black)));
   for (const QString& file : m_arrFiles) list.InsertItem(list.ItemCount(), file);
 
   SetUpButton(ids::kOk, res::kImageOk, res::kImageOk, QStringLiteral("OK"));

@@ -142,8 +142,9 @@ void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
       continue;
     }
     const int icon = FolderIcon(level);
-    const QString text =
-        folder.nItemCount == 0 ? level : QStringLiteral("%1[%2]").arg(level).arg(folder.nItemCount);
+    // Joined, not formatted: a folder name may itself hold "%1".
+    QString text = level;
+    if (folder.nItemCount != 0) text += u'[' + QString::number(folder.nItemCount) + u']';
     platform::TreeItem item = m_treeFolders->InsertItem(text, icon, icon, parent);
     if (folder.nItemCount != 0) m_treeFolders->SetItemBold(item, true);
     m_treeFolders->SetItemData(item, index);

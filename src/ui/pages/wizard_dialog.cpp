@@ -115,3 +115,5 @@ void WizardDialog::OnSystemClose() {
   else
     platform::Dialog::OnSystemClose();
 }
+
+void WizardDialog::OnHelpKey() { theApp.OpenHelpPage(); }

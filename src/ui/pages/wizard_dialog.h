@@ -66,4 +66,6 @@ class WizardDialog : public platform::Dialog {
   // A page's system close (Alt+F4, the window menu) is its Close button; a modal dialog's
   // is Cancel.
   void OnSystemClose() override;
+  // F1 runs the application's help command on every page and dialog.
+  void OnHelpKey() override;
 };

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include "platform/platform.h"
 #include "res/templates/file_info_template.h"
+#include "res/templates/split_option_template.h"
 #include "source_opening_fixture.h"
 #include "ui/pages/split_option_page.h"
 
@@ -76,7 +79,7 @@ TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
   EXPECT_EQ(page_.next_page(), info) << "the object stays with the main page";
 }
 
-TEST_F(FileInfoPage, NextOpensAFreshSplitOptionPageEachTime) {
+TEST_F(FileInfoPage, NextAfterBackOpensAFreshSplitOptionPage) {
   OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
@@ -87,14 +90,30 @@ TEST_F(FileInfoPage, NextOpensAFreshSplitOptionPageEachTime) {
   EXPECT_FALSE(info->IsVisible());
   QPointer<QWidget> first_window = first->window();
 
-  info->Show();
-  first->DestroyWindow();
+  // A person changes the choices, then goes back and comes again.
+  auto& first_tree = first->Control<platform::TreeView>(res::split_option::kFolderTree);
+  first_tree.setFocus();
+  first_tree.setCurrentItem(first_tree.topLevelItem(0));
+  QTest::keyClick(&first_tree, Qt::Key_Space);
+  ASSERT_EQ(first_tree.topLevelItem(0)->checkState(0), Qt::Unchecked);
+  ui_driver::Click(&first->Control<platform::RadioButton>(res::split_option::kSeparateFolders));
+  ui_driver::Click(&first->Control<platform::PushButton>(res::split_option::kBack));
+  EXPECT_TRUE(info->IsVisible());
+  EXPECT_FALSE(first->HasWindow());
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  ASSERT_NE(info->next_page(), nullptr);
-  EXPECT_TRUE(info->next_page()->IsVisible());
+  CPomtrixPSTFileSplitOptionDlg* second = info->next_page();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->IsVisible());
   EXPECT_TRUE(first_window.isNull()) << "the first page went with its window";
+  auto& tree = second->Control<platform::TreeView>(res::split_option::kFolderTree);
+  ASSERT_GT(tree.topLevelItemCount(), 0);
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    EXPECT_EQ((*it)->checkState(0), Qt::Checked) << (*it)->text(0).toStdString();
+  EXPECT_TRUE(second->Control<platform::RadioButton>(res::split_option::kBySize).IsChecked());
+  EXPECT_FALSE(
+      second->Control<platform::RadioButton>(res::split_option::kSeparateFolders).IsChecked());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ui/pages/output_option_page.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -61,6 +62,33 @@ class OutputOptionPage : public SplitWizardTest {
     return {options, page};
   }
 
+  // Split as a person presses it, with both bars' steps recorded.
+  void Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_page = true) {
+    RecordProgress(page);
+    SplitWizardTest::Split(page, from_main_page);
+  }
+
+  // A bar's position as it moved, with its range's end then.
+  struct BarStep {
+    int position;
+    int maximum;
+    bool operator==(const BarStep&) const = default;
+  };
+  // Records the steps of both bars, and whether the folder bar showed at each
+  // step of the item bar.
+  void RecordProgress(CPomtrixRIZIduduDesPathDlg& page) {
+    auto& items = page.Control<platform::ProgressBar>(ids::kItemProgress);
+    auto& folders = page.Control<platform::ProgressBar>(ids::kFolderProgress);
+    QObject::connect(&items, &QProgressBar::valueChanged, &items, [this, &items, &folders](int v) {
+      if (v == 0) return;
+      item_steps_.push_back({v, items.maximum()});
+      folder_bar_shown_.push_back(folders.isVisible());
+    });
+    QObject::connect(&folders, &QProgressBar::valueChanged, &folders, [this, &folders](int v) {
+      if (v > 0) folder_steps_.push_back({v, folders.maximum()});
+    });
+  }
+
   // Presses Split and serves the UI until the first message is being saved.
   void StartAndWaitForFirstItem(CPomtrixRIZIduduDesPathDlg& page) {
     AnswerResults();
@@ -68,6 +96,10 @@ class OutputOptionPage : public SplitWizardTest {
     auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
     ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
   }
+
+  std::vector<BarStep> item_steps_;
+  std::vector<BarStep> folder_steps_;
+  std::vector<bool> folder_bar_shown_;
 };
 
 TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
@@ -81,8 +113,16 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
   const fs::path file = JobFolder() / "SingleFldSplit.pst";
   EXPECT_TRUE(JobFolder().filename().string().starts_with("SingleFldBased_"));
   EXPECT_EQ(listed_, QStringList{QString::fromStdString(file.string())});
-  EXPECT_TRUE(std::find_if(progress_.begin(), progress_.end(), [](int v) { return v > 0; }) !=
-              progress_.end());
+  // The item bar runs 1..n over each folder's n items and ends full; the folder
+  // bar, shown for the three folders (Inbox's empty SubInbox is ticked with it),
+  // is at i + 1 as folder i starts.
+  std::vector<BarStep> expected_items;
+  for (int count : {6, 5})
+    for (int i = 1; i <= count; ++i) expected_items.push_back({i, count});
+  EXPECT_EQ(item_steps_, expected_items);
+  EXPECT_EQ(folder_steps_, (std::vector<BarStep>{{1, 3}, {2, 3}, {3, 3}}));
+  EXPECT_TRUE(std::all_of(folder_bar_shown_.begin(), folder_bar_shown_.end(),
+                          [](bool shown) { return shown; }));
   const FolderItemCounts expected{{"Inbox", 6}, {"Sent Items", 5}};
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected);
   EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
@@ -94,6 +134,19 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
   EXPECT_EQ(ProfileStores(), std::vector<std::string>{file.string()});
   EXPECT_TRUE(messages_.texts().empty());
   EXPECT_TRUE(SourceUnchanged());
+}
+
+TEST_F(OutputOptionPage, OneFolderKeepsTheFolderBarHidden) {
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
+  TickOnly(options, {"Sent Items"});
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  PickOptions(page, "", 0);
+  Split(page);
+  EXPECT_EQ(item_steps_, (std::vector<BarStep>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+  EXPECT_TRUE(folder_steps_.empty());
+  ASSERT_FALSE(folder_bar_shown_.empty());
+  EXPECT_TRUE(std::none_of(folder_bar_shown_.begin(), folder_bar_shown_.end(),
+                           [](bool shown) { return shown; }));
 }
 
 TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
@@ -254,6 +307,13 @@ TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
   EXPECT_FALSE(page.Control<platform::PushButton>(ids::kStop).IsShown());
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
+}
+
+TEST_F(OutputOptionPage, OpensWithAnsiChosenForAnAnsiSource) {
+  auto& options = OpenFixtureSplitOptions("ansi_appointment");
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kAnsi).IsChecked());
+  EXPECT_FALSE(page.Control<platform::RadioButton>(ids::kUnicode).IsChecked());
 }
 
 TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/results_template.h"
 
 namespace {
@@ -41,6 +45,31 @@ TEST(ResultsDialog, ListsTheFilesInTheOrderMade) {
     for (int row = 0; row < 3; ++row) EXPECT_EQ(list.ItemText(row, 0), files[row]);
     const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
     if (!out.isEmpty()) dialog.window()->grab().save(out + "/results_dialog.png");
+  });
+}
+
+// Each row starts with the new-file image, drawn where the row is.
+TEST(ResultsDialog, EachFileShowsTheNewFileImage) {
+  const QImage expected = platform::ResourceImage(res::kImageNewFile, QSize(16, 16))
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+  RunResults({"/out/x/Inbox.pst", "/out/x/Sent Items.pst"}, [&](platform::Dialog& dialog) {
+    auto& list = dialog.Control<platform::ListView>(ids::kFileList);
+    ASSERT_EQ(list.ItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+      SCOPED_TRACE(row);
+      const QImage icon = list.topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(
+          QImage::Format_ARGB32);
+      EXPECT_EQ(icon, expected);
+      // The band of the image, seen in the list itself at the row's start.
+      const QRect at = list.visualItemRect(list.topLevelItem(row));
+      const QImage seen = list.viewport()->grab(at).toImage();
+      bool band_drawn = false;
+      for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < std::min(seen.width(), 40); ++x)
+          band_drawn = band_drawn || seen.pixelColor(x, y) == QColor(0x1a, 0x5f, 0xb4);
+      EXPECT_TRUE(band_drawn);
+    }
   });
 }
 

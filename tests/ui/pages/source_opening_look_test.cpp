@@ -5,12 +5,14 @@
 #include <QPixmap>
 
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
 #include "res/templates/split_option_template.h"
 #include "source_opening_fixture.h"
+#include "ui/page_look.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/split_option_page.h"
 
@@ -26,16 +28,33 @@ void SaveScreenshot(const platform::Dialog& dialog, const QString& name) {
 
 using SourceOpeningLook = SourceOpening;
 
-TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
+// A page's frame as drawn: the banner at the top, controls in place and whole.
+void ExpectPageLook(const platform::Dialog& page) {
+  page_look::ExpectControlsInsideAndApart(page);
+  page_look::ExpectTextsWhole(page);
+  page_look::ExpectImageAt(page_look::Drawn(page), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
+}
+
+// Each page of opening a protected source, as drawn: controls in place and
+// whole, the banner on the pages, the typed path shown, the password masked.
+TEST_F(SourceOpeningLook, PagesOfAProtectedSourceLookAsDesigned) {
   const QString path = PathText(FixturePath("compressible_encryption"));
-  TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit), path);
-  EXPECT_FALSE(page_.window()->grab().isNull());
+  auto& path_edit = page_.Control<platform::Edit>(res::main_page::kPathEdit);
+  TypeInto(path_edit, path);
   SaveScreenshot(page_, "main_page_with_path");
+  ExpectPageLook(page_);
+  EXPECT_EQ(path_edit.displayText(), path);
 
   platform::ModalResponder responder([](platform::Dialog& dialog) {
-    TypeInto(dialog.Control<platform::Edit>(res::password::kPasswordEdit), "quick");
-    EXPECT_FALSE(dialog.window()->grab().isNull());
+    auto& password = dialog.Control<platform::Edit>(res::password::kPasswordEdit);
+    TypeInto(password, "quick");
     SaveScreenshot(dialog, "password_dialog");
+    page_look::ExpectControlsInsideAndApart(dialog);
+    page_look::ExpectTextsWhole(dialog);
+    EXPECT_TRUE(dialog.Control<platform::CheckBox>(res::password::kHidePassword).isChecked());
+    EXPECT_EQ(password.displayText().size(), 5);
+    EXPECT_FALSE(password.displayText().contains("quick"));
     AnswerPasswords({"quickquick"})(dialog);
   });
   ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kNext));
@@ -43,6 +62,9 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceRender) {
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   SaveScreenshot(*info, "file_info_page");
+  ExpectPageLook(*info);
+  EXPECT_EQ(TextOf(*info, res::file_info::kFileType), "UNICODE PST");
+  EXPECT_EQ(TextOf(*info, res::file_info::kPathLink), path);
 }
 
 TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {

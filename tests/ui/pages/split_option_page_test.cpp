@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,16 @@
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "res/resource_ids.h"
+#include "res/templates/output_option_template.h"
 #include "res/templates/split_option_template.h"
+#include "split_wizard.h"
+#include "support/fixture_catalog.h"
+#include "ui/page_look.h"
 #include "ui/pages/date_range_page.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/sender_page.h"
 #include "ui/pages/size_page.h"
+#include "ui/ui_driver.h"
 
 namespace {
 
@@ -119,6 +125,34 @@ TEST_F(SplitOptionPage, SiblingsOfOneNameShareOneItem) {
   EXPECT_EQ(Item("Inbox")->childCount(), 1);
 }
 
+// Folder names are the user's own text: a '%' in them is shown as it stands.
+TEST_F(SplitOptionPage, FolderNamesHoldingPercentShowAsTheyStand) {
+  struct Row {
+    const char* name;
+    int items;
+    const char* text;
+  };
+  constexpr Row kRows[] = {
+      {"Budget 100%1", 5, "Budget 100%1[5]"},
+      {"Sales %2 off", 5, "Sales %2 off[5]"},
+      {"%1%2%3", 12, "%1%2%3[12]"},
+      {"50% done", 0, "50% done"},
+      {"%L1 %%", 3, "%L1 %%[3]"},
+  };
+  std::vector<std::pair<QString, int>> folders{{"\\\\P", 0}};
+  for (const Row& row : kRows) folders.push_back({QStringLiteral("\\\\P\\") + row.name, row.items});
+  SetFolders(folders);
+  Open();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(Item(row.text), nullptr);
+  }
+  Toggle(Item("Sales %2 off[5]"));
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders, (QStringList{"\\\\P\\Budget 100%1", "\\\\P\\%1%2%3",
+                                                      "\\\\P\\50% done", "\\\\P\\%L1 %%"}));
+}
+
 TEST_F(SplitOptionPage, FolderIconsFollowTheFolderNames) {
   struct Row {
     const char* name;
@@ -204,7 +238,9 @@ TEST_F(SplitOptionPage, NextOpensThePageOfTheMode) {
   EXPECT_NE(page.output_page(), nullptr);
 }
 
-TEST_F(SplitOptionPage, Screenshot) {
+// The page as drawn: the banner, every control in its place and whole, all
+// folders in view without scrolling, the wait text and Home hidden.
+TEST_F(SplitOptionPage, LooksAsDesigned) {
   SetFolders({{"\\\\Personal Folders", 0},
               {"\\\\Personal Folders\\Inbox", 6},
               {"\\\\Personal Folders\\Inbox\\SubInbox", 0},
@@ -216,6 +252,56 @@ TEST_F(SplitOptionPage, Screenshot) {
   auto& page = Open();
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/split_option_page.png");
+
+  page_look::ExpectControlsInsideAndApart(page);
+  page_look::ExpectTextsWhole(page);
+  page_look::ExpectImageAt(page_look::Drawn(page), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
+  EXPECT_FALSE(page.Control<platform::StaticText>(ids::kWaitText).isVisible());
+  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kHome).isVisible());
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(&Tree()); *it; ++it, ++rows) {
+    SCOPED_TRACE((*it)->text(0).toStdString());
+    EXPECT_TRUE(Tree().viewport()->rect().contains(Tree().visualItemRect(*it)));
+  }
+  EXPECT_EQ(rows, 8);
+  // Each information button sits right of its radio's text.
+  const std::pair<int, int> kRadioInfo[] = {{ids::kBySize, ids::kBySizeInfo},
+                                            {ids::kByDate, ids::kByDateInfo},
+                                            {ids::kBySender, ids::kBySenderInfo},
+                                            {ids::kSinglePst, ids::kSinglePstInfo},
+                                            {ids::kSeparateFolders, ids::kSeparateFoldersInfo}};
+  for (const auto& [radio_id, info_id] : kRadioInfo) {
+    auto& radio = page.Control<platform::RadioButton>(radio_id);
+    auto& info = page.Control<platform::PushButton>(info_id);
+    SCOPED_TRACE(radio.text().toStdString());
+    EXPECT_LE(radio.x() + radio.sizeHint().width(), info.x());
+    EXPECT_LT(std::abs(radio.geometry().center().y() - info.geometry().center().y()), 4);
+  }
+}
+
+// The page within the wizard, reached from the main page.
+using SplitOptionPageInWizard = SplitWizardTest;
+
+TEST_F(SplitOptionPageInWizard, BackFromTheNextPageKeepsTheTicksAndTheMode) {
+  auto& page = OpenFixtureSplitOptions(testing_support::kMailbox);
+  TickOnly(page, {"Contacts"});
+  auto& output = ChooseMode(page, ids::kSeparateFolders);
+  const QStringList selected = theApp.m_arrSelectedFolders;
+  ASSERT_EQ(selected.size(), 1);
+  ui_driver::Click(&output.Control<platform::PushButton>(res::output_option::kBack));
+
+  ASSERT_TRUE(page.IsVisible());
+  EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kSeparateFolders).IsChecked());
+  auto& tree = page.Control<platform::TreeView>(ids::kFolderTree);
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    SCOPED_TRACE((*it)->text(0).toStdString());
+    const bool contacts = (*it)->text(0).startsWith("Contacts");
+    EXPECT_EQ((*it)->checkState(0) == Qt::Checked, contacts);
+  }
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kNext));
+  EXPECT_EQ(theApp.m_arrSelectedFolders, selected);
+  EXPECT_EQ(theApp.m_nSplitMode, SplitMode::SeparateFolders);
 }
 
 }  // namespace
