@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   try {
     auto store = pst::Store::Create(
         options.out, {options.format, pst::Encryption::kCompressible, u"Generated", u""});
+    store->Publish();  // written where its size is watched
     std::vector<pst::Nid> folders;
     for (int f = 0; f < options.folders; ++f)
       folders.push_back(store->AddFolder(store->root_folder(),
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kMessagesPerBatch; ++i) batch.push_back(generator.Message(count++));
       store->WriteMessages(folders[(count / kMessagesPerBatch) % options.folders], std::move(batch));
     }
-    store->Flush();
+    store->Publish();
     std::cout << count << " messages, " << std::filesystem::file_size(options.out) << " bytes\n";
     return 0;
   } catch (const std::exception& error) {

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
 
 namespace {
-
 
 struct Options {
   std::string source;
@@ -78,23 +78,57 @@ std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
   return std::nullopt;
 }
 
-// Copies a folder's messages and associated messages, then its subfolders,
-// reusing a folder the new store already has by that name (Deleted Items).
-void CopyFolder(const pst::Store& source, pst::Nid from, pst::Store& target, pst::Nid to,
-                int depth = 0) {
-  if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
-  for (const auto& messages : {source.Messages(from), source.AssociatedMessages(from)}) {
-    // The store commits as the copy goes; a kill loses only the last batch.
-    target.CopyMessages(source, messages, to);
+// Copies a source's folder tree, each folder and message once: a damaged file
+// may list a folder below itself, or a folder or message in two places, and
+// the copy would otherwise grow without end.
+class TreeCopy {
+ public:
+  TreeCopy(const pst::Store& source, pst::Store& target) : source_(source), target_(target) {}
+
+  // Copies a folder's messages and associated messages, then its subfolders,
+  // reusing a folder the new store already has by that name (Deleted Items).
+  void CopyFolder(pst::Nid from, pst::Nid to, int depth = 0) {
+    if (depth > kMaxDepth) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
+    visited_.insert(from);
+    for (const auto& messages : {source_.Messages(from), source_.AssociatedMessages(from)}) {
+      // The store commits as the copy goes; a kill loses only the last batch.
+      target_.CopyMessages(source_, FirstListings(messages), to);
+    }
+    for (pst::Nid child : source_.Subfolders(from)) {
+      if (!visited_.insert(child).second) {
+        Note("folder", child);
+        continue;
+      }
+      const auto info = source_.ReadFolder(child);
+      const auto existing = FindSubfolder(target_, to, info.name);
+      const pst::Nid copy =
+          existing ? *existing : target_.AddFolder(to, info.name, info.container_class);
+      CopyFolder(child, copy, depth + 1);
+    }
   }
-  for (pst::Nid child : source.Subfolders(from)) {
-    const auto info = source.ReadFolder(child);
-    const auto existing = FindSubfolder(target, to, info.name);
-    const pst::Nid copy =
-        existing ? *existing : target.AddFolder(to, info.name, info.container_class);
-    CopyFolder(source, child, target, copy, depth + 1);
+
+ private:
+  std::vector<pst::Nid> FirstListings(const std::vector<pst::Nid>& messages) {
+    std::vector<pst::Nid> first;
+    for (pst::Nid message : messages) {
+      if (visited_.insert(message).second)
+        first.push_back(message);
+      else
+        Note("message", message);
+    }
+    return first;
   }
-}
+
+  static void Note(const char* what, pst::Nid nid) {
+    std::cerr << "pstcopy: " << what << " " << pst::Hex(nid)
+              << " is listed more than once in the source; copied once\n";
+  }
+
+  static constexpr int kMaxDepth = 300;
+  const pst::Store& source_;
+  pst::Store& target_;
+  std::set<pst::Nid> visited_;  // folders and messages (their NIDs differ in type)
+};
 
 }  // namespace
 
@@ -108,9 +142,16 @@ int main(int argc, char** argv) {
   try {
     const auto source = pst::Store::Open(options.source, options.source_password);
     options.create.display_name = source->display_name();
+    // Built beside the target and put in its place only when complete: a
+    // failure leaves an existing target as it was.
+    options.create.completion = pst::Completion::kAllOrNothing;
+    options.create.sources = {source.get()};
     const auto target = pst::Store::Create(options.target, options.create);
-    CopyFolder(*source, source->root_folder(), *target, target->root_folder());
-    target->Flush();
+    TreeCopy(*source, *target).CopyFolder(source->root_folder(), target->root_folder());
+    target->Publish();
+    if (const auto left_out = target->properties_left_out())
+      std::cerr << "pstcopy: " << left_out
+                << " damaged properties (their size does not fit their type) were left out\n";
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "pstcopy: cannot copy " << options.source << " to " << options.target << ": "

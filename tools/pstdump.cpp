@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -136,17 +137,27 @@ struct Totals {
   std::uint64_t attachments = 0;
 };
 
-// Visits the visible folder tree depth first, in hierarchy table order.
+// Visits the visible folder tree depth first, in hierarchy table order. A
+// folder listed below itself or in two places is no tree: an error.
 template <typename Visit>
 void WalkFolders(const pst::Store& store, pst::Nid folder, const std::string& path, Visit&& visit,
-                 int depth = 0) {
+                 std::set<pst::Nid>& seen, int depth) {
   if (depth > 300) throw pst::Error(pst::ErrorKind::kCorrupt, "folder tree nests too deep");
+  if (!seen.insert(folder).second)
+    throw pst::Error(pst::ErrorKind::kCorrupt,
+                     "folder " + pst::Hex(folder) + " is listed below itself or in two places");
   const auto info = store.ReadFolder(folder);
   visit(info, path);
   for (pst::Nid child : store.Subfolders(folder)) {
     const auto name = store.ReadFolder(child).name;
-    WalkFolders(store, child, path + "\\" + ToUtf8(name), visit, depth + 1);
+    WalkFolders(store, child, path + "\\" + ToUtf8(name), visit, seen, depth + 1);
   }
+}
+
+template <typename Visit>
+void WalkFolders(const pst::Store& store, pst::Nid folder, const std::string& path, Visit&& visit) {
+  std::set<pst::Nid> seen;
+  WalkFolders(store, folder, path, visit, seen, 0);
 }
 
 std::string RootPath(const pst::Store& store) { return "\\\\" + ToUtf8(store.display_name()); }

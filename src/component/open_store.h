@@ -22,11 +22,21 @@ struct OpenStore {
   std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
 
   // Commits what the engine holds back (it commits in batches), so that the
-  // file on disk is complete: for Logoff, another reader, a profile.
+  // file on disk is complete.
   void Flush() {
     if (writable)
       Change([](pst::Store& engine) {
         engine.Flush();
+        return pst::Nid{0};
+      });
+  }
+
+  // Flushes and, for a new file (made under a temporary name), gives it its
+  // path: for Logoff, another reader, a profile.
+  void Publish() {
+    if (writable)
+      Change([](pst::Store& engine) {
+        engine.Publish();
         return pst::Nid{0};
       });
   }

@@ -69,7 +69,7 @@ class SessionObject : public ComponentObject {
                         .password = args.OptionalText(3),
                         .encryption = args.OptionalInteger(4)};
     const StorePtr previous = std::move(state_->store);
-    if (previous) previous->Flush();
+    if (previous) previous->Publish();
     state_->store = OpenOrCreateStore(request);
     return MakeStoreObject(state_->store);
   }
@@ -79,7 +79,7 @@ class SessionObject : public ComponentObject {
   void Logoff() {
     const StorePtr store = std::move(state_->store);
     state_->profile.reset();
-    if (store) store->Flush();
+    if (store) store->Publish();
   }
 
   com::DispatchPtr FolderByPath(const Arguments& args) {

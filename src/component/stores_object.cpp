@@ -57,11 +57,10 @@ class StoresObject : public ComponentObject {
       throw Refusal(kStatusNotLoggedOn, u"The session is not logged on to a mail profile.");
     request.password = password;
     request.format = contract::PstStoreFormat::KeepSource;  // the profile gets existing files only
-    // The session's own file may be the one added: complete it on disk first.
-    std::error_code ignored;  // a path that does not exist is refused by the opening below
-    if (session_->store &&
-        std::filesystem::equivalent(session_->store->path, request.path, ignored))
-      session_->store->Flush();
+    // The session's own file may be the one added: complete it on disk, under
+    // its name, first. A new one has no file at its path until then.
+    if (session_->store && SamePath(session_->store->path, request.path))
+      session_->store->Publish();
     const StorePtr store = OpenOrCreateStore(request);
     const std::u16string display_name = request.display_name.value_or(store->display_name);
 
@@ -74,6 +73,13 @@ class StoresObject : public ComponentObject {
     RecordStore(*profile, {std::filesystem::absolute(store->path).u16string(), display_name});
     WriteProfiles(profiles_file, profiles);
     return MakeStoreObject(store);
+  }
+
+  static bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ignored;  // a path that does not exist is refused by the opening after
+    return std::filesystem::absolute(a, ignored).lexically_normal() ==
+               std::filesystem::absolute(b, ignored).lexically_normal() ||
+           std::filesystem::equivalent(a, b, ignored);
   }
 
   static void RecordStore(Profile& profile, ProfileStore added) {

@@ -15,6 +15,21 @@ namespace engines {
 void LostItems::CountIn(const QString& path, const QString& password) {
   std::map<QString, int> tried;
   tried.swap(tried_);
+  Count(path, password, tried);
+}
+
+void LostItems::CountLater(const QString& path, const QString& password) {
+  deferred_.push_back({path, password, {}});
+  deferred_.back().tried.swap(tried_);
+}
+
+void LostItems::CountDeferred() {
+  for (const Deferred& file : deferred_) Count(file.path, file.password, file.tried);
+  deferred_.clear();
+}
+
+void LostItems::Count(const QString& path, const QString& password,
+                      const std::map<QString, int>& tried) {
   StoreSession file;
   try {
     if (file.Create())

@@ -6,6 +6,7 @@
 // must not end as if it had copied them all.
 
 #include <map>
+#include <vector>
 
 #include <QString>
 
@@ -21,6 +22,10 @@ class LostItems {
   // Opens the closed new file and adds the items sent into it that are not
   // there; the next file starts its own tally.
   void CountIn(const QString& path, const QString& password);
+  // CountIn for a file that reaches its path only once every object of its
+  // session is let go (a file whose log-off failed): counted by CountDeferred.
+  void CountLater(const QString& path, const QString& password);
+  void CountDeferred();
 
   // Items the job meant to copy that it never sent to any file.
   void AddUnsent(int count) { lost_ += count; }
@@ -36,7 +41,15 @@ class LostItems {
   void Report(JobPage& page) const;
 
  private:
+  struct Deferred {
+    QString path;
+    QString password;
+    std::map<QString, int> tried;
+  };
+  void Count(const QString& path, const QString& password, const std::map<QString, int>& tried);
+
   std::map<QString, int> tried_;
+  std::vector<Deferred> deferred_;
   int lost_ = 0;
   int lost_characters_ = 0;
 };

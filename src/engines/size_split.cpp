@@ -53,6 +53,7 @@ int SizeSplit::Run() {
     if (open_file_) CloseFile();
     source_.Close();
     output_.Close();
+    lost_.CountDeferred();
     if (failed_) {
       EndAfterFailure();
       return 1;
@@ -113,8 +114,14 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
 }
 
 bool SizeSplit::OpenNextFile() {
-  const NewPstName name = FirstFreeNumberedName(
-      options_.output_dir, kStem, [](const QString& path) { return QFileInfo::exists(path); });
+  // A file this job made may not be under its name yet (a store reaches its
+  // path when logged off): its name is taken all the same.
+  const NewPstName name =
+      FirstFreeNumberedName(options_.output_dir, kStem, [this](const QString& path) {
+        return QFileInfo::exists(path) ||
+               std::any_of(files_.begin(), files_.end(),
+                           [&](const NewPstName& made) { return made.path == path; });
+      });
   try {
     if (output_.get() == nullptr && !output_.Create()) {
       ShowRegisterMessage(page_);
@@ -138,13 +145,16 @@ void SizeSplit::CloseFile() {
   RemoveEmptyFolders(RootFolderOf(*output_.get()));
   output_.Logoff();
   if (output_->IsLoggedOn()) {
-    // The file would not close: the session holding it is let go, which
-    // completes the file before it is read back, and the next file gets a
-    // session of its own rather than this one filling on past the limit.
+    // The file would not close: the session holding it is let go, and the
+    // next file gets a session of its own rather than this one filling on past
+    // the limit. The file reaches its path once nothing of the session is
+    // held any more, so it is read back at the end of the job.
     qCWarning(lcFailures) << "size split: log-off failed for" << open_file_->path;
     output_.Close();
+    lost_.CountLater(open_file_->path, options_.password);
+  } else {
+    lost_.CountIn(open_file_->path, options_.password);
   }
-  lost_.CountIn(open_file_->path, options_.password);
   open_file_.reset();
 }
 

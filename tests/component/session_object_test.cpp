@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "component/component_errors.h"
 #include "contract/store_contract.h"
 #include "pst/messaging/messaging.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -134,12 +136,35 @@ TEST(SessionObject, LogoffCompletesTheFileWithEverySavedItem) {
                                        .object());
     item.InvokeHelper(0x6, CallKind::kMethod, VarType::kEmpty, {}, {});
   }
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a store not yet complete stands under its name";
   session.InvokeHelper(0x12, CallKind::kMethod, VarType::kEmpty, {}, {});
 
   const auto written = pst::Store::Open(path);
   EXPECT_EQ(written->Messages(written->root_folder()).size(), std::size_t{kSaved});
   EXPECT_EQ(written->ReadFolder(written->root_folder()).item_count, std::uint32_t{kSaved});
   EXPECT_TRUE(pst::CheckFile(path).empty());
+}
+
+// The new store takes its name at Logoff: a file that appeared there
+// meanwhile is kept, and the refusal says where the store is instead.
+TEST(SessionObject, LogoffNeverReplacesAFileThatAppearedMeanwhile) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "taken.pst";
+  const com::DispatchPtr session = component::MakeSessionObject();
+  const std::vector<Variant> open = {Text(path), Variant::I4(2), Variant::Missing(),
+                                     Variant::Missing(), Variant::I4(1)};
+  const Variant store = session->Invoke(kOpenPstStore, CallKind::kMethod, open);
+  std::ofstream(path) << "came first";
+  try {
+    session->Invoke(0x12, CallKind::kMethod, std::vector<Variant>{});
+    FAIL() << "Logoff replaced a file that was there";
+  } catch (const com::DispatchError& error) {
+    EXPECT_NE(error.description().find(u"kept as"), std::u16string::npos) << error.what();
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(path), "came first");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What only files Outlook wrote can show: the header CRCs and table layout of
-// Outlook's own empty store, and the hidden (associated) messages Outlook
-// keeps in its folders.
+// Outlook's own empty store, the hidden (associated) messages Outlook keeps in
+// its folders, and the extra columns of its recipient and attachment tables.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <span>
 
 #include "pst/ltp/heap_walk.h"
+#include "pst/messaging/copied_columns.h"
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/ndb.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char kOutlookEmptyStore[] = "outlookpstrs_Empty.pst";
 constexpr char kOutlookMailbox[] = "asposepy_Outlook.pst";
+constexpr char kOutlookAttachments[] = "rubymsg_attachAndInline.pst";
 
 // The named file of the corpus, when the corpus holds it.
 std::optional<std::filesystem::path> CorpusFile(const char* name) {
@@ -81,6 +83,29 @@ TEST(OutlookFile, HiddenMessagesCopyAndGoWithTheirFolder) {
   for (const auto& problem : CheckFile(copy_path)) ADD_FAILURE() << problem;
   auto database = ndb::Database::Open(copy_path);
   for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
+}
+
+// Outlook's tables hold more columns than the template (display name, file
+// name, extension, MIME type, times, flags): the copy keeps every one.
+TEST(OutlookFile, CopyKeepsEveryRecipientAndAttachmentTableColumn) {
+  const auto path = CorpusFile(kOutlookAttachments);
+  if (!path) GTEST_SKIP() << kOutlookAttachments << " is not in the corpus";
+  testing_support::TempDir work;
+  auto target =
+      Store::Create(work.path() / "copy.pst", {Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  int compared = 0;
+  for (const char* name :
+       {kOutlookAttachments, "rubymsg_200recipients.pst", "rubymsg_msgInMsg.pst"}) {
+    SCOPED_TRACE(name);
+    const auto source_path = CorpusFile(name);
+    if (!source_path) continue;
+    const auto source = Store::Open(*source_path);
+    for (Nid message : source->Messages(source->root_folder()))
+      compared += ExpectCopyKeepsTableColumns(*source, message, *target);
+  }
+  EXPECT_GT(compared, 0) << "no message had an attachment table";
+  target.reset();
+  for (const auto& problem : CheckFile(work.path() / "copy.pst")) ADD_FAILURE() << problem;
 }
 
 }  // namespace

@@ -168,8 +168,10 @@ TEST_F(DateRangeSplit, NoRangeMakesNoFile) {
 }
 
 TEST_F(DateRangeSplit, StopDuringTheSecondRangeKeepsTheFilesMadeSoFar) {
+  // The first range holds five items: the sixth is the second range's first.
+  int items = 0;
   page_.on_status = [&](engines::ProgressLine line, const QString&) {
-    if (line == engines::ProgressLine::kItem && fs::exists(File(1))) page_.running = false;
+    if (line == engines::ProgressLine::kItem && ++items == 6) page_.running = false;
   };
   const QStringList listed =
       Run({Days(2026, 3, 28, 29), Days(2026, 3, 29, 30), Days(2026, 4, 1, 5)});

@@ -119,6 +119,7 @@ TEST_F(SenderEnumeration, HandsManySendersOverInBoundedBatches) {
   std::vector<TestMail> mails;
   for (int i = 0; i < kSenders; ++i)
     mails.push_back({"S", "s" + std::to_string(i) + "@example.com", std::to_string(i)});
+  std::filesystem::remove(source_);  // a new store never replaces a file
   testing_support::WriteMailStore(source_, {{"Inbox", mails}});
   Run({FolderPath("Inbox")});
   ASSERT_EQ(page_.rows.size(), static_cast<std::size_t>(kSenders));

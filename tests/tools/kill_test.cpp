@@ -1,5 +1,6 @@
-// A copy killed midway leaves a file that pffinfo and our reader open, holding
-// every message committed before the kill.
+// A copy killed midway leaves nothing under the target's name, and a file
+// beside it (under its temporary name) that pffinfo and our reader open,
+// holding every message committed before the kill.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,9 +36,15 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   const int child = StartProgram({testing_support::ToolPath("pstcopy").string(), source.string(),
                                   copy.string(), "--format", "unicode", "--encryption", "high"});
   ASSERT_GT(child, 0);
+  // The copy is made under a temporary name in the same folder.
+  auto partial = [&] {
+    for (const auto& entry : fs::directory_iterator(work.path()))
+      if (entry.path() != source) return entry.path();
+    return fs::path();
+  };
   auto copied = [&] {
     std::error_code missing;  // the copy may not exist yet
-    const auto size = fs::file_size(copy, missing);
+    const auto size = fs::file_size(partial(), missing);
     return missing ? 0 : size;
   };
   int status = 0;
@@ -47,9 +54,12 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
-  const auto info = testing_support::RunPffinfo(copy);
+  EXPECT_FALSE(fs::exists(copy)) << "an unfinished copy took the target's name";
+  const fs::path left = partial();
+  ASSERT_FALSE(left.empty());
+  const auto info = testing_support::RunPffinfo(left);
   EXPECT_EQ(info.exit_code, 0) << info.err;
-  const auto store = pst::Store::Open(copy);
+  const auto store = pst::Store::Open(left);
   std::size_t messages = 0;
   for (pst::Nid folder : store->Subfolders(store->root_folder())) {
     const auto listed = store->Messages(folder);

@@ -168,6 +168,9 @@ bool IsMultiValued(PropType type);
 PropType ElementType(PropType type);
 // Bytes of a fixed-size value (kInt32 -> 4, kGuid -> 16); 0 for variable-size types.
 std::size_t FixedSize(PropType type);
+// Whether the bytes hold a value of the type as CheckNode wants it: a
+// fixed-size type at its size, a multi-valued one well formed.
+bool FitsType(PropType type, std::span<const std::byte> bytes);
 
 constexpr std::uint32_t MakeTag(std::uint16_t id, PropType type) {
   return (std::uint32_t{id} << 16) | static_cast<std::uint16_t>(type);

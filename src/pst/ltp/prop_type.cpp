@@ -1,6 +1,7 @@
 // Sizes and kinds of property types, [MS-OXCDATA] 2.11.1 and [MS-PST] 2.3.3.4.
 
 #include "pst/ltp/ltp.h"
+#include "pst/ltp/multi_value.h"
 
 namespace pst::ltp {
 namespace {
@@ -46,6 +47,17 @@ std::size_t FixedSize(PropType type) {
     case PropType::kInt64: case PropType::kTime: return 8;
     case PropType::kGuid: return 16;
     default: return 0;
+  }
+}
+
+bool FitsType(PropType type, std::span<const std::byte> bytes) {
+  if (FixedSize(type) != 0) return bytes.size() == FixedSize(type);
+  if (!IsMultiValued(type)) return true;
+  try {
+    SplitMultiple(type, bytes);
+    return true;
+  } catch (const Error&) {
+    return false;  // the answer, not a failure
   }
 }
 

@@ -1,8 +1,10 @@
 // The structural checker: the NDB and LTP checks over every node, then what the
-// messaging layer needs: the nodes every store holds ([MS-PST] 2.7.1) and each
+// messaging layer needs: the nodes every store holds ([MS-PST] 2.7.1), each
 // folder's item counts against the rows of its contents and associated
-// contents tables.
+// contents tables, and a reading of the visible folder tree as a copy reads it,
+// so that the check finds whatever the reader would reject.
 
+#include <set>
 #include <sstream>
 
 #include "pst/messaging/messaging.h"
@@ -91,10 +93,66 @@ void CheckCount(const ndb::Database& database, Nid folder, const messaging::Mess
                        " items but its table " + Hex(table) + " has " + std::to_string(rows));
 }
 
+// Reads what a copy reads, as the reader does: each folder below the top of
+// the visible tree once, its tables, and each message with its recipients and
+// attachments. Everything the reader rejects becomes a problem line.
+class ReadingCheck {
+ public:
+  ReadingCheck(const Store& store, std::vector<std::string>& problems)
+      : store_(store), problems_(problems) {}
+
+  void Folder(Nid folder, int depth = 0) {
+    if (depth > kMaxDepth) {
+      problems_.push_back("folder " + Hex(folder) + ": the folder tree nests too deep");
+      return;
+    }
+    seen_.insert(folder);
+    std::vector<Nid> subfolders;
+    if (!Try(folder, [&] {
+          const FolderInfo info = store_.ReadFolder(folder);
+          subfolders = store_.Subfolders(folder);
+          if (subfolders.size() < info.subfolder_count)
+            problems_.push_back("folder " + Hex(folder) +
+                                ": its hierarchy table lists the folder or one above it");
+        }))
+      return;
+    for (const auto& listing : {&Store::Messages, &Store::AssociatedMessages}) {
+      std::vector<Nid> messages;
+      if (!Try(folder, [&] { messages = (store_.*listing)(folder); })) continue;
+      for (Nid message : messages) Try(message, [&] { store_.ReadMessage(message); });
+    }
+    for (Nid child : subfolders) {
+      if (seen_.count(child)) {
+        problems_.push_back("folder " + Hex(child) + " is listed below itself or in two places");
+        continue;
+      }
+      Folder(child, depth + 1);
+    }
+  }
+
+ private:
+  static constexpr int kMaxDepth = 300;
+
+  template <typename Read>
+  bool Try(Nid nid, Read&& read) {
+    try {
+      read();
+      return true;
+    } catch (const Error& error) {
+      problems_.push_back("node " + Hex(nid) + ": " + error.what());
+      return false;
+    }
+  }
+
+  const Store& store_;
+  std::vector<std::string>& problems_;
+  std::set<Nid> seen_;
+};
+
 }  // namespace
 
 std::vector<std::string> CheckFile(const std::filesystem::path& path) {
-  const auto database = ndb::Database::Open(path);
+  auto database = ndb::Database::Open(path);
   std::vector<std::string> problems = database->Check();
   for (Nid nid : kRequiredNodes)
     if (!database->FindNode(nid)) problems.push_back("required node " + Hex(nid) + " is missing");
@@ -114,6 +172,12 @@ std::vector<std::string> CheckFile(const std::filesystem::path& path) {
     } catch (const Error& error) {
       problems.push_back("node " + Hex(entry.nid) + ": " + error.what());
     }
+  }
+  try {
+    const messaging::PstStore store(std::move(database), kDefaultCodePage);
+    ReadingCheck(store, problems).Folder(store.root_folder());
+  } catch (const Error& error) {
+    problems.push_back(std::string("the store cannot be opened: ") + error.what());
   }
   return problems;
 }

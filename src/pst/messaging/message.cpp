@@ -90,6 +90,13 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
   return attachment;
 }
 
+std::vector<Property> ColumnsOf(const ltp::TableContext& table, const NameIdMap& names) {
+  std::vector<Property> columns;
+  for (const auto& column : table.columns())
+    columns.push_back({column.tag, {}, names.Find(ltp::TagId(column.tag))});
+  return columns;
+}
+
 MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
                            const NameIdMap& names, std::uint32_t code_page, int depth) {
   MessageContent content;
@@ -98,11 +105,13 @@ MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyConte
   const std::uint32_t own_code_page = MessageCodePage(content.properties, code_page);
   if (auto recipients = node.FindSubnode(kRecipientTableSubnode)) {
     ltp::TableContext table(*recipients);
+    content.recipient_columns = ColumnsOf(table, names);
     for (std::size_t row = 0; row < table.RowCount(); ++row)
       content.recipients.push_back(ToProperties(table.Row(row), names));
   }
   if (auto attachments = node.FindSubnode(kAttachmentTableSubnode)) {
     ltp::TableContext table(*attachments);
+    content.attachment_columns = ColumnsOf(table, names);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       auto attachment = node.OpenSubnode(table.RowId(row));
       content.attachments.push_back(ReadAttachment(*attachment, names, own_code_page, depth));

@@ -54,29 +54,36 @@ class Builder {
 
   bool lost_characters() const { return lost_characters_; }
 
+  // A value whose bytes do not fit its type (a damaged source) is left out
+  // and counted: copied, it would fail the check.
   std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties) {
     std::vector<ltp::PropertyValue> values;
     values.reserve(properties.size());
     for (auto& property : properties) {
-      std::uint32_t tag = property.tag;
-      if (property.name)
-        tag = MakeTag(names_.IdFor(*property.name), ltp::TagType(tag));
-      else if (ltp::TagId(tag) >= kFirstNamedId)
+      const auto tag = RemapTag(property);
+      if (!tag) continue;
+      if (!ltp::FitsType(ltp::TagType(*tag), property.value)) {
+        ++left_out_;
         continue;
-      values.emplace_back(tag, std::move(property.value));
+      }
+      values.emplace_back(*tag, std::move(property.value));
     }
     return values;
   }
+
+  std::uint32_t left_out() const { return left_out_; }
 
   // Returns the node content and adds the bytes it holds to *size.
   // Takes the message's values over rather than copying them.
   ltp::NodeContent Message(MessageContent&& message, std::vector<ltp::PropertyValue> properties,
                            StringConversion strings, std::uint64_t* size) {
-    ltp::NodeContent recipients = Recipients(std::move(message.recipients), strings, size);
+    ltp::NodeContent recipients =
+        Recipients(std::move(message.recipients), message.recipient_columns, strings, size);
     std::vector<ltp::SubnodeContent> attachment_nodes;
     std::optional<ltp::TableContextBuilder> table;  // most messages have no attachments
     for (std::size_t i = 0; i < message.attachments.size(); ++i) {
-      if (!table) table.emplace(format_, TemplateColumns(TableTemplate::kAttachment, format_));
+      if (!table)
+        table.emplace(format_, Columns(TableTemplate::kAttachment, message.attachment_columns, {}));
       const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
       auto values = Remap(std::move(message.attachments[i].properties));
       table->AddRow(nid, CellsFor(table->columns(), values, strings));
@@ -108,10 +115,44 @@ class Builder {
   }
 
  private:
-  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows, StringConversion& strings,
-                              std::uint64_t* size) {
+  std::optional<std::uint32_t> RemapTag(const Property& property) {
+    if (property.name) return MakeTag(names_.IdFor(*property.name), ltp::TagType(property.tag));
+    if (ltp::TagId(property.tag) >= kFirstNamedId) return std::nullopt;
+    return property.tag;
+  }
+
+  // A recipient or attachment table's columns: one per id of `tag_by_id` (the
+  // rows' own properties), of the source table's columns and of the template.
+  std::vector<ltp::ColumnDescriptor> Columns(TableTemplate table,
+                                             const std::vector<Property>& source_columns,
+                                             std::map<std::uint16_t, std::uint32_t> tag_by_id) {
+    for (const Property& column : source_columns) {
+      const auto tag = RemapTag(column);
+      // The attachment's data stays in the attachment, never in its row.
+      if (tag && ltp::TagId(*tag) != id::kAttachDataObject)
+        tag_by_id.emplace(ltp::TagId(*tag), InFormat(*tag));
+    }
+    for (std::uint32_t tag : TemplateTags(table, format_)) tag_by_id.emplace(ltp::TagId(tag), tag);
+    std::vector<std::uint32_t> tags;
+    for (const auto& [id, tag] : tag_by_id)
+      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
+    return ltp::LayOutColumns(tags);
+  }
+
+  // A string column in the file format's string type.
+  std::uint32_t InFormat(std::uint32_t tag) const {
+    const PropType type = ltp::TagType(tag);
+    if (type != PropType::kString && type != PropType::kString8) return tag;
+    return MakeTag(ltp::TagId(tag),
+                   format_ == ltp::FileFormat::kUnicode ? PropType::kString : PropType::kString8);
+  }
+
+  ltp::NodeContent Recipients(std::vector<std::vector<Property>>&& rows,
+                              const std::vector<Property>& source_columns,
+                              StringConversion& strings, std::uint64_t* size) {
     // Recipients live only in this table, so every property they have is a
-    // column, in its own type; the template adds the columns none of them has.
+    // column, in its own type; the source's columns and the template add the
+    // columns none of them has.
     std::vector<std::vector<ltp::PropertyValue>> remapped;
     std::map<std::uint16_t, std::uint32_t> tag_by_id;
     for (auto& row : rows) {
@@ -121,12 +162,8 @@ class Builder {
         tag_by_id.emplace(value.id(), value.tag());
       }
     }
-    for (std::uint32_t tag : TemplateTags(TableTemplate::kRecipient, format_))
-      tag_by_id.emplace(ltp::TagId(tag), tag);
-    std::vector<std::uint32_t> tags;
-    for (const auto& [id, tag] : tag_by_id)
-      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
-    ltp::TableContextBuilder table(format_, ltp::LayOutColumns(tags));
+    ltp::TableContextBuilder table(
+        format_, Columns(TableTemplate::kRecipient, source_columns, std::move(tag_by_id)));
     for (std::size_t i = 0; i < remapped.size(); ++i) {
       const std::uint32_t row_id = RecipientRowId(remapped[i], i);
       const auto cells = CellsFor(table.columns(), std::move(remapped[i]), strings);
@@ -181,6 +218,7 @@ class Builder {
   ltp::FileFormat format_;
   std::uint32_t store_code_page_;
   bool lost_characters_ = false;
+  std::uint32_t left_out_ = 0;
 };
 
 bool NamesCodePage(const MessageContent& message) {
@@ -241,6 +279,7 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
   built.content = builder.Message(std::move(message), std::move(properties), strings, &size);
   built.lost_characters = builder.lost_characters();
   Builder::SetProperty(built.properties, MessageSize(size));
+  built.properties_left_out = builder.left_out();
   return built;
 }
 

@@ -17,10 +17,12 @@ struct BuiltMessage {
   std::vector<ltp::PropertyValue> properties;  // the message's own, for its contents table row
   std::uint32_t code_page = 0;                 // of its 8-bit strings
   bool lost_characters = false;  // a string converted to 8-bit text had a character become '?'
+  std::uint32_t properties_left_out = 0;  // values that did not fit their type
 };
 
 // Named properties are remapped through `names` (adding the names it lacks);
-// a named id without a name means nothing in another file and is left out.
+// a named id without a name means nothing in another file and is left out,
+// and so is a value whose bytes do not fit its type (counted).
 // PidTagMessageSize is set to what the message holds. Strings keep their type,
 // but for table columns of the other type (see StringConversion).
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,

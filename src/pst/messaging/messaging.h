@@ -36,12 +36,31 @@ constexpr std::uint32_t kDefaultCodePage = 1252;
 // and written as kDefaultCodePage.
 bool IsSupportedCodePage(std::uint32_t code_page);
 
+class Store;
+
+// How a file made by Store::Create reaches its path. Either way it is built
+// under a temporary name in the same folder, so a store half made never
+// stands under the path, and a source is never replaced.
+enum class Completion {
+  // Publish, or closing the store, gives it its name with whatever was
+  // committed (a stopped job keeps what it made), but never over a file that
+  // is there: Create refuses a path that exists.
+  kKeepPartial,
+  // Only Publish gives it its name, replacing a file at the path; closed
+  // before that (a failed copy), the file is removed.
+  kAllOrNothing,
+};
+
 struct CreateOptions {
   Format format = Format::kUnicode;
   Encryption encryption = Encryption::kCompressible;
   std::u16string display_name;
   std::u16string password;  // empty: the new store gets none
   std::uint32_t code_page = kDefaultCodePage;
+  Completion completion = Completion::kKeepPartial;
+  // The stores the new one is filled from: its path may name none of their
+  // files, by any name. Requires: they outlive the new store.
+  std::vector<const Store*> sources = {};
 };
 
 struct FolderInfo {
@@ -108,6 +127,11 @@ struct MessageContent {
   // gives its store's (or, for an attached message, its parent's); unset, the
   // store it is written to applies.
   std::optional<std::uint32_t> code_page;
+  // The columns of the recipient and attachment tables it was read from (tag
+  // and name, no value): a copy's tables get them too, so a reader listing
+  // from them sees as much as in the source.
+  std::vector<Property> recipient_columns;
+  std::vector<Property> attachment_columns;
 };
 
 class Store {
@@ -117,8 +141,10 @@ class Store {
   static std::unique_ptr<Store> Open(const std::filesystem::path& path,
                                      std::u16string_view password = {},
                                      std::uint32_t code_page = kDefaultCodePage);
-  // Creates a new file (an existing one at the path is replaced) holding every
-  // node and table an empty store needs, and opens it for writing.
+  // Creates a new file holding every node and table an empty store needs,
+  // and opens it for writing; it reaches the path as options.completion says.
+  // Refused before anything is written when the path names a source's file,
+  // or exists and may not be replaced.
   static std::unique_ptr<Store> Create(const std::filesystem::path& path,
                                        const CreateOptions& options);
 
@@ -128,6 +154,9 @@ class Store {
   virtual Encryption encryption() const = 0;
   virtual std::u16string display_name() const = 0;
   virtual bool has_password() const = 0;
+  // Whether `path` names this store's file, by any name (a hard or symbolic
+  // link, another spelling).
+  virtual bool IsFile(const std::filesystem::path& path) const = 0;
 
   // The top of the visible folder tree (the IPM subtree).
   virtual Nid root_folder() const = 0;
@@ -164,19 +193,27 @@ class Store {
   // table, which large folders need.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
+  // Properties left out of the messages written so far because their bytes
+  // do not fit their type (a damaged source): copied, they would fail the check.
+  virtual std::uint64_t properties_left_out() const = 0;
   // A new message holding only what the edits give.
   virtual Nid AddMessage(Nid target_folder, const MessageEdits& edits) = 0;
   // New messages holding all of each content (named properties by their names).
   virtual std::vector<Nid> WriteMessages(Nid target_folder,
                                          std::vector<MessageContent> contents) = 0;
   // Commits every write so far: the file on disk is then complete, for another
-  // reader or after a kill.
+  // reader or after a kill. A new file stands under its path only once
+  // published (see Completion).
   virtual void Flush() = 0;
 
   // Messages written so far in which a character became '?': text moved into
   // 8-bit strings (an ANSI file's table columns) that neither the message's
   // code page nor the store's could hold. 8-bit text copied as it is never counts.
   virtual std::uint64_t messages_with_lost_characters() const = 0;
+  // Flushes, waits until the disk holds the file and, for a new file, gives it
+  // its path (once; writing may go on there). Throws kIo, naming where the
+  // file stays, when the path cannot be taken.
+  virtual void Publish() = 0;
 };
 
 // Checks a whole file: the node database and every heap and table (see the NDB

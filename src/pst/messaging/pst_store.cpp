@@ -27,8 +27,17 @@ bool IsSupportedCodePage(std::uint32_t code_page) { return ltp::IsSupportedCodeP
 
 namespace pst::messaging {
 
-PstStore::PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page)
-    : database_(std::move(database)), code_page_(code_page) {
+void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* const> sources) {
+  for (const Store* source : sources) {
+    if (source->IsFile(path))
+      throw Error(ErrorKind::kUnsupported,
+                  path.string() + " is the file being copied from: write to another file");
+  }
+}
+
+PstStore::PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page,
+                   std::optional<Unpublished> unpublished)
+    : database_(std::move(database)), code_page_(code_page), unpublished_(std::move(unpublished)) {
   auto store_node = Node(kMessageStoreNid);
   properties_ = ReadStoreProperties(ltp::PropertyContext(*store_node), code_page_);
   auto map_node = Node(kNameToIdMapNid);
@@ -41,11 +50,26 @@ std::unique_ptr<ltp::NodeSource> PstStore::Node(Nid nid) const {
 
 PstStore::~PstStore() {
   try {
-    Flush();
+    if (unpublished_ && unpublished_->completion == Completion::kAllOrNothing) {
+      database_->Unlink();  // a copy that did not finish leaves nothing behind
+      return;
+    }
+    Publish();
   } catch (const Error&) {
     // A destructor cannot report; the file keeps its last commit, and callers
-    // that must know flush first.
+    // that must know publish first.
   }
+}
+
+void PstStore::Publish() {
+  Flush();
+  if (!unpublished_) {
+    database_->Sync();
+    return;
+  }
+  RefuseSourceFile(unpublished_->path, unpublished_->sources);
+  database_->MoveTo(unpublished_->path, unpublished_->completion == Completion::kAllOrNothing);
+  unpublished_.reset();
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {
@@ -73,7 +97,20 @@ std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {
-  return TableRows(folder, NidType::kHierarchyTable);
+  std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
+  // A damaged table may list the folder itself or one above it: every walk
+  // down the tree would then go round without end, so those rows are left out.
+  const std::set<Nid> above = FolderAndAncestors(folder);
+  std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
+  return rows;
+}
+
+std::set<Nid> PstStore::FolderAndAncestors(Nid folder) const {
+  std::set<Nid> chain;
+  for (std::optional<ndb::NodeEntry> node = database_->FindNode(folder);
+       node && chain.insert(node->nid).second;)
+    node = database_->FindNode(node->parent_nid);  // the root is its own parent
+  return chain;
 }
 
 std::vector<Nid> PstStore::Messages(Nid folder) const {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/message_store.h"
@@ -36,6 +37,10 @@ struct MessageKind {
 extern const MessageKind kNormalMessages;
 extern const MessageKind kAssociatedMessages;
 
+// Refuses, before anything is written, a new file's path that names one of
+// the sources' files.
+void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* const> sources);
+
 class PstStore : public Store {
  public:
   // A commit follows once this many bytes are written or this much time has
@@ -46,15 +51,28 @@ class PstStore : public Store {
   // And not before this many times the last commit's own time has passed.
   static constexpr int kCommitSpacing = 8;
 
+  // A new file that has not taken its path yet (see Completion).
+  struct Unpublished {
+    std::filesystem::path path;
+    Completion completion;
+    std::vector<const Store*> sources;
+  };
+
   // Requires: the database holds a message store and a name-to-id map.
   // code_page: see CreateOptions.
-  PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page);
-  ~PstStore() override;  // commits what is pending; a failure keeps the last commit
+  PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page,
+           std::optional<Unpublished> unpublished = std::nullopt);
+  // Commits what is pending and publishes a new file kept partial, or removes
+  // a new file that was to be all or nothing; a failure keeps the last commit.
+  ~PstStore() override;
 
   Format format() const override { return database_->format(); }
   Encryption encryption() const override { return database_->encryption(); }
   std::u16string display_name() const override { return properties_.display_name; }
   bool has_password() const override { return properties_.password_crc != 0; }
+  bool IsFile(const std::filesystem::path& path) const override {
+    return database_->IsSameFile(path);
+  }
   Nid root_folder() const override { return properties_.ipm_subtree; }
   std::uint32_t password_crc() const { return properties_.password_crc; }
 
@@ -77,6 +95,8 @@ class PstStore : public Store {
   std::uint64_t messages_with_lost_characters() const override {
     return messages_with_lost_characters_;
   }
+  void Publish() override;
+  std::uint64_t properties_left_out() const override { return properties_left_out_; }
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -91,6 +111,8 @@ class PstStore : public Store {
   };
   const OpenedMessage& OpenMessage(Nid message) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
+  // The folder and the folders above it, by their nodes' parents.
+  std::set<Nid> FolderAndAncestors(Nid folder) const;
   // Messages written to a folder since its last commit.
   struct PendingCounts {
     std::int32_t items = 0;
@@ -134,6 +156,8 @@ class PstStore : public Store {
   std::unique_ptr<ndb::Database> database_;
   std::uint32_t code_page_;
   std::uint64_t messages_with_lost_characters_ = 0;
+  std::optional<Unpublished> unpublished_;
+  std::uint64_t properties_left_out_ = 0;
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;

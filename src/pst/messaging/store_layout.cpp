@@ -170,26 +170,49 @@ void WriteFolders(ndb::Database& database, const FixedFolders& folders) {
   WriteSearchFolder(database, spam, kRootFolderNid);
 }
 
+// Refuses, before anything is written, a path the new file may not take.
+void RefusePath(const std::filesystem::path& path, const CreateOptions& options) {
+  RefuseSourceFile(path, options.sources);
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (std::filesystem::is_directory(std::filesystem::status(path, error)))
+    throw Error(ErrorKind::kIo, path.string() + " is a folder: give a file name");
+  if (options.completion == Completion::kKeepPartial && std::filesystem::exists(status))
+    throw Error(ErrorKind::kIo, path.string() + " already exists: choose a name no file has");
+}
+
+void WriteEmptyStore(ndb::Database& database, const CreateOptions& options) {
+  FixedFolders folders;
+  folders.ipm_subtree = database.AllocateNid(NidType::kNormalFolder);
+  folders.search_root = database.AllocateNid(NidType::kNormalFolder);
+  folders.deleted_items = database.AllocateNid(NidType::kNormalFolder);
+  folders.common_views = database.AllocateNid(NidType::kNormalFolder);
+  folders.spam_search = database.AllocateNid(NidType::kSearchFolder);
+  WriteMessageStore(database, options, folders);
+  WriteNameToIdMap(database);
+  WriteTemplatesAndTables(database, kRootFolderNid);
+  WriteFolders(database, folders);
+  for (Nid nid : kEmptyInternalNids) database.PutNode({nid, 0, 0, 0});
+  database.Commit();
+}
+
 }  // namespace
 }  // namespace messaging
 
 std::unique_ptr<Store> Store::Create(const std::filesystem::path& path,
                                      const CreateOptions& options) {
   using namespace messaging;
-  auto database = ndb::Database::Create(path, options.format, options.encryption);
-  FixedFolders folders;
-  folders.ipm_subtree = database->AllocateNid(NidType::kNormalFolder);
-  folders.search_root = database->AllocateNid(NidType::kNormalFolder);
-  folders.deleted_items = database->AllocateNid(NidType::kNormalFolder);
-  folders.common_views = database->AllocateNid(NidType::kNormalFolder);
-  folders.spam_search = database->AllocateNid(NidType::kSearchFolder);
-  WriteMessageStore(*database, options, folders);
-  WriteNameToIdMap(*database);
-  WriteTemplatesAndTables(*database, kRootFolderNid);
-  WriteFolders(*database, folders);
-  for (Nid nid : kEmptyInternalNids) database->PutNode({nid, 0, 0, 0});
-  database->Commit();
-  return std::make_unique<PstStore>(std::move(database), options.code_page);
+  RefusePath(path, options);
+  auto database = ndb::Database::CreateBeside(path, options.format, options.encryption);
+  try {
+    WriteEmptyStore(*database, options);
+  } catch (...) {
+    database->Unlink();
+    throw;
+  }
+  return std::make_unique<PstStore>(
+      std::move(database), options.code_page,
+      PstStore::Unpublished{path, options.completion, options.sources});
 }
 
 }  // namespace pst

@@ -140,7 +140,10 @@ Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const Mes
   // folder or a damaged value leaves the batch as it was.
   if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_);
-  return Guarded([&] { return PutMessage(std::move(built), batch); });
+  const std::uint32_t left_out = built.properties_left_out;
+  const Nid nid = Guarded([&] { return PutMessage(std::move(built), batch); });
+  properties_left_out_ += left_out;
+  return nid;
 }
 
 Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {

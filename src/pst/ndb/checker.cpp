@@ -198,14 +198,13 @@ class Checker {
     }
   }
 
+  // Time and memory go with what the file holds, not with the size its header
+  // claims: map pages are placed region by region rather than listed, and a
+  // run of regions the file holds nothing in (a sparse file) is passed over
+  // at once.
   void CheckAllocationMaps() {
     const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
     const bool maps_valid = impl_.header.root.amap_valid == kAMapValid;
-    for (std::uint64_t region = 0; region < regions; ++region) {
-      for (const MapPage& page : MapPagesOf(region)) {
-        extents_.push_back({page.ib, kPageSize, PageTypeName(page.type)});
-      }
-    }
     std::sort(extents_.begin(), extents_.end(),
               [](const Extent& a, const Extent& b) { return a.ib < b.ib; });
     std::uint64_t free_slots = 0;
@@ -213,17 +212,26 @@ class Checker {
     for (std::uint64_t region = 0; region < regions; ++region) {
       AMapBits expected{};
       const std::uint64_t start = RegionStart(region);
+      if (extent == extents_.end() || extent->ib >= start + kRegionSize) {
+        const std::uint64_t empty_end = std::min(
+            EmptyRegionsEnd(region, extent == extents_.end() ? ~std::uint64_t{0} : extent->ib),
+            regions);
+        if (empty_end > region + 1) {
+          if (maps_valid)
+            Problem("the file holds nothing in regions " + std::to_string(region) + " to " +
+                    std::to_string(empty_end - 1) + ", where its allocation maps should be");
+          region = empty_end - 1;
+          continue;
+        }
+      }
+      for (const MapPage& page : MapPagesOf(region))
+        Mark(expected, start, page.ib, kPageSize, PageTypeName(page.type));
       for (; extent != extents_.end() && extent->ib < start + kRegionSize; ++extent) {
         if (extent->ib < start || extent->ib + extent->size > start + kRegionSize) {
           Problem(extent->what + " crosses an allocation map region");
           continue;
         }
-        const std::size_t first = (extent->ib - start) / kBlockAlignment;
-        const std::size_t count = AlignUp(extent->size, kBlockAlignment) / kBlockAlignment;
-        for (std::size_t slot = first; slot < first + count; ++slot) {
-          if (SlotUsed(expected, slot)) Problem(extent->what + " overlaps another allocation");
-        }
-        MarkSlots(expected, first, count, true);
+        Mark(expected, start, extent->ib, extent->size, extent->what);
       }
       // Maps marked not valid are being rewritten or were left so by a
       // writer that stopped; readers ignore them and writers rebuild them.
@@ -243,6 +251,24 @@ class Checker {
       Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) +
               " does not match the AMap pages (" + Hex(free_slots * kBlockAlignment) + ")");
     }
+  }
+
+  void Mark(AMapBits& expected, std::uint64_t region_start, std::uint64_t ib, std::uint64_t size,
+            const std::string& what) {
+    const std::size_t first = (ib - region_start) / kBlockAlignment;
+    const std::size_t count = AlignUp(size, kBlockAlignment) / kBlockAlignment;
+    for (std::size_t slot = first; slot < first + count; ++slot) {
+      if (SlotUsed(expected, slot)) Problem(what + " overlaps another allocation");
+    }
+    MarkSlots(expected, first, count, true);
+  }
+
+  // The first region from `region` on that holds data or an extent starting
+  // at `next_extent`: the regions before it are holes in a sparse file.
+  std::uint64_t EmptyRegionsEnd(std::uint64_t region, std::uint64_t next_extent) {
+    const std::uint64_t resume = std::min(impl_.file->NextData(RegionStart(region)), next_extent);
+    return resume < RegionStart(region) + kPageSize ? region
+                                                    : (resume - kFirstAMapOffset) / kRegionSize;
   }
 
   void CompareMaps(std::uint64_t region, const AMapBits& expected, const AMapBits& actual) {

@@ -246,12 +246,22 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
 
 std::unique_ptr<Database> Database::Create(const std::filesystem::path& path, Format format,
                                            Encryption encryption) {
+  return CreateIn(File::Create(path), format, encryption);
+}
+
+std::unique_ptr<Database> Database::CreateBeside(const std::filesystem::path& path, Format format,
+                                                 Encryption encryption) {
+  return CreateIn(File::CreateBeside(path), format, encryption);
+}
+
+std::unique_ptr<Database> Database::CreateIn(std::unique_ptr<File> file, Format format,
+                                             Encryption encryption) {
   Header header = NewHeader(format, encryption);
   header.next_block_bid = 4;
   header.next_page_bid = 1;
   header.unique = 1;
   SetNewNidCounters(header);
-  auto impl = std::make_unique<Impl>(File::Create(path), std::move(header));
+  auto impl = std::make_unique<Impl>(std::move(file), std::move(header));
   impl->allocator = std::make_unique<Allocator>(*impl->file, impl->layout);
   impl->allocator->StartNew();
   const BTreePage empty;
@@ -268,6 +278,9 @@ std::unique_ptr<Database> Database::Create(const std::filesystem::path& path, Fo
 Format Database::format() const { return impl_->header.format; }
 Encryption Database::encryption() const { return impl_->header.encryption; }
 const std::filesystem::path& Database::path() const { return impl_->file->path(); }
+bool Database::IsSameFile(const std::filesystem::path& path) const {
+  return impl_->file->IsSameFile(path);
+}
 std::uint64_t Database::file_size() const { return impl_->file->size(); }
 
 std::optional<NodeEntry> Database::FindNode(Nid nid) const { return impl_->nbt.Find(nid); }
@@ -419,13 +432,16 @@ void Database::Commit() {
   Root& root = impl.header.root;
   root.nbt = impl.nbt.Commit();
   root.bbt = impl.bbt.Commit();
+  // Each header is written only once the disk holds what it points at; the
+  // last one reaches the disk with the next commit's first step (or Sync):
+  // until then the one before it stands, which is sound too.
   auto write_header = [&] {
     ++impl.header.unique;
-    impl.file->Flush();
+    impl.file->Barrier();
     impl.file->Write(0, SerializeHeader(impl.header));
     impl.file->Flush();
   };
-  // Invariant: blocks and pages reach the file before the header that points
+  // Invariant: blocks and pages reach the disk before the header that points
   // at them. The maps are rewritten in place, so while they change the header
   // says they are not valid: a process killed in between leaves maps that no
   // writer trusts (Outlook rebuilds them) rather than wrong ones.
@@ -434,6 +450,9 @@ void Database::Commit() {
   root.last_amap = impl.allocator->last_amap();
   root.amap_valid = 0;
   write_header();
+  // The maps are overwritten in place: the header saying they are not valid
+  // must be on the disk first.
+  impl.file->Barrier();
   // The file now holds this state: a rollback from a failure below returns
   // to it, and rebuilds the maps it marks not valid.
   impl.committed = impl.header;
@@ -476,5 +495,16 @@ void Database::Rollback() {
 }
 
 std::uint64_t Database::uncommitted_bytes() const { return impl_->uncommitted_bytes; }
+
+void Database::Sync() {
+  if (impl_->file->writable()) impl_->file->Sync();
+}
+
+void Database::MoveTo(const std::filesystem::path& target, bool replace) {
+  Commit();
+  impl_->file->MoveTo(target, replace);
+}
+
+void Database::Unlink() { impl_->file->Unlink(); }
 
 }  // namespace pst::ndb

@@ -1,6 +1,7 @@
 #include "pst/ndb/file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,26 @@ int OpenOrThrow(const std::filesystem::path& path, int flags, const char* what) 
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) ThrowIo(what, path);
   return fd;
+}
+
+// Makes a rename or a new name in `folder` last through a power loss.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = OpenOrThrow(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY, "cannot open");
+  const int synced = ::fsync(fd);
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  if (synced != 0) ThrowIo("cannot write the folder entry of", folder);
+}
+
+// rename() that never replaces: RENAME_NOREPLACE, or a new hard link where the
+// file system lacks it. Returns false with errno set.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
 std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
@@ -63,6 +84,17 @@ std::unique_ptr<File> File::OpenForReading(const std::filesystem::path& path) {
 std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
   const int fd = OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create");
   return std::unique_ptr<File>(new File(fd, path, true));
+}
+
+std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) ThrowIo("cannot create a file in the folder of", path);
+  ::fchmod(fd, 0644);  // mkstemp's 0600 would hide the finished file from others
+  auto file = std::unique_ptr<File>(new File(fd, pattern, true));
+  file->temporary_ = true;
+  return file;
 }
 
 void File::ReopenForWriting() {
@@ -197,7 +229,57 @@ void File::Extend(std::uint64_t size) {
 void File::Flush() {
   if (buffered_ == 0) return;
   WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
+  // Every few megabytes the disk writing starts, without waiting: the next
+  // Sync then finds little left to wait for, and a copy's work overlaps the disk's.
+  unsynced_ += buffered_;
+  if (unsynced_ >= kWritebackBytes) {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
   buffered_ = 0;
+}
+
+void File::Sync() {
+  Flush();
+  if (::fdatasync(fd_) != 0) ThrowIo("cannot write to the disk", path_);
+}
+
+void File::Barrier() {
+  if (temporary_)
+    Flush();
+  else
+    Sync();
+}
+
+void File::MoveTo(const std::filesystem::path& target, bool replace) {
+  Sync();
+  const bool moved =
+      replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target);
+  if (!moved) {
+    const std::string why = errno == EEXIST ? "a file of that name is there" : std::strerror(errno);
+    throw Error(ErrorKind::kIo, "cannot name the finished file " + target.string() + " (" + why +
+                                    "); it is kept as " + path_.string());
+  }
+  path_ = target;
+  temporary_ = false;
+  SyncFolder(target.parent_path());
+}
+
+void File::Unlink() { ::unlink(path_.c_str()); }
+
+std::uint64_t File::NextData(std::uint64_t offset) const {
+  if (offset >= size_) return size_;
+  const off_t found = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+  // Without SEEK_DATA (or past the last data) every byte counts as held.
+  if (found < 0) return errno == ENXIO ? size_ : offset;
+  return std::max(offset, static_cast<std::uint64_t>(found));
+}
+
+bool File::IsSameFile(const std::filesystem::path& path) const {
+  struct stat mine {
+  }, theirs{};
+  return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &theirs) == 0 &&
+         mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 void File::DropBuffered() {

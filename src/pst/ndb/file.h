@@ -4,6 +4,8 @@
 // in one call), and writes gathered in a buffer so that runs of appended
 // blocks reach the disk as few large writes.
 // Opened read-only; ReopenForWriting upgrades it when the first write comes.
+// A new file may be made under a temporary name and moved to its own when
+// it is complete, so that no half-made file ever stands under that name.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,9 @@ class File {
   static std::unique_ptr<File> OpenForReading(const std::filesystem::path& path);
   // Creates (or empties) the file, open for writing.
   static std::unique_ptr<File> Create(const std::filesystem::path& path);
+  // Creates a new file under a fresh temporary name in the folder of `path`
+  // (".NAME.XXXXXX"), open for writing.
+  static std::unique_ptr<File> CreateBeside(const std::filesystem::path& path);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -46,6 +51,24 @@ class File {
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   void Flush();
+  // Writes what is buffered and waits until the disk holds it.
+  void Sync();
+  // Sync for a file under its own name, so that what was written before
+  // reaches the disk before what comes after. A file under a temporary name
+  // needs no order: after a power loss it is never taken for a finished one.
+  void Barrier();
+  // Gives the file the name `target` in the same folder (replacing a file
+  // there only with `replace`), then waits until the folder's entry is on the
+  // disk. Throws kIo, naming where the file stays, when it cannot.
+  void MoveTo(const std::filesystem::path& target, bool replace);
+  // Removes the file's name (the data goes when the file is closed).
+  void Unlink();
+  // Where the first byte at or after `offset` that the file holds lies (past
+  // holes of a sparse file); size() when there is none.
+  std::uint64_t NextData(std::uint64_t offset) const;
+  // Whether `path` names this very file (same device and inode): by a hard or
+  // symbolic link, or spelled another way.
+  bool IsSameFile(const std::filesystem::path& path) const;
   // Forgets the bytes not yet written: after a commit they are all
   // uncommitted blocks nothing on disk points at.
   void DropBuffered();
@@ -65,9 +88,12 @@ class File {
   int fd_;
   std::filesystem::path path_;
   bool writable_;
+  bool temporary_ = false;  // made by CreateBeside and not moved to its name yet
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
+  static constexpr std::uint64_t kWritebackBytes = 16 << 20;
+  std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
   std::uint64_t buffer_offset_ = 0;
   std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
   std::uint64_t ahead_offset_ = 0;

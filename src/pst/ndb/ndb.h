@@ -79,6 +79,7 @@ struct SubnodeEntry {
 };
 
 class Database;
+class File;
 struct BlockEntry;
 
 // A node's (or subnode's) data: one data block or an XBLOCK/XXBLOCK tree,
@@ -181,6 +182,10 @@ class Database {
   // block B-tree, the allocation maps and the density list, committed.
   static std::unique_ptr<Database> Create(const std::filesystem::path& path, Format format,
                                           Encryption encryption);
+  // The same under a fresh temporary name in the folder of `path`; MoveTo
+  // gives it its name when it is complete.
+  static std::unique_ptr<Database> CreateBeside(const std::filesystem::path& path, Format format,
+                                                Encryption encryption);
 
   ~Database();  // commits nothing: uncommitted writes are dropped
   Database(const Database&) = delete;
@@ -189,6 +194,8 @@ class Database {
   Format format() const;
   Encryption encryption() const;
   const std::filesystem::path& path() const;
+  // Whether `path` names this file, by any name (same device and inode).
+  bool IsSameFile(const std::filesystem::path& path) const;
   std::uint64_t file_size() const;
 
   // --- Reading ---
@@ -224,7 +231,17 @@ class Database {
   // Makes every write so far durable: blocks and B-tree pages first, then a
   // header pointing at the new trees with the maps marked not valid, then the
   // allocation maps and density list, then the header marking them valid.
+  // Each step reaches the disk before the next is written, so a power loss
+  // leaves the last commit or this one.
   void Commit();
+  // Waits until the disk holds every commit so far.
+  void Sync();
+  // Commits, then gives the file the name `target` in the same folder
+  // (over a file there only with `replace`), durably; kIo when it cannot,
+  // and the file keeps the name it had.
+  void MoveTo(const std::filesystem::path& target, bool replace);
+  // Removes the file's name: for a new file that is not wanted after all.
+  void Unlink();
   // Forgets every write since the last Commit (or since opening): the trees,
   // counters, allocation and buffered bytes are as the file's last commit left them.
   void Rollback();
@@ -245,6 +262,8 @@ class Database {
 
  private:
   explicit Database(std::unique_ptr<Impl> impl);
+  static std::unique_ptr<Database> CreateIn(std::unique_ptr<File> file, Format format,
+                                            Encryption encryption);
   friend class DataTree;
   friend class DataWriter;
   std::unique_ptr<Impl> impl_;

@@ -9,25 +9,19 @@
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/header.h"
+#include "support/property_bytes.h"
 #include "support/test_paths.h"
 
 namespace pst {
 namespace {
 
-std::vector<std::byte> Utf16(std::u16string_view text) {
-  std::vector<std::byte> bytes;
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<std::byte>(c & 0xFF));
-    bytes.push_back(static_cast<std::byte>(c >> 8));
-  }
-  return bytes;
-}
+using testing_support::Utf16Bytes;
 
 // A message whose body takes about `body_size` bytes of the file.
 MessageContent MessageWithBody(std::size_t body_size) {
   MessageContent message;
-  message.properties = {{0x001A001F, Utf16(u"IPM.Note"), {}},
-                        {0x0037001F, Utf16(u"Subject"), {}},
+  message.properties = {{0x001A001F, Utf16Bytes(u"IPM.Note"), {}},
+                        {0x0037001F, Utf16Bytes(u"Subject"), {}},
                         {0x10000102, std::vector<std::byte>(body_size, std::byte{0x5A}), {}}};
   return message;
 }
@@ -63,7 +57,7 @@ class DeferredCommit : public testing::Test {
 TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
   auto store = Store::Create(path(), {Format::kUnicode, Encryption::kCompressible, u"S", u""});
   const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
-  store->Flush();
+  store->Publish();  // the file takes its path; writing goes on there
   std::vector<Nid> added;
   for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "copied_columns.h"
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/ndb.h"
 #include "support/file_bytes.h"
@@ -139,6 +140,23 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   EXPECT_EQ(copy.recipients.size(), original.recipients.size());
   EXPECT_EQ(target->ReadMessageInfo(copy_nid).subject,
             source->ReadMessageInfo(messages.front()).subject);
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+// A reader listing recipients or attachments from their tables sees in the
+// copy every column it saw in the source (the recipient table holds every
+// property its rows have, more than the template).
+TEST_F(NewStoreFixture, CopyKeepsEveryRecipientAndAttachmentTableColumn) {
+  auto target = Create({Format::kAnsi, Encryption::kNone, u"Copy", u""});
+  int compared = 0;
+  for (const char* fixture : {"attach_and_inline", "many_recipients", "embedded_message"}) {
+    SCOPED_TRACE(fixture);
+    const auto source = Store::Open(FixturePath(fixture));
+    for (Nid message : InboxMessages(*source))
+      compared += ExpectCopyKeepsTableColumns(*source, message, *target);
+  }
+  EXPECT_GT(compared, 0) << "no fixture message had an attachment table";
   target.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }

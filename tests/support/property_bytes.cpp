@@ -1,0 +1,19 @@
+#include "support/property_bytes.h"
+
+namespace testing_support {
+
+std::vector<std::byte> Utf16Bytes(std::u16string_view text) {
+  std::vector<std::byte> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::byte>(c & 0xFF));
+    bytes.push_back(static_cast<std::byte>(c >> 8));
+  }
+  return bytes;
+}
+
+std::vector<std::byte> Le32Bytes(std::uint32_t value) {
+  return {static_cast<std::byte>(value), static_cast<std::byte>(value >> 8),
+          static_cast<std::byte>(value >> 16), static_cast<std::byte>(value >> 24)};
+}
+
+}  // namespace testing_support

@@ -1,0 +1,18 @@
+#pragma once
+
+// Property values in their stored encoding, for tests that build messages.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// UTF-16LE without a terminator, as a kString value is stored.
+std::vector<std::byte> Utf16Bytes(std::u16string_view text);
+
+// Little-endian, as a kInt32 value is stored.
+std::vector<std::byte> Le32Bytes(std::uint32_t value);
+
+}  // namespace testing_support
