@@ -40,7 +40,7 @@ class SilentPage : public engines::JobPage {
   void SetBarPosition(engines::ProgressLine, int) override {}
   void ShowMessage(const QString&) override {}
   void EndRunningState() override { com::Uninitialize(); }
-  void ShowResults(const QString&, const QStringList&) override {}
+  void ShowResults(const QString&, const QStringList&, const engines::JobOutcome&) override {}
   void ReturnToMainPage() override {}
 };
 

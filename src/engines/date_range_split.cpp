@@ -68,10 +68,12 @@ std::vector<NewPstName> DateRangeSplit::WriteRangeFiles(StoreSession& source,
     // job started with.
     if (i > 0 && !output.Create()) {
       ShowRegisterMessage(page_);
+      failed_ = true;
       break;
     }
     if (!WriteRangeFile(source, output, name, ranges_[i])) {
       page_.ShowMessage(FileNotMadeMessage(name.path));
+      failed_ = true;
       break;
     }
     files.push_back(name);
@@ -124,7 +126,11 @@ void DateRangeSplit::Attach(const std::vector<NewPstName>& files) const {
 void DateRangeSplit::EndJob(StoreSession& source, const QStringList& files) {
   if (!page_.IsClosing()) {
     lost_.Report(page_);
-    page_.ShowResults(options_.output_dir, files);
+    // A message may fall in several ranges, so the copies are not counted
+    // against the selected folders' items.
+    const JobOutcome outcome{!page_.IsRunning() && !failed_, failed_, lost_.copied(), -1,
+                             lost_.count()};
+    page_.ShowResults(options_.output_dir, files, outcome);
   }
   source.Close();
   page_.EndRunningState();

@@ -50,6 +50,7 @@ class DateRangeSplit {
   std::vector<DateRange> ranges_;
   MessageDates dates_;
   LostItems lost_;
+  bool failed_ = false;  // a range's session or file could not be made
 };
 
 int SplitByDateRangeSeparate(JobPage& page, const JobOptions& options,

@@ -38,6 +38,18 @@ QString TargetFolderPath(const QString& folder_path, const QString& source_root_
 ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
     : page_(page), lost_(lost), rule_(std::move(rule)) {}
 
+int CountItemsIn(RdoSession& source, const QStringList& folder_paths) {
+  int items = 0;
+  for (const QString& path : folder_paths) {
+    try {
+      items += RdoItems(RdoFolder(source.GetFolderByPath(path)).GetItems()).GetCount();
+    } catch (const std::exception& error) {
+      qCWarning(lcFailures) << "the items of" << path << "could not be counted:" << error.what();
+    }
+  }
+  return items;
+}
+
 void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
                             const QString& source_root_path) const {
   try {

@@ -4,6 +4,7 @@
 // pass its filter into the folder of the same place in the new file.
 
 #include <QString>
+#include <QStringList>
 
 #include "engines/message_filters.h"
 
@@ -40,6 +41,10 @@ struct CopyRule {
   MessageFilter passes;  // empty: every item
   CopyFailure on_copy_failure = CopyFailure::kNextItem;
 };
+
+// The items of these folders of `source` (full paths); a folder that cannot be
+// read counts 0.
+int CountItemsIn(RdoSession& source, const QStringList& folder_paths);
 
 class ItemCopier {
  public:

@@ -6,11 +6,14 @@
 namespace engines {
 
 void EndJob(JobPage& page, const LostItems& lost, const QString& output_dir,
-            const QStringList& files) {
+            const QStringList& files, int selected_items, bool failed) {
+  // Only Stop clears the running flag before the job's end.
+  const JobOutcome outcome{!page.IsRunning() && !failed, failed, lost.copied(), selected_items,
+                           lost.count()};
   page.EndRunningState();
   if (page.IsClosing()) return;
   lost.Report(page);
-  page.ShowResults(output_dir, files);
+  page.ShowResults(output_dir, files, outcome);
   page.ReturnToMainPage();
 }
 

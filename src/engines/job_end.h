@@ -11,8 +11,11 @@ class JobPage;
 class LostItems;
 
 // The page leaves its running state; then, unless the page is going away, the
-// lost items are told, the results shown and the main page comes back.
+// lost items are told, the results shown (as a stopped job's when Stop ended
+// it; `selected_items` as the items of the selected folders, -1 when not
+// counted; `failed` when a file that could not be made ended it) and the main
+// page comes back.
 void EndJob(JobPage& page, const LostItems& lost, const QString& output_dir,
-            const QStringList& files);
+            const QStringList& files, int selected_items = -1, bool failed = false);
 
 }  // namespace engines

@@ -13,6 +13,17 @@ namespace engines {
 // A page with a single line shows it as kFolder.
 enum class ProgressLine { kFolder, kItem };
 
+// How a job ended, for its results.
+struct JobOutcome {
+  bool stopped = false;  // the user stopped it before its end
+  bool failed = false;   // a new file could not be made, which ended it early
+  int copied = 0;        // items that reached the new files
+  int selected = -1;     // items in the selected folders; -1 when not counted
+  int lost = 0;          // items sent that never reached a new file
+
+  bool complete() const { return !stopped && !failed && lost == 0; }
+};
+
 class JobPage {
  public:
   virtual ~JobPage() = default;
@@ -37,7 +48,8 @@ class JobPage {
   // job's thread, which the engine started), the results dialog lists the new
   // files, the wizard goes back to the main page.
   virtual void EndRunningState() = 0;
-  virtual void ShowResults(const QString& output_dir, const QStringList& files) = 0;
+  virtual void ShowResults(const QString& output_dir, const QStringList& files,
+                           const JobOutcome& outcome) = 0;
   virtual void ReturnToMainPage() = 0;
 };
 

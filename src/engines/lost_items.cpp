@@ -46,6 +46,7 @@ void LostItems::Count(const QString& path, const QString& password,
             ? RdoItems(RdoFolder(file->GetFolderByPath(folder_path)).GetItems()).GetCount()
             : 0;
     lost_ += std::max(0, sent - arrived);
+    copied_ += std::min(sent, arrived);
   }
 }
 

@@ -35,6 +35,8 @@ class LostItems {
 
   int count() const { return lost_; }
   int lost_characters() const { return lost_characters_; }
+  // The items sent that arrived, over every file counted so far.
+  int copied() const { return copied_; }
 
   // Tells the user how many items could not be copied, and how many lost
   // characters, if any.
@@ -52,6 +54,7 @@ class LostItems {
   std::vector<Deferred> deferred_;
   int lost_ = 0;
   int lost_characters_ = 0;
+  int copied_ = 0;
 };
 
 }  // namespace engines

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engines/destination_check.h"
 #include "engines/folder_tree.h"
 #include "engines/item_copier.h"
 #include "engines/job_end.h"
@@ -23,15 +24,17 @@ SeparateFolderSplit::SeparateFolderSplit(JobPage& page, JobOptions options)
 int SeparateFolderSplit::Run() {
   try {
     QStringList new_files;
+    int selected_items = 0;
     {
       StoreSession source;
       StoreSession output;
       if (!StartSessions(page_, options_, source, output)) return 0;
+      selected_items = CountItemsIn(*source.get(), options_.selected_folders);
       // One profile logon serves every file, so each is attached as soon as it is done.
       ProfileAttacher profile(options_);
       new_files = WriteFolderFiles(source, output, profile);
     }
-    EndJob(page_, lost_, options_.output_dir, new_files);
+    EndJob(page_, lost_, options_.output_dir, new_files, selected_items, failed_);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the file-per-folder split into" << options_.output_dir
@@ -50,14 +53,16 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
   QStringList new_files;
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     const NewPstName name = FolderFileName(options_.output_dir, folders[i]);
-    new_files.append(name.path);
     try {
       CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
-      qCWarning(lcFailures) << "the new file" << name.path
-                            << "could not be created:" << error.what();
-      continue;  // the next folder follows
+      // The next file would fail the same way (a full disk, a folder that
+      // went): the user is told once, and the files made so far are listed.
+      page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
+      failed_ = true;
+      break;
     }
+    new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);
     copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
     RemoveEmptyFolders(RootFolderOf(*output.get()));

@@ -30,6 +30,7 @@ class SeparateFolderSplit {
   JobPage& page_;
   JobOptions options_;
   LostItems lost_;
+  bool failed_ = false;  // a new file could not be made, which ended the job
 };
 
 int SplitSeparateFolders(JobPage& page, const JobOptions& options);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "engines/destination_check.h"
 #include "engines/folder_tree.h"
 #include "engines/job_end.h"
 #include "engines/job_page.h"
@@ -31,14 +32,14 @@ int SingleFileSplit::Run() {
     StoreSession source;
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
+    const int selected_items = CountItemsIn(*source.get(), options_.selected_folders);
     const NewPstName name = FirstFreeStemName(
         options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
     try {
       CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
-      qCWarning(lcFailures) << "the new file" << name.path
-                            << "could not be created:" << error.what();
-      return 0;  // no message
+      page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
+      return 0;
     }
     CopySelectedFolders(source, output);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
@@ -49,7 +50,7 @@ int SingleFileSplit::Run() {
     output.Close();
 
     Attach(name);
-    EndJob(page_, lost_, options_.output_dir, {name.path});
+    EndJob(page_, lost_, options_.output_dir, {name.path}, selected_items);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the one-file split into" << options_.output_dir

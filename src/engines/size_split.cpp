@@ -61,7 +61,7 @@ int SizeSplit::Run() {
     AttachFiles();
     QStringList paths;
     for (const NewPstName& file : files_) paths.append(file.path);
-    EndJob(page_, lost_, options_.output_dir, paths);
+    EndJob(page_, lost_, options_.output_dir, paths, total_items_);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "size split ended early:" << error.what();

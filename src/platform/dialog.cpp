@@ -18,8 +18,10 @@
 #include "platform/dialog_window.h"
 #include "platform/guarded.h"
 #include "platform/menu_button.h"
+#include "platform/modal_boxes.h"
 #include "platform/radio_button.h"
 #include "platform/static_text.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {
@@ -57,7 +59,21 @@ Dialog::Dialog(const DialogTemplate& dialog_template, Dialog* parent)
     : template_(dialog_template), parent_(parent) {}
 
 Dialog::~Dialog() {
+  StartClosing();
   if (window_ != nullptr || owner_ != nullptr) DestroyWindow();
+  OnUiThread([&] { OrphanModalBoxesOver(*this); });
+}
+
+void Dialog::StartClosing() {
+  closing_ = true;
+  OnUiThread([&] { CloseModalBoxesOver(*this); });
+}
+
+void Dialog::LetModalBoxesClose() {
+  if (IsUiThread())
+    CloseModalBoxesOver(*this);
+  else
+    WaitForModalBoxes(this, this);
 }
 
 QWidget* Dialog::window() const { return window_; }
@@ -114,6 +130,8 @@ void Dialog::OnClicked(int id, std::function<void()> handler) {
 }
 
 int Dialog::DoModal() {
+  if (parent_ != nullptr && parent_->IsClosing()) return kIdCancel;
+  WaitForModalBoxes(nullptr, parent_);
   return OnUiThread([&] {
     if (window_ != nullptr) return kIdCancel;
     result_ = kIdCancel;
@@ -130,8 +148,13 @@ int Dialog::DoModal() {
     // hides behind later pages and its loop must go on.
     QEventLoop loop;
     modal_loop_ = &loop;
+    const RunningModalBox running(RunningModalBox::Kind::kDialog, parent_, [this] {
+      if (modal_running_) EndDialog(kIdCancel);
+    });
     if (window && modal_running_) {
       window->setWindowModality(Qt::ApplicationModal);
+      if (template_.kind != DialogKind::kPage)
+        CentreOver(*window, parent_ != nullptr ? parent_->window() : nullptr);
       window->show();
       loop.exec(QEventLoop::DialogExec);
     }
@@ -154,6 +177,7 @@ bool Dialog::Create(Dialog* owner) {
 }
 
 void Dialog::EndDialog(int result) {
+  LetModalBoxesClose();
   OnUiThread([&] {
     result_ = result;
     if (window_ == nullptr) return;
@@ -168,6 +192,7 @@ void Dialog::EndDialog(int result) {
 }
 
 void Dialog::DestroyWindow() {
+  LetModalBoxesClose();
   OnUiThread([&] {
     if (modal_running_) {
       EndDialog(kIdCancel);
@@ -189,6 +214,17 @@ void Dialog::DestroyWindow() {
 
 void Dialog::Disown(Dialog* owned) { std::erase(owned_, owned); }
 
+void Dialog::PressButtonForKey(bool escape) {
+  const auto found = controls_.find(escape ? cancel_button_ : default_button_);
+  QPointer<QAbstractButton> button =
+      found == controls_.end() ? nullptr : qobject_cast<QAbstractButton*>(found->second);
+  if (button == nullptr || !button->isEnabled() || !button->isVisible()) return;
+  // After the key's own delivery, as a click would come: the handler may open a modal loop.
+  QTimer::singleShot(0, button, [button] {
+    if (button) button->click();
+  });
+}
+
 bool Dialog::HasWindow() const {
   return OnUiThread([&] { return window_ != nullptr; });
 }
@@ -203,6 +239,7 @@ void Dialog::Show() {
 }
 
 void Dialog::Hide() {
+  LetModalBoxesClose();
   OnUiThread([&] {
     if (window_ != nullptr) window_->hide();
   });

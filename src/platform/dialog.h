@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include "platform/dialog_template.h"
@@ -23,10 +25,15 @@ class DialogWindow;
 // Create() or DoModal() builds the window, DestroyWindow() removes it, and the object stays
 // until its owner deletes it. Every public operation may be called from any thread.
 //
-// Frame behaviour for every dialog: Enter and Esc never act (no default button, no cancel),
-// in the dialog and in all its controls; a press on the dialog's own surface (not on a
-// control that takes presses) drags the window; the window's close button or Alt+F4 calls
-// OnSystemClose(); F1 calls OnHelpKey().
+// Frame behaviour for every dialog: Enter presses the default button and Esc the cancel
+// button, from the dialog and all its controls, and do nothing else; a press on the dialog's
+// own surface (not on a control that takes presses) drags the window; the window's close
+// button or Alt+F4 calls OnSystemClose(); F1 calls OnHelpKey().
+//
+// Modal boxes (message boxes, file dialogs, modal dialogs) that run over a dialog come first:
+// its window is hidden or destroyed only once they have closed. Asked from a worker, that
+// waits for the user's answer; on the UI thread the boxes are ended as answered No. A box a
+// worker asks for opens only once no other box is open, so it never covers a question.
 class Dialog {
  public:
   // parent: the dialog this one belongs to; a modal run without parent has no owner window.
@@ -46,6 +53,11 @@ class Dialog {
   void EndDialog(int result);
   // Destroys the window, and first the windows of the dialogs it owns; the object stays.
   void DestroyWindow();
+  // From now on the dialog takes no modal box: those open over it are ended as answered No,
+  // and each one asked for later is answered No at once. A dialog calls this before it waits
+  // for a worker that may ask for boxes; the destructor calls it too.
+  void StartClosing();
+  bool IsClosing() const { return closing_; }
 
   bool HasWindow() const;
   void Show();
@@ -61,6 +73,10 @@ class Dialog {
   Dialog* owner() const { return owner_; }
   // The result given to the last EndDialog().
   int result() const { return result_; }
+  // The buttons Enter and Esc press; by the desktop's convention controls 1 (OK) and 2
+  // (Cancel, Close). A key whose button is missing, hidden or disabled does nothing.
+  void SetDefaultButton(int id) { default_button_ = id; }
+  void SetCancelButton(int id) { cancel_button_ = id; }
 
   // The control with this id as its kind; throws std::logic_error when there is none.
   template <class T>
@@ -97,18 +113,27 @@ class Dialog {
   void BindHandlers();
   void BindHelpKey();
   void Disown(Dialog* owned);
+  // Enter (or Esc, when `escape`) from anywhere in the window: clicks its button, if usable.
+  void PressButtonForKey(bool escape);
+  // Lets the boxes over this dialog close first: a worker waits for them, the UI thread ends
+  // them as answered No.
+  void LetModalBoxesClose();
 
   const DialogTemplate& template_;
   Dialog* parent_;
   Dialog* owner_ = nullptr;
   std::vector<Dialog*> owned_;
-  DialogWindow* window_ = nullptr;
+  // Guarded: a modal dialog's window goes with its owner's if that is destroyed first.
+  QPointer<DialogWindow> window_;
   std::map<int, QWidget*> controls_;
   std::vector<std::pair<int, std::function<void()>>> handlers_;
   bool draggable_ = true;
+  int default_button_ = 1;
+  int cancel_button_ = 2;
   bool modal_running_ = false;
   QEventLoop* modal_loop_ = nullptr;  // the running modal loop, if any
   int result_ = 0;
+  std::atomic<bool> closing_{false};
 };
 
 // Ends every running modal loop with kIdQuit, once the current handler has returned: the

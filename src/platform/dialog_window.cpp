@@ -17,7 +17,8 @@ bool IsEnterOrEsc(const QKeyEvent* key) {
          key->key() == Qt::Key_Escape;
 }
 
-// Enter and Esc reach no widget of a dialog: no default button, no cancel, anywhere.
+// Enter and Esc reach no widget of a dialog: from anywhere in it they press the dialog's
+// default or cancel button instead, and only that.
 class DialogKeyFilter : public QObject {
  public:
   using QObject::QObject;
@@ -27,9 +28,12 @@ class DialogKeyFilter : public QObject {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
       return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || qobject_cast<DialogWindow*>(widget->window()) == nullptr)
-      return false;
-    return IsEnterOrEsc(static_cast<QKeyEvent*>(event));
+    auto* window = widget != nullptr ? qobject_cast<DialogWindow*>(widget->window()) : nullptr;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (window == nullptr || !IsEnterOrEsc(key)) return false;
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+      window->PressButtonForKey(key->key() == Qt::Key_Escape);
+    return true;
   }
 };
 
@@ -47,9 +51,13 @@ DialogWindow::DialogWindow(Dialog* dialog, QWidget* parent, Qt::WindowFlags flag
   setSizeGripEnabled(false);
 }
 
+void DialogWindow::PressButtonForKey(bool escape) {
+  if (dialog_ != nullptr) dialog_->PressButtonForKey(escape);
+}
+
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
   if (IsEnterOrEsc(event)) {
-    event->accept();
+    event->accept();  // the key filter has pressed the button already
     return;
   }
   QDialog::keyPressEvent(event);

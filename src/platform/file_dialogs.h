@@ -43,11 +43,11 @@ class FileDialogResponder {
   void QueueAnswer(const QString& path);
   std::vector<FileDialogRequest> requests() const;
 
- private:
-  friend QString AskFileToOpen(const Dialog*, const QString&);
-  friend QString AskFolder(const Dialog*, const QString&);
+  // Records the request and gives the next queued answer; the platform's dialogs call this
+  // in place of showing themselves.
   QString Answer(const FileDialogRequest& request);
 
+ private:
   mutable std::mutex mutex_;  // guards the fields below; tests read them from any thread
   QStringList queued_answers_;
   std::vector<FileDialogRequest> requests_;

@@ -1,29 +1,48 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include "platform/dialog.h"
 #include "platform/dialog_result.h"
+#include "platform/modal_boxes.h"
 #include "platform/ui_thread.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {
 
 MessageResponder* g_responder = nullptr;
 
+int AnswerWhenClosed(const MessageRequest& request) {
+  return request.buttons == MessageButtons::kYesNo ? kIdNo : kIdOk;
+}
+
 int RunMessageBox(const Dialog* owner, const MessageRequest& request) {
-  QMessageBox box(request.icon == MessageIcon::kQuestion ? QMessageBox::Question
-                                                         : QMessageBox::Information,
-                  request.caption, request.text,
-                  request.buttons == MessageButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No
-                                                            : QMessageBox::Ok,
-                  owner != nullptr ? owner->window() : nullptr);
-  box.setTextFormat(Qt::PlainText);
-  switch (box.exec()) {
+  // On the heap and guarded: should its owner's window go while it runs, Qt deletes it with
+  // the window and its loop returns as closed, instead of freeing a stack object.
+  QPointer<QMessageBox> box = new QMessageBox(
+      request.icon == MessageIcon::kQuestion ? QMessageBox::Question : QMessageBox::Information,
+      request.caption, request.text,
+      request.buttons == MessageButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No
+                                                : QMessageBox::Ok,
+      owner != nullptr ? owner->window() : nullptr);
+  box->setTextFormat(Qt::PlainText);
+  // Once shown, when its size is final: centred over its owner page.
+  QPointer<QWidget> owner_window = owner != nullptr ? owner->window() : nullptr;
+  QTimer::singleShot(0, box, [box, owner_window] { CentreOver(*box, owner_window); });
+  const RunningModalBox running(RunningModalBox::Kind::kBox, owner, [box] {
+    if (box) box->reject();
+  });
+  const int button = box->exec();
+  delete box.data();
+  switch (button) {
     case QMessageBox::Yes: return kIdYes;
     case QMessageBox::No: return kIdNo;
     case QMessageBox::Ok: return kIdOk;
-    default: return request.buttons == MessageButtons::kYesNo ? kIdNo : kIdOk;
+    default:
+      return AnswerWhenClosed(request);
   }
 }
 
@@ -31,10 +50,14 @@ int RunMessageBox(const Dialog* owner, const MessageRequest& request) {
 
 int ShowMessageBox(const Dialog* owner, const QString& text, const QString& caption,
                    MessageButtons buttons, MessageIcon icon) {
+  const MessageRequest request{text, caption, buttons, icon, owner != nullptr};
+  WaitForModalBoxes(nullptr, owner);
   return OnUiThread([&] {
-    const MessageRequest request{text, caption, buttons, icon, owner != nullptr};
-    if (g_responder != nullptr) return g_responder->Answer(request);
-    return RunMessageBox(owner, request);
+    if (owner != nullptr && owner->IsClosing()) return AnswerWhenClosed(request);
+    if (g_responder == nullptr) return RunMessageBox(owner, request);
+    // A recorded box counts as open while the responder's observer runs.
+    const RunningModalBox running(RunningModalBox::Kind::kBox, owner, [] {});
+    return g_responder->Answer(request);
   });
 }
 

@@ -23,7 +23,8 @@ struct MessageRequest {
 
 // Shows a message box owned by `owner` (null: no owner) and returns the button pressed:
 // kIdOk, kIdYes or kIdNo (closing a Yes/No box answers kIdNo). From any thread: it runs on
-// the UI thread while the caller waits.
+// the UI thread while the caller waits; a worker's box waits until no other box is open. A box
+// over a closing owner is not shown and answers kIdNo (kIdOk).
 int ShowMessageBox(const Dialog* owner, const QString& text, const QString& caption,
                    MessageButtons buttons, MessageIcon icon);
 

@@ -20,11 +20,15 @@
 //     thread (off the UI thread it runs there and waits), and so do ShowMessageBox and
 //     DoModal. Qt's own lower-case widget functions are UI-thread only. Start workers with
 //     StartWorkerThread(); never join a worker from the UI thread while it may still wait
-//     for the UI thread.
+//     for the UI thread. Modal boxes come first: a dialog is hidden or destroyed only once the
+//     boxes over it have closed (a worker waits for the answer), and a worker's box waits for
+//     any box the user has open; a page calls StartClosing() before it waits for its worker.
 //  5. Tests: MessageResponder answers and records message boxes; FileDialogResponder answers
 //     and records file and folder dialogs; ModalResponder drives each modal dialog as its loop
 //     starts; DesktopRecorder records opened addresses and files.
-//     Enter and Esc never act in any dialog; a press on the surface drags the window.
+//     Enter presses a dialog's default button and Esc its cancel button (SetDefaultButton,
+//     SetCancelButton; controls 1 and 2 unless named); a press on the surface drags the
+//     window.
 
 #include "platform/check_box.h"
 #include "platform/combo_box.h"

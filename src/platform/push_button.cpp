@@ -1,5 +1,6 @@
 #include "platform/push_button.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -31,10 +32,15 @@ void PushButton::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const bool hot = isEnabled() && (underMouse() || isDown());
-  painter.setOpacity(isEnabled() ? 1.0 : 0.5);
   QRect area = rect();
   if (isDown()) area.translate(1, 1);
-  painter.drawPixmap(area, hot ? hot_ : normal_);
+  if (isEnabled()) {
+    painter.drawPixmap(area, hot ? hot_ : normal_);
+  } else {
+    // Greyed and faded, text and icon alike, as the desktop shows a button that cannot act.
+    painter.setOpacity(0.55);
+    painter.drawPixmap(area, QIcon(normal_).pixmap(normal_.size(), QIcon::Disabled));
+  }
   if (!text().isEmpty()) {
     // Dark text on the amber hot image, light text on the charcoal one.
     painter.setPen(hot ? palette().color(QPalette::HighlightedText)

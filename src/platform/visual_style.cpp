@@ -53,7 +53,8 @@ QPushButton:hover {
                               stop:0.52 #ffbe3c, stop:1 #ffe08a);
 }
 QPushButton:pressed { background: #f0a020; color: #1a1a1a; }
-QPushButton:disabled { color: #7a7a7a; }
+QPushButton:focus { border-color: #f7b53c; }
+QPushButton:disabled { color: #6e6e6e; background: #333336; border-color: #29292b; }
 QPushButton#link { border: none; background: transparent; color: #8cc4ff;
                    text-decoration: underline; text-align: left; padding: 0; }
 QPushButton#link:hover { color: #ffd768; }
@@ -92,12 +93,42 @@ class WizardStyle : public QProxyStyle {
     return QProxyStyle::styleHint(hint, option, widget, answer);
   }
 
-  // Fusion's dot of a chosen radio is a dim grey on the dark fields, hard to
-  // tell from an empty one: it gets the scheme's amber.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    if (element == PE_FrameFocusRect) {
+      DrawFocusFrame(option, painter);
+      return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (element != PE_IndicatorRadioButton || !(option->state & State_On)) return;
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck)
+      OutlineCheckBox(option, painter);
+    if (element == PE_IndicatorRadioButton && (option->state & State_On))
+      DrawRadioDot(option, painter);
+  }
+
+ private:
+  // Fusion's focus frame is a faint line on the dark surface: an amber one can be seen.
+  static void DrawFocusFrame(const QStyleOption* option, QPainter* painter) {
+    painter->save();
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->restore();
+  }
+
+  // An empty check box drawn by Fusion is dark on dark: it gets a light edge.
+  static void OutlineCheckBox(const QStyleOption* option, QPainter* painter) {
+    painter->save();
+    painter->setPen(option->state & State_Enabled ? QColor(0xb4, 0xb4, 0xb8)
+                                                  : option->palette.color(QPalette::Mid));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -1.5, -1.5));
+    painter->restore();
+  }
+
+  // Fusion's dot of a chosen radio is a dim grey on the dark fields, hard to
+  // tell from an empty one: it gets the scheme's amber.
+  static void DrawRadioDot(const QStyleOption* option, QPainter* painter) {
     const QRectF circle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = circle.width() / 4.0;
     painter->save();

@@ -103,6 +103,10 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
                              "the destination has free space, and split again.")
                              .arg(lost);
   EXPECT_EQ(page_.shown, (QStringList{report, QString::fromUtf8(RecordingJobPage::kResultsShown)}));
+  // ... and the results do not read as a complete success.
+  EXPECT_EQ(page_.outcome.lost, lost);
+  EXPECT_EQ(page_.outcome.copied, arrived);
+  EXPECT_FALSE(page_.outcome.complete());
   EXPECT_TRUE(SourceUnchanged());
   // What the user is not shown is logged, naming the file it happened in.
   EXPECT_FALSE(failures.messages().filter(listed[0]).isEmpty())
@@ -114,6 +118,7 @@ TEST_P(LostItems, NoReportWhenEveryItemArrives) {
   RunEngine(GetParam().engine, Options(SourceFolders({"Inbox", "Sent Items"}), "pw",
                                        PstStoreFormat::Ansi, engines::kEncryptionHigh));
   EXPECT_EQ(page_.shown, QStringList{QString::fromUtf8(RecordingJobPage::kResultsShown)});
+  EXPECT_TRUE(page_.outcome.complete());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LostItems, testing::ValuesIn(kEngines),

@@ -34,9 +34,11 @@ class RecordingJobPage : public engines::JobPage {
     com::Uninitialize();  // as the page does: the engine started COM on this thread
     running = false;
   }
-  void ShowResults(const QString&, const QStringList& files) override {
+  void ShowResults(const QString&, const QStringList& files,
+                   const engines::JobOutcome& job_outcome) override {
     shown.append(QString::fromUtf8(kResultsShown));
     listed = files;
+    outcome = job_outcome;
   }
   void ReturnToMainPage() override { returned_to_main_page = true; }
 
@@ -51,5 +53,6 @@ class RecordingJobPage : public engines::JobPage {
   // What the user saw, in order: each message's text, and kResultsShown.
   QStringList shown;
   QStringList listed;  // the files the results dialog listed
+  engines::JobOutcome outcome;  // what the results dialog was told
   bool returned_to_main_page = false;
 };

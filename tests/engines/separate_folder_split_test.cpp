@@ -150,26 +150,26 @@ TEST_F(SeparateFolderEngine, FoldersOfOneNameShareOneFile) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
-// A folder whose file cannot be made is passed over, still listed; the job
-// goes on with the next folder and ends as usual.
-TEST_F(SeparateFolderEngine, FolderWhoseFileCannotBeMadeIsPassedOver) {
+// A folder whose file cannot be made ends the job there: the user is told
+// what failed, the files made so far are listed and attached, and the results
+// say the job ended early rather than that it completed.
+TEST_F(SeparateFolderEngine, FolderWhoseFileCannotBeMadeEndsTheJobAndIsTold) {
   fs::create_directory(output_dir() / "Sent Items.pst");  // a folder where the file would go
   const QStringList listed = RunEngine(
       engines::SplitSeparateFolders, Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "",
                                              PstStoreFormat::Unicode, engines::kEncryptionNone));
 
-  QStringList expected_list;
-  for (const char* file : {"Inbox.pst", "Sent Items.pst", "Contacts.pst"})
-    expected_list.append(QString::fromStdString((output_dir() / file).string()));
-  EXPECT_EQ(listed, expected_list);
+  const fs::path inbox = output_dir() / "Inbox.pst";
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(inbox.string())});
   EXPECT_TRUE(fs::is_directory(output_dir() / "Sent Items.pst"));
-  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "Inbox.pst"),
-            (FolderItemCounts{{"Inbox", 6}}));
-  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "Contacts.pst"),
-            (FolderItemCounts{{"Contacts", 1}}));
-  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{(output_dir() / "Inbox.pst").string(),
-                                                       (output_dir() / "Contacts.pst").string()}));
-  EXPECT_EQ(page_.shown, QStringList{RecordingJobPage::kResultsShown});
+  EXPECT_FALSE(fs::exists(output_dir() / "Contacts.pst"));
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(inbox), (FolderItemCounts{{"Inbox", 6}}));
+  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{inbox.string()}));
+  ASSERT_EQ(page_.shown.size(), 2) << page_.shown.join('\n').toStdString();
+  EXPECT_TRUE(page_.shown[0].contains("Sent Items.pst")) << page_.shown[0].toStdString();
+  EXPECT_EQ(page_.shown[1], RecordingJobPage::kResultsShown);
+  EXPECT_TRUE(page_.outcome.failed);
+  EXPECT_EQ(page_.outcome.copied, 6);
 }
 
 // Stop while the second of three folders is copied: its message under way is

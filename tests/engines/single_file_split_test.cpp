@@ -232,3 +232,35 @@ INSTANTIATE_TEST_SUITE_P(Engines, DateRangeEngine, testing::ValuesIn(kDateCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// What the results are told: a job that ran to its end is not stopped and
+// copied every selected item; a stopped one says how many of them it copied.
+TEST_F(SingleOutputEngines, ResultsTellAStoppedJobAndHowManyItemsItCopied) {
+  struct Case {
+    const char* name;
+    int stop_at_item;  // 0: never
+    bool stopped;
+    int copied;
+  };
+  constexpr Case kCases[] = {{"RunToItsEnd", 0, false, 11}, {"StoppedAtTheThirdItem", 3, true, 3}};
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    page_.running = true;
+    int seen = 0;
+    // Stop is pressed while the item is being saved: that item still arrives.
+    page_.on_status = [&](engines::ProgressLine line, const QString&) {
+      if (line == engines::ProgressLine::kItem && ++seen == row.stop_at_item) page_.running = false;
+    };
+    const QStringList listed = RunEngine(
+        engines::SplitToSinglePst, Options(SourceFolders({"Inbox", "Sent Items"}), "",
+                                           PstStoreFormat::Unicode, engines::kEncryptionNone));
+    EXPECT_EQ(page_.outcome.stopped, row.stopped);
+    EXPECT_EQ(page_.outcome.copied, row.copied);
+    EXPECT_EQ(page_.outcome.selected, 11);
+    int in_file = 0;
+    for (const auto& [folder, count] :
+         testing_support::ItemsPerFolderByPffExport(listed.value(0).toStdString()))
+      in_file += count;
+    EXPECT_EQ(in_file, row.copied) << "the count told is the count in the file";
+  }
+}

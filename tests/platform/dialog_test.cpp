@@ -155,23 +155,36 @@ TEST(Dialog, SystemCloseCancelsAModalDialog) {
   EXPECT_EQ(dialog.DoModal(), kIdCancel);
 }
 
-TEST(Dialog, EnterAndEscNeverAct) {
+// Enter presses the default button from anywhere in the dialog, and only while
+// it can be pressed; Esc without a cancel button does nothing.
+TEST(Dialog, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
   CountingDialog dialog(kModalTemplate);
+  dialog.SetDefaultButton(kButton);
   ModalResponder responder([&](Dialog& running) {
     auto& edit = running.Control<Edit>(kEdit);
     auto& button = running.Control<PushButton>(kButton);
-    for (QWidget* target : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&button),
-                            running.window()}) {
+    int expected = 0;
+    for (QWidget* target : {static_cast<QWidget*>(&edit), running.window()}) {
       for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         ui_driver::PressKey(target, key);
         ui_driver::ProcessEvents();
+        if (key != Qt::Key_Escape) ++expected;
+        EXPECT_EQ(dialog.clicks, expected) << "key " << key;
       }
     }
-    EXPECT_TRUE(running.IsVisible()) << "Esc must not cancel";
+    button.Enable(false);
+    ui_driver::PressKey(&edit, Qt::Key_Return);
+    ui_driver::ProcessEvents();
+    EXPECT_EQ(dialog.clicks, expected) << "a disabled default button is not pressed";
+    EXPECT_TRUE(running.IsVisible()) << "Esc without a cancel button does nothing";
+    running.SetCancelButton(kButton);
+    button.Enable(true);
+    ui_driver::PressKey(&edit, Qt::Key_Escape);
+    ui_driver::ProcessEvents();
+    EXPECT_EQ(dialog.clicks, expected + 1);
     running.EndDialog(kIdOk);
   });
   EXPECT_EQ(dialog.DoModal(), kIdOk);
-  EXPECT_EQ(dialog.clicks, 0) << "Enter must not press a button";
 }
 
 TEST(Dialog, ClickOnAButtonRunsItsHandler) {

@@ -17,7 +17,7 @@ const platform::DialogTemplate& Template() {
       false,
       {
           {ControlKind::kStaticText,
-           platform::kNoControlId,
+           kHeading,
            {3, 4, 303, 16},
            "The PST Split process has been completed successfully. The new PST file(s) are "
            "saved to the following location:"},

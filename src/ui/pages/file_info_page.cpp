@@ -14,6 +14,7 @@ CPomtrixSingleFileInfoDlg::CPomtrixSingleFileInfoDlg(platform::Dialog* parent)
     : WizardDialog(Template(), parent) {
   OnClicked(kBack, [this] { OnBackClicked(); });
   OnClicked(kNext, [this] { OnNextClicked(); });
+  SetDefaultButton(kNext);
   OnClicked(kHelpMenu, [this] { OnHelpMenuClicked(); });
   OnClicked(kClose, [this] { OnCloseClicked(); });
 }

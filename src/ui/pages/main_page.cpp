@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,6 +52,7 @@ CPomtrixToolsRIZIduduProjDlg::CPomtrixToolsRIZIduduProjDlg(platform::Dialog* par
   theApp.SetBusy(0);
   OnClicked(kClose, [this] { OnCloseClicked(); });
   OnClicked(kNext, [this] { OnNextClicked(); });
+  SetDefaultButton(kNext);
   OnClicked(kHelpMenu, [this] { OnHelpMenuClicked(); });
   OnClicked(kBrowse, [this] { OnBrowseClicked(); });
 }
@@ -125,7 +127,12 @@ void CPomtrixToolsRIZIduduProjDlg::OnNextClicked() {
   const QString path = Control<platform::Edit>(kPathEdit).text();
   // Only existence is tested, as before: a folder passes and the store component refuses it.
   if (!QFileInfo::exists(path)) {
-    ShowMessage(QStringLiteral("Please enter valid PST file to continue the process."));
+    // A typed path that leads nowhere is named, so the user sees what to correct.
+    const QString missing =
+        path.isEmpty()
+            ? QString()
+            : QStringLiteral("The file %1 does not exist. ").arg(QDir::toNativeSeparators(path));
+    ShowMessage(missing + QStringLiteral("Please enter valid PST file to continue the process."));
     return;
   }
   const QString size_text = GetPstFileSizeText(path);

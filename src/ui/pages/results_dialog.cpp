@@ -13,6 +13,8 @@ CPomtrixNewPSTFilesDlg::CPomtrixNewPSTFilesDlg(platform::Dialog* parent)
     : WizardDialog(ids::Template(), parent) {
   SetDraggable(false);  // moved by its title bar only
   OnClicked(ids::kOk, [this] { OnOkClicked(); });
+  SetDefaultButton(ids::kOk);  // its only button
+  SetCancelButton(ids::kOk);
 }
 
 void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList& arrFiles) {
@@ -20,8 +22,30 @@ void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList
   m_arrFiles.append(arrFiles);
 }
 
+void CPomtrixNewPSTFilesDlg::SetOutcome(const engines::JobOutcome& outcome) {
+  if (outcome.complete()) return;
+  const QString copied =
+      outcome.selected < 0
+          ? QStringLiteral("%1 item(s) were copied.").arg(outcome.copied)
+          : QStringLiteral("%1 of the %2 item(s) in the selected folders were copied.")
+                .arg(outcome.copied)
+                .arg(outcome.selected);
+  QString how = QStringLiteral("The PST Split process was stopped. ") + copied;
+  if (outcome.failed)
+    how = QStringLiteral(
+              "The PST Split process ended early: a new PST file could not be "
+              "made. ") +
+          copied;
+  else if (!outcome.stopped)
+    how = QStringLiteral("The PST Split process has ended, but %1 item(s) could not be copied.")
+              .arg(outcome.lost);
+  m_strHeading =
+      how + QStringLiteral(" The new PST file(s) made are saved to the following location:");
+}
+
 bool CPomtrixNewPSTFilesDlg::OnInitDialog() {
   SetUpFrame();
+  if (!m_strHeading.isEmpty()) Control<platform::StaticText>(ids::kHeading).SetText(m_strHeading);
   SetUpPathLink(m_labelFolder, Control<platform::StaticText>(ids::kFolderLink), m_strFolder);
   OnLinkLabelClicked(window(), [this] { OnPathLinkClicked(); });
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "engines/job_page.h"
 #include "ui/controls/label.h"
 #include "ui/pages/wizard_dialog.h"
 
@@ -15,6 +16,9 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
 
   // Called once, before the dialog runs.
   void SetOutputFiles(QString strFolder, const QStringList& arrFiles);
+  // How the job ended: one that was stopped, ended by a failure or lost items
+  // says so in the heading, in place of the success text.
+  void SetOutcome(const engines::JobOutcome& outcome);
 
  protected:
   bool OnInitDialog() override;
@@ -25,4 +29,5 @@ class CPomtrixNewPSTFilesDlg : public WizardDialog {
   CLabel m_labelFolder;  // 1109
   QStringList m_arrFiles;
   QString m_strFolder;
+  QString m_strHeading;  // empty for a job that ran to its end
 };

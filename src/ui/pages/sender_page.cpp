@@ -22,11 +22,14 @@ CPomtrixSplitPSTSenderMailIdDlg::CPomtrixSplitPSTSenderMailIdDlg(platform::Dialo
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
+  SetDefaultButton(ids::kNext);
   OnClicked(ids::kClose, [this] { OnCloseClicked(); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
 }
 
 CPomtrixSplitPSTSenderMailIdDlg::~CPomtrixSplitPSTSenderMailIdDlg() {
+  // Boxes over the page are answered at once, so it cannot wait for a user who is not asked.
+  StartClosing();
   m_bRunning = 0;
   m_worker.Wait();
 }

@@ -9,6 +9,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "com/apartment.h"
+#include "engines/destination_check.h"
 #include "engines/output_naming.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
@@ -37,6 +38,7 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
   OnClicked(ids_.apply_password, [this] { OnApplyPasswordClicked(); });
   OnClicked(ids_.show_password, [this] { OnShowPasswordClicked(); });
   OnClicked(ids_.add_to_profile, [this] { OnAddToProfileClicked(); });
+  SetDefaultButton(ids_.split);
 }
 
 void SplitJobPage::SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows) {
@@ -112,8 +114,11 @@ void SplitJobPage::SetInputsEnabled(bool enabled) {
 
 bool SplitJobPage::ReadDestination(QString* destination) const {
   *destination = Control<platform::Edit>(ids_.destination).Text();
-  if (!destination->isEmpty() && QFileInfo::exists(*destination)) return true;
-  ShowMessage(QStringLiteral("Please select valid destination path to save new PST files."));
+  // Checked in full before the job starts: a file or an unwritable folder
+  // would otherwise end the job with nothing made and nothing said.
+  const QString problem = engines::DestinationProblem(*destination);
+  if (problem.isEmpty()) return true;
+  ShowMessage(problem);
   return false;
 }
 
@@ -167,7 +172,7 @@ unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
   }
   if (started) {
     EndSplitUI();
-    if (!m_bClosing) OnHomeClicked();
+    if (!IsClosing()) OnHomeClicked();
   } else {
     Control<platform::PushButton>(ids_.split).Enable();
   }
@@ -175,7 +180,8 @@ unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
 }
 
 void SplitJobPage::EndJobThread() {
-  m_bClosing = true;
+  // Its boxes are answered at once, so the page cannot wait for a user who is not asked.
+  StartClosing();
   m_bRunning = 0;
   m_worker.Wait();
 }
@@ -222,18 +228,19 @@ void SplitJobPage::OnAddToProfileClicked() {
       .Enable(Control<platform::CheckBox>(ids_.add_to_profile).IsChecked());
 }
 
-void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files) const {
-  // Widgets live on the UI thread: the dialog is made and run there.
-  platform::OnUiThread([&] {
-    CPomtrixNewPSTFilesDlg results(nullptr);
-    results.SetOutputFiles(output_dir, files);
-    results.DoModal();
-  });
+void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files,
+                               const engines::JobOutcome& outcome) const {
+  // Run from the worker, the dialog waits for any question still open on the
+  // page (Stop, please wait) and so never covers it; it runs on the UI thread.
+  CPomtrixNewPSTFilesDlg results(nullptr);
+  results.SetOutputFiles(output_dir, files);
+  results.SetOutcome(outcome);
+  results.DoModal();
 }
 
 bool SplitJobPage::JobSide::IsRunning() const { return page_.m_bRunning != 0; }
 
-bool SplitJobPage::JobSide::IsClosing() const { return page_.closing(); }
+bool SplitJobPage::JobSide::IsClosing() const { return page_.IsClosing(); }
 
 void SplitJobPage::JobSide::ShowStatus(engines::ProgressLine line) {
   page_.StatusText(line).Show();
@@ -261,8 +268,9 @@ void SplitJobPage::JobSide::ShowMessage(const QString& text) { page_.ShowMessage
 
 void SplitJobPage::JobSide::EndRunningState() { page_.EndSplitUI(); }
 
-void SplitJobPage::JobSide::ShowResults(const QString& output_dir, const QStringList& files) {
-  page_.ShowResults(output_dir, files);
+void SplitJobPage::JobSide::ShowResults(const QString& output_dir, const QStringList& files,
+                                        const engines::JobOutcome& outcome) {
+  page_.ShowResults(output_dir, files, outcome);
 }
 
 void SplitJobPage::JobSide::ReturnToMainPage() { page_.OnHomeClicked(); }

@@ -104,8 +104,6 @@ class SplitJobPage : public WizardDialog {
   // The status text and bar of a progress line (a page with one line gives it for both).
   virtual platform::StaticText& StatusText(engines::ProgressLine line) const = 0;
   virtual platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const = 0;
-  // True once the page is being destroyed.
-  bool closing() const { return m_bClosing; }
 
   // Shows the please-wait text and gives true while a job runs.
   bool RefuseWhileRunning();
@@ -131,7 +129,8 @@ class SplitJobPage : public WizardDialog {
     void SetBarPosition(engines::ProgressLine line, int position) override;
     void ShowMessage(const QString& text) override;
     void EndRunningState() override;
-    void ShowResults(const QString& output_dir, const QStringList& files) override;
+    void ShowResults(const QString& output_dir, const QStringList& files,
+                     const engines::JobOutcome& outcome) override;
     void ReturnToMainPage() override;
 
    private:
@@ -140,13 +139,13 @@ class SplitJobPage : public WizardDialog {
 
   void FillProfiles();
   // The results dialog, run on the UI thread while the worker waits.
-  void ShowResults(const QString& output_dir, const QStringList& files) const;
+  void ShowResults(const QString& output_dir, const QStringList& files,
+                   const engines::JobOutcome& outcome) const;
   void SetRunningControls(bool running);
 
   Ids ids_;
   QString browse_title_;
   QString refusal_;
-  platform::WorkerThread m_worker;      // the running or last job; waited for before the next
-  std::atomic<bool> m_bClosing{false};  // set once the page is being destroyed
+  platform::WorkerThread m_worker;  // the running or last job; waited for before the next
   JobSide m_jobSide{*this};
 };

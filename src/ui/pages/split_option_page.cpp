@@ -83,6 +83,8 @@ CPomtrixPSTFileSplitOptionDlg::CPomtrixPSTFileSplitOptionDlg(platform::Dialog* p
   ConnectInformationButtons(kInformation);
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
+  SetDefaultButton(ids::kNext);
+  SetCancelButton(ids::kClose);
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
   OnClicked(ids::kHelpMenu, [this] { OnHelpMenuClicked(ids::kHelpMenu); });
   OnClicked(ids::kClose, [this] { OnCloseClicked(); });

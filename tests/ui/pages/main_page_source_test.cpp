@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::FixturePath;
 
 QString TypeText(const testing_support::StoreFile& file) {
@@ -105,7 +107,11 @@ TEST_F(SourceOpening, NoFileAtThePathIsRefusedAndTouchesNothing) {
     SCOPED_TRACE(row.name);
     platform::MessageResponder messages;
     OpenSource(QString::fromUtf8(row.path));
-    EXPECT_EQ(messages.texts(), std::vector<QString>{kNoValidFileText});
+    // A typed path is named as missing; an empty one has only the request.
+    const QString missing = QString::fromUtf8(row.path).isEmpty()
+                                ? QString()
+                                : "The file " + QString::fromUtf8(row.path) + " does not exist. ";
+    EXPECT_EQ(messages.texts(), std::vector<QString>{missing + kNoValidFileText});
     EXPECT_EQ(ShownInfoPage(), nullptr);
     EXPECT_TRUE(page_.IsVisible());
     EXPECT_EQ(theApp.m_nPstFileSize, 12345);
@@ -139,6 +145,27 @@ TEST_F(SourceOpening, DamagedFileShowsTheComponentsDescription) {
   EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_FALSE(com::IsInitialized());
   EXPECT_EQ(FileDigest(path), digest_before);
+}
+
+// A file that is no PST file, or a damaged one, reads as one plain sentence
+// with what to do; the technical reason follows on a line of its own.
+TEST_F(SourceOpening, NotAPstFileReadsAsASentenceWithTheReasonBelow) {
+  const fs::path text_file = temp_.path() / "notes.pst";
+  std::ofstream(text_file) << "These are notes, not mail.";
+  const fs::path damaged = testing_support::WriteDamagedHeaderFixture(temp_.path() / "damaged.pst");
+  for (const fs::path& file : {text_file, damaged}) {
+    SCOPED_TRACE(file.string());
+    platform::MessageResponder messages;
+    OpenSource(PathText(file));
+    ASSERT_EQ(messages.texts().size(), 1u);
+    const QStringList lines = messages.texts().front().split('\n');
+    ASSERT_EQ(lines.size(), 2) << messages.texts().front().toStdString();
+    EXPECT_EQ(lines[0], "The file \"" + PathText(file) +
+                            "\" is damaged or is not a PST file. Repair it with the mail "
+                            "client's repair tool, then try again.");
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_FALSE(lines[1].startsWith('(')) << "the reason stands alone, not in brackets";
+  }
 }
 
 TEST_F(SourceOpening, FolderPassesTheExistenceTestAndTheComponentRefusesIt) {

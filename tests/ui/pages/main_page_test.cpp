@@ -105,12 +105,9 @@ TEST_F(MainPage, HelpMenuShowsTheAboutBoxModallyAndOkClosesIt) {
                     .startsWith(QStringLiteral("mailto:")));
     const QString shots = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
     if (!shots.isEmpty()) about.window()->grab().save(shots + "/about.png");
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-      ui_driver::PressKey(&Get<platform::PushButton>(about, res::about::kOk), key);
-      ui_driver::ProcessEvents();
-    }
-    EXPECT_TRUE(about.IsVisible()) << "Enter and Esc do nothing on the About box";
-    ui_driver::Click(&Get<platform::PushButton>(about, res::about::kOk));
+    ui_driver::PressKey(&Get<platform::PushButton>(about, res::about::kOk), Qt::Key_Escape);
+    ui_driver::ProcessEvents();
+    EXPECT_FALSE(about.IsVisible()) << "Esc closes the About box with its OK";
   };
   RunProgram([&](platform::Dialog& page) {
     ui_driver::ChooseMenuItem(Get<platform::MenuButton>(page, kHelpMenu), "About");
@@ -175,15 +172,15 @@ TEST_F(MainPage, WhileBusyCloseNextAndBrowseOnlyAskToWait) {
                                                      "Please wait for the running process...."}));
 }
 
-TEST_F(MainPage, EnterAndEscDoNothing) {
+// Enter presses Next and Esc presses Close, from the path field as from the
+// page; while busy each shows its own refusal, which tells them apart.
+TEST_F(MainPage, EnterPressesNextAndEscClose) {
   RunProgram([&](platform::Dialog& page) {
-    theApp.SetBusy(1);  // so that a pressed Next or Close would show itself
+    theApp.SetBusy(1);
     auto& edit = Get<platform::Edit>(page, kPathEdit);
     ui_driver::PressKey(&edit, Qt::Key_A);
-    for (QWidget* target : std::initializer_list<QWidget*>{
-             &edit, &Get<platform::PushButton>(page, kNext),
-             &Get<platform::PushButton>(page, kClose), page.window()}) {
-      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (QWidget* target : std::initializer_list<QWidget*>{&edit, page.window()}) {
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         ui_driver::PressKey(target, key);
         ui_driver::ProcessEvents();
       }
@@ -192,7 +189,9 @@ TEST_F(MainPage, EnterAndEscDoNothing) {
     EXPECT_EQ(edit.Text(), QStringLiteral("a"));
   });
   theApp.SetBusy(0);
-  EXPECT_TRUE(messages_.requests().empty());
+  const QString next = "Please wait for the running process....";
+  const QString close = "Please wait for the running process.";
+  EXPECT_EQ(messages_.texts(), (std::vector<QString>{next, close, next, close}));
 }
 
 TEST_F(MainPage, DraggingTheSurfaceOrTheBannerMovesThePage) {

@@ -3,7 +3,6 @@
 // a person runs it on the mailbox fixture store, Contacts (one item) ticked.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,14 +135,6 @@ TEST_F(OutputOptionJob, EngineFailureEndsTheJobOnTheMainPage) {
        },
        {"Saving process stopped,Please register \"Redemption.dll\" to process the saving "
         "process, Ms Outlook version should be 32 bit."}},
-      {"new file cannot be made",
-       [this](CPomtrixRIZIduduDesPathDlg& page) {
-         // A file as the destination: the job's folder cannot be made in it.
-         const fs::path file = temp_.path() / "a file";
-         std::ofstream(file) << "not a folder";
-         TypeDestination(page, file);
-       },
-       {}},
       {"source gone",
        [this](CPomtrixRIZIduduDesPathDlg& page) {
          fs::remove(source_);

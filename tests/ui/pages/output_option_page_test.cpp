@@ -4,9 +4,12 @@
 #include "ui/pages/output_option_page.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTest>
 
@@ -123,6 +126,7 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
   EXPECT_EQ(folder_steps_, (std::vector<BarStep>{{1, 3}, {2, 3}, {3, 3}}));
   EXPECT_TRUE(std::all_of(folder_bar_shown_.begin(), folder_bar_shown_.end(),
                           [](bool shown) { return shown; }));
+  EXPECT_TRUE(heading_.startsWith("The PST Split process has been completed successfully."));
   const FolderItemCounts expected{{"Inbox", 6}, {"Sent Items", 5}};
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file), expected);
   EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(file),
@@ -189,6 +193,8 @@ TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
 TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   auto [options, page] = OpenSingleFileJob(1);
   // Stop as soon as the first message is being saved; the Stop question is answered Yes.
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) screenshot_ = out + "/results_dialog_stopped.png";
   StartAndWaitForFirstItem(page);
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
@@ -202,10 +208,38 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   for (const auto& [folder, count] : copied) items += count;
   EXPECT_GT(items, 0);
   EXPECT_LT(items, 11);
+  EXPECT_EQ(heading_, QStringLiteral("The PST Split process was stopped. %1 of the 11 item(s) in "
+                                     "the selected folders were copied. The new PST file(s) made "
+                                     "are saved to the following location:")
+                          .arg(items));
   EXPECT_EQ(copied.count("Sent Items"), 0u) << "the second folder is never begun";
   EXPECT_NO_THROW(testing_support::ItemsPerFolderByReadpst(file));
   EXPECT_EQ(testing_support::ReadPffInfo(file).encryption, "compressible");
   EXPECT_TRUE(SourceUnchanged());
+}
+
+// The job reaches its end while the user still reads the Stop question: the
+// page and its results wait for the answer, then the results come and the main
+// page is back, with no box left open under it.
+TEST_F(OutputOptionPage, JobEndingUnderTheStopQuestionWaitsForTheAnswer) {
+  auto [options, page] = OpenSingleFileJob(0);
+  bool checked_while_open = false;
+  messages_.SetObserver([&](const platform::MessageRequest& request) {
+    if (!request.text.startsWith("Are you sure to stop")) return;
+    ASSERT_TRUE(WaitFor([&] { return page.m_bRunning == 0; })) << "the job ends meanwhile";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents();
+    EXPECT_TRUE(listed_.isEmpty()) << "results must not cover the open question";
+    EXPECT_TRUE(page.IsVisible());
+    checked_while_open = true;
+  });
+  messages_.QueueAnswer(platform::kIdNo);
+  StartAndWaitForFirstItem(page);
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && !listed_.isEmpty(); }));
+  EXPECT_TRUE(checked_while_open);
+  EXPECT_FALSE(page.IsVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // The split-option page's Next replaces its output page; here the old one goes
@@ -293,6 +327,34 @@ TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
                                   "Please enter password for new PST files."}));
   EXPECT_TRUE(page.IsVisible());
   EXPECT_TRUE(fs::is_empty(destination_));
+}
+
+// Destinations that cannot take the new files are refused before the job
+// starts, each with a message; the page stays idle and nothing is made.
+TEST_F(OutputOptionPage, RefusesADestinationThatCannotTakeTheFiles) {
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
+  auto& page = ChooseMode(options, res::split_option::kSinglePst);
+  const fs::path file = destination_ / "a file.txt";
+  std::ofstream(file) << "not a folder";
+  const std::pair<std::string, QString> rows[] = {
+      {file.string(), QString::fromStdString(file.string()) + " is a file, not a folder."},
+      {"/proc", "The new PST files cannot be saved in /proc: "}};
+  for (const auto& [destination, expected_start] : rows) {
+    SCOPED_TRACE(destination);
+    auto& edit = page.Control<platform::Edit>(ids::kDestination);
+    edit.SetText(QString());
+    ui_driver::TypeText(&edit, QString::fromStdString(destination));
+    const std::size_t before = messages_.texts().size();
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+    ASSERT_TRUE(WaitFor([&] {
+      return messages_.texts().size() == before + 1 &&
+             page.Control<platform::PushButton>(ids::kSplit).isEnabled();
+    }));
+    EXPECT_TRUE(messages_.texts().back().startsWith(expected_start));
+    EXPECT_EQ(page.m_bRunning, 0);
+    EXPECT_TRUE(page.IsVisible());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(destination_), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {

@@ -61,15 +61,11 @@ TEST_F(PasswordDialog, HidePasswordMasksTheTypedText) {
   OpenFixture(kProtectedStore);
 }
 
-TEST_F(PasswordDialog, EnterAndEscNeitherAcceptNorCancel) {
+TEST_F(PasswordDialog, EnterInThePasswordFieldPressesOk) {
   platform::ModalResponder responder([](platform::Dialog& dialog) {
     auto& edit = dialog.Control<platform::Edit>(res::password::kPasswordEdit);
     TypeInto(edit, "123456");
     QTest::keyClick(&edit, Qt::Key_Return);
-    QTest::keyClick(&edit, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.IsVisible());
-    EXPECT_EQ(edit.text(), "123456");
-    ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kOk));
   });
   OpenFixture(kProtectedStore);
   EXPECT_TRUE(messages_.texts().empty());

@@ -73,6 +73,49 @@ TEST(ResultsDialog, EachFileShowsTheNewFileImage) {
   });
 }
 
+// The heading says how the job ended: only a complete job reads as a success.
+TEST(ResultsDialog, HeadingTellsHowTheJobEnded) {
+  const QString where = " The new PST file(s) made are saved to the following location:";
+  struct Row {
+    const char* name;
+    engines::JobOutcome outcome;
+    QString heading;
+  };
+  const Row rows[] = {
+      {"Complete",
+       {false, false, 11, 11, 0},
+       "The PST Split process has been completed successfully. The new PST file(s) are saved to "
+       "the following location:"},
+      {"Stopped",
+       {true, false, 3, 11, 0},
+       "The PST Split process was stopped. 3 of the 11 item(s) in the selected folders were "
+       "copied." +
+           where},
+      {"StoppedNotCounted",
+       {true, false, 3, -1, 0},
+       "The PST Split process was stopped. 3 item(s) were copied." + where},
+      {"FileNotMade",
+       {false, true, 6, 11, 0},
+       "The PST Split process ended early: a new PST file could not be made. 6 of the 11 item(s) "
+       "in the selected folders were copied." +
+           where},
+      {"ItemsLost",
+       {false, false, 9, 11, 2},
+       "The PST Split process has ended, but 2 item(s) could not be copied." + where},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CPomtrixNewPSTFilesDlg results;
+    results.SetOutputFiles("/out/x/", {"/out/x/A.pst"});
+    results.SetOutcome(row.outcome);
+    platform::ModalResponder responder([&](platform::Dialog& dialog) {
+      EXPECT_EQ(dialog.Control<platform::StaticText>(ids::kHeading).text(), row.heading);
+      dialog.EndDialog(platform::kIdOk);
+    });
+    results.DoModal();
+  }
+}
+
 TEST(ResultsDialog, NoFilesShowsTheHeadingOnly) {
   RunResults({}, [](platform::Dialog& dialog) {
     EXPECT_EQ(dialog.Control<platform::ListView>(ids::kFileList).ItemCount(), 0);

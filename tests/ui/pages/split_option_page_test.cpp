@@ -250,6 +250,11 @@ TEST_F(SplitOptionPage, LooksAsDesigned) {
               {"\\\\Personal Folders\\Deleted Items", 0},
               {"\\\\Personal Folders\\Junk E-mail", 0}});
   auto& page = Open();
+  // Some folders unticked, so the empty boxes show beside the ticked ones.
+  auto& tree = page.Control<platform::TreeView>(res::split_option::kFolderTree);
+  const auto inbox = tree.FirstChild(tree.FirstChild(nullptr));
+  tree.SetCheck(tree.NextSibling(inbox), false);
+  tree.SetCheck(tree.FirstChild(inbox), false);
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page.window()->grab().save(out + "/split_option_page.png");
 

@@ -116,6 +116,8 @@ void SplitWizardTest::Split(CPomtrixRIZIduduDesPathDlg& page, bool from_main_pag
 void SplitWizardTest::AnswerResults() {
   results_.reset();  // responders nest: the last one made must go first
   results_ = std::make_unique<platform::ModalResponder>([this](platform::Dialog& dialog) {
+    heading_ = dialog.Control<platform::StaticText>(res::results::kHeading).text();
+    if (!screenshot_.isEmpty()) dialog.window()->grab().save(screenshot_);
     auto& list = dialog.Control<platform::ListView>(res::results::kFileList);
     for (int row = 0; row < list.ItemCount(); ++row) listed_.append(list.ItemText(row, 0));
     ui_driver::Click(&dialog.Control<platform::PushButton>(res::results::kOk));

@@ -67,6 +67,8 @@ class SplitWizardTest : public testing::Test {
   platform::DesktopRecorder desktop_;
   CPomtrixToolsRIZIduduProjDlg main_page_;
   QStringList listed_;         // the files the results dialog listed
+  QString heading_;            // the results dialog's heading
+  QString screenshot_;         // where to save the results dialog, when set
   std::vector<int> progress_;  // the item progress bar's positions during Split
   std::unique_ptr<platform::ModalResponder> results_;
 };

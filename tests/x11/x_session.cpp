@@ -1,0 +1,140 @@
+#include "x11/x_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace x11_test {
+namespace {
+
+// Runs a program with DISPLAY set; its standard output.
+std::string Run(const QString& display, const QString& program, const QStringList& arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display);
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000)) process.kill();
+  return process.readAllStandardOutput().toStdString();
+}
+
+int Spawn(const QString& display, const QString& program, const QStringList& arguments) {
+  qint64 pid = 0;
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display);
+  process.setProcessEnvironment(environment);
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  return process.startDetached(&pid) ? static_cast<int>(pid) : 0;
+}
+
+void End(int pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) {
+    waitpid(pid, nullptr, WNOHANG);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace
+
+XSession::XSession() {
+  // A display number of our own, away from the ones a desktop would use.
+  const int first = 90 + getpid() % 50;
+  for (int number = first; number < first + 3; ++number) {
+    if (std::filesystem::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number).toStdString()))
+      continue;
+    const QString display = QStringLiteral(":%1").arg(number);
+    xvfb_pid_ =
+        Spawn(QString(), "Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (xvfb_pid_ == 0) return;
+    if (WaitUntil([&] { return !Run(display, "xdotool", {"getdisplaygeometry"}).empty(); }, 10)) {
+      display_ = display;
+      break;
+    }
+    End(xvfb_pid_);
+    xvfb_pid_ = 0;
+  }
+  if (display_.isEmpty()) return;
+  window_manager_pid_ = Spawn(display_, "openbox", {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+XSession::~XSession() {
+  End(window_manager_pid_);
+  End(xvfb_pid_);
+}
+
+std::string XSession::Xdotool(const std::vector<std::string>& arguments) const {
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  return Run(display_, "xdotool", list);
+}
+
+std::vector<XWindow> XSession::VisibleWindows(const QString& title) const {
+  std::vector<XWindow> windows;
+  std::istringstream ids(Xdotool(
+      {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title).toStdString()}));
+  for (std::string id; ids >> id;) {
+    XWindow window{id};
+    std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", id}));
+    for (std::string line; std::getline(shell, line);) {
+      const auto equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      const std::string key = line.substr(0, equals);
+      const int value = std::atoi(line.c_str() + equals + 1);
+      if (key == "X") window.x = value;
+      if (key == "Y") window.y = value;
+      if (key == "WIDTH") window.width = value;
+      if (key == "HEIGHT") window.height = value;
+    }
+    windows.push_back(window);
+  }
+  return windows;
+}
+
+void XSession::Click(const XWindow& window, int x, int y) const {
+  Xdotool({"mousemove", "--window", window.id, std::to_string(x), std::to_string(y)});
+  Xdotool({"click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void XSession::Type(const QString& text) const {
+  Xdotool({"type", "--delay", "5", text.toStdString()});
+}
+
+void XSession::Key(const QString& key) const {
+  Xdotool({"key", key.toStdString()});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+bool XSession::Screenshot(const std::filesystem::path& png) const {
+  QProcess grab;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display_);
+  grab.setProcessEnvironment(environment);
+  grab.start(PSTSPLIT_SCREEN_GRAB, {QString::fromStdString(png.string())});
+  return grab.waitForFinished(30000) && grab.exitCode() == 0;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace x11_test
