@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Test discovery runs this program at build time, outside ctest's environment.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Dates are compared in UTC so that the samples' times read the same everywhere.
+  // Dates are compared in UTC so that stored times read the same everywhere.
   qputenv("TZ", "UTC");
   tzset();
   TestApplication application(argc, argv);

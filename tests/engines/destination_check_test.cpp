@@ -12,6 +12,7 @@
 #include "engines/single_file_split.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/fixture_catalog.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct EngineCase {
 class FileNotCreated : public SplitJobTest, public testing::WithParamInterface<EngineCase> {};
 
 TEST_P(FileNotCreated, TellsWhatFailedAndWhatToDoAndListsNothingUnmade) {
-  UseSource("asposepy_Outlook.pst");
+  UseFixture(testing_support::kMailbox);
   fs::remove(output_dir());
   std::ofstream(output_dir()) << "the job folder's place is taken";
   engines::JobOptions options = Options(SourceFolders({"Inbox", "Sent Items"}), "",

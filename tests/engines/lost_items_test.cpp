@@ -1,5 +1,5 @@
 // Items a full output file cannot take are counted and reported before the
-// results, on a copy of asposepy_Outlook.pst (pffexport: Inbox 6, Sent Items 5).
+// results, on the mailbox fixture store (Inbox 6, Sent Items 5).
 // The file stops growing through the process's file-size limit, which fails a
 // write the way a full disk does; the engine meets it as it meets an ANSI file
 // at its format's limit: a save that fails and is swallowed by the wrappers.
@@ -16,6 +16,7 @@
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
 #include "support/failure_log_capture.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 
@@ -71,7 +72,7 @@ class LostItems : public SplitJobTest, public testing::WithParamInterface<Engine
  protected:
   void SetUp() override {
     SplitJobTest::SetUp();
-    UseSource("asposepy_Outlook.pst");
+    UseFixture(testing_support::kMailbox);
   }
 };
 

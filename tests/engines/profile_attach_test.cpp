@@ -1,6 +1,6 @@
 // Adding the new files to a mail profile, seen in the calls the engines make on
 // the store component (recorded while the real component answers) and in the
-// profile the component keeps. Source: a copy of asposepy_Outlook.pst.
+// profile the component keeps. Source: the mailbox fixture store.
 
 #include "engines/profile_attach.h"
 
@@ -15,6 +15,7 @@
 #include "recording_component.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/fixture_catalog.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class ProfileAttach : public SplitJobTest, public testing::WithParamInterface<En
  protected:
   void SetUp() override {
     SplitJobTest::SetUp();
-    UseSource("asposepy_Outlook.pst");
+    UseFixture(testing_support::kMailbox);
   }
   engines::JobOptions ContactsJob(const QString& password) const {
     return Options(SourceFolders({"Contacts"}), password, PstStoreFormat::Unicode,

@@ -1,6 +1,6 @@
-// One file per selected folder, run against a copy of
-// asposepy_Outlook.pst (counts from pffexport of the sample: Inbox 6, Sent Items
-// 5, Contacts 1, and Inbox's subfolder SubInbox empty).
+// One file per selected folder, run against the mailbox fixture store
+// (support/fixture_catalog.h: Inbox 6, Sent Items 5, Contacts 1, and Inbox's
+// subfolder SubInbox empty).
 
 #include "engines/separate_folder_split.h"
 
@@ -11,6 +11,7 @@
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
@@ -38,7 +39,7 @@ class SeparateFolderEngine : public SplitJobTest {
  protected:
   void SetUp() override {
     SplitJobTest::SetUp();
-    UseSource("asposepy_Outlook.pst");
+    UseFixture(testing_support::kMailbox);
   }
 };
 
@@ -91,16 +92,16 @@ TEST_F(SeparateFolderEngine, EmptyFolderStillGetsItsListedFile) {
 TEST_F(SeparateFolderEngine, FolderNamesNeverLeaveTheOutputFolder) {
   const fs::path source = temp_.path() / "names.pst";
   {
-    const auto sample = pst::Store::Open(testing_support::SamplePath("pstsdk_sample1.pst"));
-    // pstsdk_sample1.pst holds one message, in a folder below the top.
+    const auto fixture = pst::Store::Open(testing_support::FixturePath("attach_and_inline"));
+    // The fixture holds one message, in a folder below the top.
     pst::Nid message = 0;
-    for (pst::Nid folder : sample->Subfolders(sample->root_folder()))
-      for (pst::Nid found : sample->Messages(folder)) message = found;
+    for (pst::Nid folder : fixture->Subfolders(fixture->root_folder()))
+      for (pst::Nid found : fixture->Messages(folder)) message = found;
     ASSERT_NE(message, 0u);
     const auto store = pst::Store::Create(source, {.display_name = u"Names"});
     for (const char16_t* name : {u"..", u"../escape", u"a/b", u"."}) {
       const pst::Nid folder = store->AddFolder(store->root_folder(), name, u"IPF.Note");
-      store->CopyMessage(*sample, message, folder);
+      store->CopyMessage(*fixture, message, folder);
     }
   }
   UseSourceFile(source);

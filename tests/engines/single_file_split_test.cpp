@@ -1,8 +1,7 @@
-// The single-output-file engines run against a copy of
-// asposepy_Outlook.pst. Expected counts come from pffexport and pstdump of that
-// sample: Inbox 6 and Sent Items 5 messages, Contacts and Calendar one item
-// each, every one sent by saqib.razzaq@xp.local and delivered on 21 June 2011
-// between 23:46:39 and 23:54:43 UTC.
+// The single-output-file engines run against the mailbox fixture store
+// (support/fixture_catalog.h): Inbox 6 and Sent Items 5 messages, Contacts and
+// Calendar one item each, every one sent by saqib.razzaq@xp.local and
+// delivered on 21 June 2011 between 23:46:39 and 23:54:43 UTC.
 
 #include "engines/single_file_split.h"
 
@@ -14,6 +13,7 @@
 #include "made_store.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
@@ -23,13 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::FolderItemCounts;
 
-constexpr char kSample[] = "asposepy_Outlook.pst";
-
 class SingleOutputEngines : public SplitJobTest {
  protected:
   void SetUp() override {
     SplitJobTest::SetUp();
-    UseSource(kSample);
+    UseFixture(testing_support::kMailbox);
   }
 };
 

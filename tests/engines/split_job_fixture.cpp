@@ -4,12 +4,18 @@
 #include "component/profile_file.h"
 #include "engines/store_session.h"
 #include "store/pst_store_format.h"
+#include "support/fixture_catalog.h"
 
 namespace fs = std::filesystem;
 
 void SplitJobTest::SetUp() {
   testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   fs::create_directory(output_dir());
+}
+
+void SplitJobTest::UseFixture(const std::string& name) {
+  UseSourceFile(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
+  source_password_ = QString::fromStdU16String(testing_support::DescribeFixture(name).password);
 }
 
 void SplitJobTest::UseSource(const std::string& sample, const QString& password) {

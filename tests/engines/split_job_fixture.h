@@ -1,8 +1,8 @@
 #pragma once
 
 // A split job run directly on its engine, as the output-option page would run
-// it: a copy of a sample as the source, a mail profile file of its own, and a
-// recording page in place of the real one.
+// it: a fixture store (or a copy of a corpus file) as the source, a mail profile file of its own,
+// and a recording page in place of the real one.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,11 @@ class SplitJobTest : public testing::Test {
 
   void SetUp() override;
 
-  // Copies a sample to the temporary folder and makes it the job's source.
+  // Writes a named fixture store (support/fixture_catalog.h) into the temporary
+  // folder and makes it the job's source, with the fixture's password.
+  void UseFixture(const std::string& name);
+  // Copies a file of the real-world corpus to the temporary folder and makes it
+  // the job's source.
   void UseSource(const std::string& sample, const QString& password = {});
   // Makes a file the test wrote the job's source.
   void UseSourceFile(const std::filesystem::path& file, const QString& password = {});

@@ -13,6 +13,7 @@
 #include "store/rdo_store.h"
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/test_paths.h"
 
@@ -99,8 +100,7 @@ class NewFile : public testing::TestWithParam<NewFileCase> {
 
 TEST_P(NewFile, HoldsTheCopiedItemsWithTheirFlagsAfterReopening) {
   const NewFileCase& row = GetParam();
-  MakeCopy(Path(testing_support::SamplePath("pst2john_2003_no-encryption_quickquick.pst")),
-           "quickquick");
+  MakeCopy(Path(testing_support::FixturePath("no_encryption")), "quickquick");
   ASSERT_GT(source_count_, 0);
 
   auto session = store_test::NewSession();
@@ -191,7 +191,7 @@ TEST(SourceFile, IsNeverWrittenThroughASession) {
   store_test::ComponentThread thread;
   testing_support::TempDir dir;
   const auto copy = dir.path() / "source.pst";
-  std::filesystem::copy_file(testing_support::SamplePath("pstsdk_sample1.pst"), copy);
+  testing_support::WriteFixture("attach_and_inline", copy);
   const auto before = std::filesystem::last_write_time(copy);
   auto session = store_test::NewSession();
   store_test::OpenSource(*session, Path(copy));

@@ -10,6 +10,7 @@
 #include "store/rdo_stores.h"
 #include "store/release_dispatch_object.h"
 #include "support/file_bytes.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
 
@@ -31,11 +32,9 @@ class ProfileLogon : public testing::Test {
     const Variant missing = Variant::Missing();
     session_->LogonToProfile(Variant::Bstr(name), password, missing, missing, missing, missing);
   }
-  // A sample copied into the temporary folder, so the test can attach it.
-  std::filesystem::path Sample(const char* name) const {
-    const auto copy = dir_.path() / name;
-    std::filesystem::copy_file(testing_support::SamplePath(name), copy);
-    return copy;
+  // A fixture store written into the temporary folder, so the test can attach it.
+  std::filesystem::path Fixture(const char* name) const {
+    return testing_support::WriteFixture(name, dir_.path() / (std::string(name) + ".pst"));
   }
 
   store_test::ComponentThread thread_;
@@ -71,8 +70,8 @@ TEST_F(ProfileLogon, AddsFilesToTheLoggedOnProfileWithoutTheirPasswords) {
   Logon(u"OUTLOOK", Variant::Bstr(u"quickquick"));
   ASSERT_TRUE(session_->IsLoggedOn());
 
-  const auto plain = Sample("pstsdk_sample1.pst");
-  const auto locked = Sample("pst2john_2003_no-encryption_quickquick.pst");
+  const auto plain = Fixture("attach_and_inline");
+  const auto locked = Fixture("no_encryption");
   {
     const RdoStores stores(session_->GetStores());
     EXPECT_FALSE(RdoStore(stores.AddPstStore(QString::fromStdString(plain.string()), Variant::I4(2),
@@ -102,7 +101,7 @@ TEST_F(ProfileLogon, AddingAFileTwiceKeepsOneEntry) {
   std::filesystem::create_directories(profiles_.parent_path());
   WriteProfiles("[Outlook]\n");
   Logon(u"Outlook");
-  const auto plain = Sample("pstsdk_sample2.pst");
+  const auto plain = Fixture("ansi_appointment");
   const RdoStores stores(session_->GetStores());
   stores.AddPstStore(QString::fromStdString(plain.string()), Variant::I4(3), Variant::Bstr(u"A"));
   stores.AddPstStore(QString::fromStdString(plain.string()), Variant::I4(3), Variant::Bstr(u"B"));
@@ -112,7 +111,7 @@ TEST_F(ProfileLogon, AddingAFileTwiceKeepsOneEntry) {
 }
 
 TEST_F(ProfileLogon, SessionWithoutAProfileAddsNothing) {
-  const auto plain = Sample("pstsdk_sample1.pst");
+  const auto plain = Fixture("attach_and_inline");
   const RdoStores stores(session_->GetStores());
   EXPECT_TRUE(RdoStore(stores.AddPstStore(QString::fromStdString(plain.string()), Variant::I4(2),
                                           Variant::Bstr(u"PLAIN")))

@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 ProgramResult RunPffinfo(const fs::path& pst) { return RunProgram({"pffinfo", pst.string()}); }
 
+bool PffinfoOpens(const fs::path& pst) { return RunPffinfo(pst).exit_code == 0; }
+
 PffInfo ReadPffInfo(const fs::path& pst) {
   const ProgramResult result = RunPffinfo(pst);
   if (result.exit_code != 0)

@@ -18,6 +18,9 @@ struct PffInfo {
   std::string password_checksum;  // such as "0xf93ba110"; empty when the store has none
 };
 
+// Whether pffinfo opens the file at all (it refuses a damaged header, for one).
+bool PffinfoOpens(const std::filesystem::path& pst);
+
 // Throws std::runtime_error, with pffinfo's output, when it rejects the file.
 PffInfo ReadPffInfo(const std::filesystem::path& pst);
 

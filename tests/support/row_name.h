@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-// A test row name made from text such as a sample's file name: letters and digits
+// A test row name made from text such as a file name: letters and digits
 // kept, anything else '_', as GoogleTest allows in a name.
 std::string RowName(std::string text);
 

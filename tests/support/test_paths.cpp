@@ -3,11 +3,11 @@
 #include <random>
 #include <system_error>
 
+#include "support/corpus.h"
+
 namespace testing_support {
 
-std::filesystem::path SamplePath(const std::string& name) {
-  return std::filesystem::path(PSTSPLIT_SAMPLES_DIR) / name;
-}
+std::filesystem::path SamplePath(const std::string& name) { return CorpusDir() / name; }
 
 std::filesystem::path SourcePath(const std::string& relative) {
   return std::filesystem::path(PSTSPLIT_SOURCE_DIR) / relative;

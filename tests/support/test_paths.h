@@ -5,7 +5,7 @@
 
 namespace testing_support {
 
-// A file of the shared sample set; tests only read these.
+// A file of the real-world corpus (support/corpus.h); tests only read these.
 std::filesystem::path SamplePath(const std::string& name);
 
 // A file or folder of the program's own sources (under src/).

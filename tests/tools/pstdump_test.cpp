@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "pst/messaging/messaging.h"
+#include "support/fixture_catalog.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 
@@ -51,9 +52,10 @@ TEST(PstdumpCheck, SoundFileGivesNoProblems) {
 }
 
 TEST(PstdumpCheck, DamagedHeaderGivesExitCodeTwo) {
+  testing_support::TempDir work;
+  const auto damaged = testing_support::WriteDamagedHeaderFixture(work.path() / "damaged.pst");
   const auto result =
-      RunProgram({testing_support::ToolPath("pstdump").string(), "--check",
-                  testing_support::SamplePath("asposenet_BAD_header_crc.pst").string()});
+      RunProgram({testing_support::ToolPath("pstdump").string(), "--check", damaged.string()});
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }

@@ -7,6 +7,7 @@
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/node_io.h"
 #include "pst/ndb/ndb.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -65,7 +66,9 @@ TEST_F(CheckerFixture, ReportsMissingRequiredNode) {
 }
 
 TEST(Checker, ThrowsForFileItCannotOpen) {
-  EXPECT_THROW(CheckFile(testing_support::SamplePath("asposenet_BAD_header_crc.pst")), Error);
+  testing_support::TempDir work;
+  EXPECT_THROW(CheckFile(testing_support::WriteDamagedHeaderFixture(work.path() / "damaged.pst")),
+               Error);
 }
 
 }  // namespace

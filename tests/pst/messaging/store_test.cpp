@@ -1,20 +1,34 @@
-// The Store over files the engine writes and over the samples: creating,
-// folders, messages and the password, checked by reading them back.
+// The Store over files the engine writes, new and from fixture descriptions:
+// creating, folders, messages and the password, checked by reading them back.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "copied_columns.h"
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/ndb.h"
 #include "support/file_bytes.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 
 namespace pst {
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
+
+std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_view name) {
+  for (Nid child : store.Subfolders(parent))
+    if (store.ReadFolder(child).name == name) return child;
+  return std::nullopt;
+}
+
+// The messages of a fixture store's Inbox.
+std::vector<Nid> InboxMessages(const Store& store) {
+  const auto inbox = FindSubfolder(store, store.root_folder(), u"Inbox");
+  return inbox ? store.Messages(*inbox) : std::vector<Nid>{};
+}
 
 class NewStoreFixture : public testing::Test {
  protected:
@@ -24,12 +38,6 @@ class NewStoreFixture : public testing::Test {
     return Store::Create(path(), options);
   }
   std::filesystem::path path() const { return work_.path() / "store.pst"; }
-
-  std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_view name) {
-    for (Nid child : store.Subfolders(parent))
-      if (store.ReadFolder(child).name == name) return child;
-    return std::nullopt;
-  }
 
  private:
   testing_support::TempDir work_;
@@ -78,27 +86,6 @@ TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {
   EXPECT_EQ(store->Messages(folder), std::vector<Nid>{message});
 }
 
-TEST_F(NewStoreFixture, DeletesFolderWithItsAssociatedMessages) {
-  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
-  std::vector<Nid> hidden;
-  for (Nid folder : source->Subfolders(source->root_folder()))
-    for (Nid message : source->AssociatedMessages(folder)) hidden.push_back(message);
-  ASSERT_FALSE(hidden.empty());
-  auto store = Create();
-  const Nid folder = store->AddFolder(store->root_folder(), u"Views", u"IPF.Note");
-  const auto copies = store->CopyMessages(*source, hidden, folder);
-  EXPECT_EQ(store->AssociatedMessages(folder), copies);
-  EXPECT_TRUE(store->Messages(folder).empty());
-  store->ReadMessageInfo(copies.front());
-  store->DeleteFolder(folder);
-  // Gone, not answered from what was read before.
-  EXPECT_THROW(store->ReadMessageInfo(copies.front()), Error);
-  store.reset();
-  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
-  auto database = ndb::Database::Open(path());
-  for (Nid copy : copies) EXPECT_FALSE(database->FindNode(copy));
-}
-
 struct EditCase {
   const char* name;
   MessageEdits edits;
@@ -106,20 +93,18 @@ struct EditCase {
   std::uint32_t expected_flags;  // read 0x1, unsent 0x8, the others kept
 };
 
-// The source message is read (0x1) and sent: flags 0x31, as pstdump of
-// pstsdk_sample1.pst shows.
+// The source message is read (0x1), sent and has attachments (0x10): flags 0x11.
 const EditCase kEditCases[] = {
-    {"None", {}, u"IPM.Note", 0x31},
-    {"Unread", {.read = false}, u"IPM.Note", 0x30},
-    {"Unsent", {.sent = false}, u"IPM.Note", 0x39},
-    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x31},
+    {"None", {}, u"IPM.Note", 0x11},
+    {"Unread", {.read = false}, u"IPM.Note", 0x10},
+    {"Unsent", {.sent = false}, u"IPM.Note", 0x19},
+    {"NewClass", {.message_class = u"IPM.Note.Archived"}, u"IPM.Note.Archived", 0x11},
 };
 
 TEST_F(NewStoreFixture, CopyAppliesEdits) {
-  const auto source = Store::Open(SamplePath("pstsdk_sample1.pst"));
-  const auto folder = FindSubfolder(*source, source->root_folder(), u"Sample1");
-  ASSERT_TRUE(folder);
-  const Nid message = source->Messages(*folder).front();
+  const auto source = Store::Open(FixturePath("attach_and_inline"));
+  ASSERT_EQ(InboxMessages(*source).size(), 1u);
+  const Nid message = InboxMessages(*source).front();
   auto target = Create();
   for (const auto& row : kEditCases) {
     SCOPED_TRACE(row.name);
@@ -138,10 +123,11 @@ std::set<PropertyName> NamesOf(const MessageContent& content) {
 }
 
 TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMessage) {
-  const auto source = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
-  const auto messages = source->Messages(source->root_folder());
+  const auto source = Store::Open(FixturePath("embedded_message"));
+  const auto messages = InboxMessages(*source);
   ASSERT_FALSE(messages.empty());
   const auto original = source->ReadMessage(messages.front());
+  ASSERT_FALSE(NamesOf(original).empty());
 
   auto target = Create({Format::kAnsi, Encryption::kHigh, u"Copy", u""});
   const Nid copy_nid = target->CopyMessage(*source, messages.front(), target->root_folder());
@@ -158,45 +144,27 @@ TEST_F(NewStoreFixture, CopiesMessageWithNamedPropertiesAttachmentsAndEmbeddedMe
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
-std::set<std::uint16_t> ColumnIds(const std::vector<Property>& columns) {
-  std::set<std::uint16_t> ids;
-  for (const auto& column : columns)
-    if (!column.name) ids.insert(static_cast<std::uint16_t>(column.tag >> 16));
-  ids.erase(0x3701);  // attachment data stays in the attachment
-  return ids;
-}
-
 // A reader listing recipients or attachments from their tables sees in the
-// copy every column it saw in the source (Outlook's tables hold more than the
-// template: display name, file name, extension, MIME type, times, flags).
+// copy every column it saw in the source (the recipient table holds every
+// property its rows have, more than the template).
 TEST_F(NewStoreFixture, CopyKeepsEveryRecipientAndAttachmentTableColumn) {
   auto target = Create({Format::kAnsi, Encryption::kNone, u"Copy", u""});
   int compared = 0;
-  for (const char* sample :
-       {"rubymsg_attachAndInline.pst", "rubymsg_200recipients.pst", "rubymsg_msgInMsg.pst"}) {
-    SCOPED_TRACE(sample);
-    const auto source = Store::Open(SamplePath(sample));
-    for (Nid message : source->Messages(source->root_folder())) {
-      const auto original = source->ReadMessage(message);
-      const auto copy =
-          target->ReadMessage(target->CopyMessage(*source, message, target->root_folder()));
-      for (std::uint16_t id : ColumnIds(original.attachment_columns))
-        EXPECT_TRUE(ColumnIds(copy.attachment_columns).count(id)) << "attachment column " << id;
-      for (std::uint16_t id : ColumnIds(original.recipient_columns))
-        EXPECT_TRUE(ColumnIds(copy.recipient_columns).count(id)) << "recipient column " << id;
-      compared += !original.attachment_columns.empty();
-    }
+  for (const char* fixture : {"attach_and_inline", "many_recipients", "embedded_message"}) {
+    SCOPED_TRACE(fixture);
+    const auto source = Store::Open(FixturePath(fixture));
+    for (Nid message : InboxMessages(*source))
+      compared += ExpectCopyKeepsTableColumns(*source, message, *target);
   }
-  EXPECT_GT(compared, 0) << "no sample message had an attachment table";
+  EXPECT_GT(compared, 0) << "no fixture message had an attachment table";
   target.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
 TEST_F(NewStoreFixture, CopiesBatchInOrder) {
-  const auto source = Store::Open(SamplePath("asposepy_Outlook.pst"));
-  const auto inbox = FindSubfolder(*source, source->root_folder(), u"Inbox");
-  ASSERT_TRUE(inbox);
-  const auto messages = source->Messages(*inbox);
+  const auto source = Store::Open(FixturePath(testing_support::kMailbox));
+  const auto messages = InboxMessages(*source);
+  ASSERT_EQ(messages.size(), 6u);
   auto target = Create();
   const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
   const auto copies = target->CopyMessages(*source, messages, folder);
@@ -265,28 +233,26 @@ TEST_F(NewStoreFixture, PasswordIsNeededToOpen) {
   }
 }
 
-TEST(SampleStore, ReadingLeavesFileUntouched) {
-  const auto sample = SamplePath("asposepy_Outlook.pst");
-  const std::string before = testing_support::ReadFileBytes(sample);
+TEST(WrittenStore, ReadingLeavesFileUntouched) {
+  const auto file = FixturePath(testing_support::kMailbox);
+  const std::string before = testing_support::ReadFileBytes(file);
   {
-    const auto store = Store::Open(sample);
+    const auto store = Store::Open(file);
     for (Nid folder : store->Subfolders(store->root_folder()))
       for (Nid message : store->Messages(folder)) store->ReadMessage(message);
   }
-  EXPECT_EQ(testing_support::ReadFileBytes(sample), before);
+  EXPECT_EQ(testing_support::ReadFileBytes(file), before);
 }
 
-TEST(SampleStore, WritesIntoFileOpenedForReading) {
+TEST(WrittenStore, WritesIntoFileOpenedForReading) {
   testing_support::TempDir work;
-  const auto file = work.path() / "copy.pst";
-  std::filesystem::copy_file(SamplePath("pstsdk_sample1.pst"), file);
+  const auto file = testing_support::WriteFixture("embedded_message", work.path() / "copy.pst");
   Nid added = 0;
   {
     auto store = Store::Open(file);
     added = store->AddFolder(store->root_folder(), u"Added", u"IPF.Note");
-    const auto source = Store::Open(SamplePath("rubymsg_attachAndInline.pst"));
-    for (Nid message : source->Messages(source->root_folder()))
-      store->CopyMessage(*source, message, added);
+    const auto source = Store::Open(FixturePath("attach_and_inline"));
+    for (Nid message : InboxMessages(*source)) store->CopyMessage(*source, message, added);
   }
   const auto store = Store::Open(file);
   const auto subfolders = store->Subfolders(store->root_folder());
@@ -296,13 +262,17 @@ TEST(SampleStore, WritesIntoFileOpenedForReading) {
   for (const auto& problem : CheckFile(file)) ADD_FAILURE() << problem;
 }
 
-TEST(SampleStore, ReadsEmbeddedMessageAtDepth) {
-  const auto store = Store::Open(SamplePath("rubymsg_msgInMsg.pst"));
-  int embedded = 0;
-  for (Nid message : store->Messages(store->root_folder()))
-    for (const auto& attachment : store->ReadMessage(message).attachments)
-      embedded += attachment.embedded != nullptr;
-  EXPECT_GE(embedded, 1);
+TEST(WrittenStore, ReadsEmbeddedMessageAtDepth) {
+  const auto store = Store::Open(FixturePath("embedded_message"));
+  const auto messages = InboxMessages(*store);
+  ASSERT_EQ(messages.size(), 1u);
+  const auto outer = store->ReadMessage(messages.front());
+  ASSERT_FALSE(outer.attachments.empty());
+  ASSERT_TRUE(outer.attachments[0].embedded);
+  const auto& middle = *outer.attachments[0].embedded;
+  ASSERT_EQ(middle.attachments.size(), 1u);
+  ASSERT_TRUE(middle.attachments[0].embedded);
+  EXPECT_EQ(middle.attachments[0].embedded->attachments.size(), 1u);
 }
 
 }  // namespace

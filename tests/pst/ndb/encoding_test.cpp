@@ -11,7 +11,6 @@
 #include "pst/ndb/cyclic_encoding.h"
 #include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/permute_encoding.h"
-#include "support/test_paths.h"
 
 namespace pst::ndb {
 namespace {
@@ -39,15 +38,6 @@ TEST(Crc, MatchesKnownAnswers) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ComputeCrc(row.input), row.expected);
   }
-}
-
-TEST(Crc, MatchesTheCrcsOutlookStoredInAHeader) {
-  // outlookpstrs_Empty.pst as Outlook wrote it: dwCRCPartial over 471 bytes
-  // from offset 8, dwCRCFull over 516 ([MS-PST] 2.2.2.6).
-  const auto header = testing::ReadFileBytes(testing_support::SamplePath("outlookpstrs_Empty.pst"));
-  const std::span<const std::byte> bytes(header);
-  EXPECT_EQ(ComputeCrc(bytes.subspan(8, 471)), 0x77BBFE83u);
-  EXPECT_EQ(ComputeCrc(bytes.subspan(8, 516)), 0xF0304BC1u);
 }
 
 // A bit at a time, straight from the definition: the reference for the

@@ -8,6 +8,7 @@
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/ndb.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 
 namespace pst::ndb {
@@ -50,13 +51,18 @@ TEST(MapRebuild, RebuildsMapsMarkedNotValid) {
   }
 }
 
-TEST(MapRebuild, WritesIntoACopyOfAnOldOutlookFile) {
-  // gopst_32-bit.pst marks its maps VALID_AMAP1, which no writer may trust.
+TEST(MapRebuild, WritesIntoAFileOfAnOldWriter) {
+  // Old Outlook versions mark their maps VALID_AMAP1, which no writer may trust.
+  constexpr std::uint8_t kValidAMap1 = 0x01;
   testing_support::TempDir dir;
-  const auto path = dir.path() / "old.pst";
-  std::filesystem::copy_file(testing_support::SamplePath("gopst_32-bit.pst"), path);
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
+  const auto path = testing_support::WriteFixture("ansi_appointment", dir.path() / "old.pst");
+  auto bytes = testing::ReadFileBytes(path);
+  Header header = ParseHeader(bytes);
+  header.root.amap_valid = kValidAMap1;
+  const auto encoded = SerializeHeader(header);
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
+  testing::WriteFileBytes(path, bytes);
+
   auto db = Database::Open(path);
   const auto nids = WriteNodes(*db, 20);
   const auto reopened = Database::Open(path);

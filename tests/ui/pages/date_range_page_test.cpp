@@ -19,6 +19,7 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/scoped_time_zone.h"
 #include "ui/pages/date_periods.h"
@@ -291,7 +292,7 @@ TEST_F(DateRangePage, NextWithOneFileForAllAndNoRangeGoesOn) {
 }
 
 // The whole road a person takes: two one-day ranges picked on the page, one
-// file per range, Split on the output page. asposepy_Outlook.pst's Inbox (6)
+// file per range, Split on the output page. The mailbox fixture's Inbox (6)
 // and Sent Items (5) were all delivered on 21 June 2011 (UTC).
 class DateRangeJob : public SplitWizardTest {
  protected:
@@ -299,7 +300,7 @@ class DateRangeJob : public SplitWizardTest {
 };
 
 TEST_F(DateRangeJob, MakesOneFilePerRangeOfThePage) {
-  auto& options = OpenSplitOptions("asposepy_Outlook.pst");
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox", "Sent Items"});
   ui_driver::Click(&options.Control<platform::RadioButton>(res::split_option::kByDate));
   ui_driver::Click(&options.Control<platform::PushButton>(res::split_option::kNext));

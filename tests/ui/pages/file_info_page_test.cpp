@@ -13,7 +13,7 @@
 
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
 struct FactsCase {
   const char* name;
@@ -61,16 +61,16 @@ TEST_F(FileInfoPage, ShowsTheSharedFactsAsText) {
 }
 
 TEST_F(FileInfoPage, PathLinkShowsTheFileInTheFileManager) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<QWidget>(res::file_info::kPathLink));
-  EXPECT_EQ(desktop_.shown_files(), QStringList{PathText(SamplePath("gopst_32-bit.pst"))});
+  EXPECT_EQ(desktop_.shown_files(), QStringList{PathText(FixturePath("ansi_appointment"))});
   EXPECT_TRUE(info->IsVisible());
 }
 
 TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kBack));
@@ -80,7 +80,7 @@ TEST_F(FileInfoPage, BackShowsTheMainPageAndDropsThisWindow) {
 }
 
 TEST_F(FileInfoPage, NextAfterBackOpensAFreshSplitOptionPage) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));

@@ -19,49 +19,27 @@
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_session.h"
 #include "support/pffexport_reading.h"
-#include "support/row_name.h"
+#include "support/store_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
-struct SampleCase {
-  const char* file;
-  const char* type_text;
-  const char* password;  // samples/README.md; null when the store has none
-};
+QString TypeText(const testing_support::StoreFile& file) {
+  return testing_support::DescribeFixture(file.name).format == pst::Format::kAnsi ? "ANSI PST"
+                                                                                  : "UNICODE PST";
+}
 
-const SampleCase kSamples[] = {
-    {"pstsdk_test_ansi.pst", "ANSI PST", "test"},
-    {"pstsdk_test_unicode.pst", "UNICODE PST", "test"},
-    {"pstsdk_sample1.pst", "UNICODE PST", nullptr},
-    {"pstsdk_sample2.pst", "ANSI PST", nullptr},
-    {"outlookpstrs_Empty.pst", "UNICODE PST", nullptr},
-    {"pst2john_2003_no-encryption_quickquick.pst", "UNICODE PST", "quickquick"},
-    {"pst2john_2003_high-encryption_quickquick.pst", "UNICODE PST", "quickquick"},
-    {"pst2john_2003_compressable-encryption_quickquick.pst", "UNICODE PST", "quickquick"},
-    {"pst2john_97_outlook_pass12345.pst", "ANSI PST", "pass12345"},
-    {"pst2john_Outlook_enc.pst", "UNICODE PST", "123456"},
-    {"asposepy_Outlook.pst", "UNICODE PST", nullptr},
-    {"asposenet_PersonalStorageFile1_72contacts.pst", "UNICODE PST", nullptr},
-    {"pstreader_hughbe_Outlook.pst", "UNICODE PST", nullptr},
-    {"pstreader_Personal_Folders_ansi.pst", "ANSI PST", nullptr},
-    {"rubymsg_200recipients.pst", "UNICODE PST", nullptr},
-    {"rubymsg_attachAndInline.pst", "UNICODE PST", nullptr},
-    {"rubymsg_msgInMsg.pst", "UNICODE PST", nullptr},
-    {"javalibpst_dist-list.pst", "UNICODE PST", nullptr},
-    {"gopst_32-bit.pst", "ANSI PST", nullptr},
-};
+class MainPageOpensStore : public SourceOpening,
+                           public testing::WithParamInterface<testing_support::StoreFile> {};
 
-class MainPageOpensSample : public SourceOpening, public testing::WithParamInterface<SampleCase> {};
-
-TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
-  const SampleCase& row = GetParam();
-  const QString path = PathText(SamplePath(row.file));
+TEST_P(MainPageOpensStore, ShowsItsFactsOnTheFileInformationPage) {
+  const auto& row = GetParam();
+  const QString path = PathText(row.Path());
   const QByteArray digest_before = FileDigest(path);
   std::vector<QString> passwords;
-  if (row.password != nullptr) passwords.push_back(QString::fromUtf8(row.password));
+  if (!row.password.empty()) passwords.push_back(QString::fromStdString(row.password));
   int password_dialogs = 0;
   platform::ModalResponder responder([&](platform::Dialog& dialog) {
     ++password_dialogs;
@@ -71,29 +49,26 @@ TEST_P(MainPageOpensSample, ShowsItsFactsOnTheFileInformationPage) {
   OpenSource(path);
 
   EXPECT_TRUE(messages_.texts().empty()) << messages_.texts().front().toStdString();
-  EXPECT_EQ(password_dialogs, row.password != nullptr ? 1 : 0);
+  EXPECT_EQ(password_dialogs, row.password.empty() ? 0 : 1);
   const CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(page_.IsVisible());
   EXPECT_EQ(TextOf(*info, res::file_info::kPathLink), path);
-  EXPECT_EQ(TextOf(*info, res::file_info::kFileType), row.type_text);
+  EXPECT_EQ(TextOf(*info, res::file_info::kFileType), TypeText(row));
   EXPECT_EQ(TextOf(*info, res::file_info::kFileSize),
-            QString::number(std::filesystem::file_size(SamplePath(row.file))));
-  const std::optional<int> pffexport_items =
-      testing_support::ItemTotalByPffExport(SamplePath(row.file));
+            QString::number(std::filesystem::file_size(row.Path())));
+  const std::optional<int> pffexport_items = testing_support::ItemTotalByPffExport(row.Path());
   ASSERT_TRUE(pffexport_items.has_value());
   EXPECT_EQ(TextOf(*info, res::file_info::kTotalMails), QString::number(*pffexport_items));
-  EXPECT_EQ(theApp.m_strPstPassword, row.password != nullptr ? row.password : "");
+  EXPECT_EQ(theApp.m_strPstPassword, QString::fromStdString(row.password));
   EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_FALSE(com::IsInitialized()) << "the load ends the automation layer it started";
   EXPECT_EQ(FileDigest(path), digest_before) << "the source must never change";
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, MainPageOpensSample, testing::ValuesIn(kSamples),
-                         [](const auto& info) {
-                           const std::string file = info.param.file;
-                           return testing_support::RowName(file.substr(0, file.size() - 4));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, MainPageOpensStore,
+                         testing::ValuesIn(testing_support::FixtureFiles()),
+                         testing_support::StoreFileRowName);
 
 // What the store component says when it is asked to open `path` directly.
 QString ComponentFailureText(const QString& path) {
@@ -121,7 +96,7 @@ struct NoFileCase {
 constexpr NoFileCase kNoFileCases[] = {
     {"EmptyPath", ""},
     {"MissingFile", "/nonexistent/folder/mail.pst"},
-    {"MissingFileBesideSamples", PSTSPLIT_SAMPLES_DIR "/no such file.pst"},
+    {"MissingFileInAFolderThatExists", PSTSPLIT_SOURCE_DIR "/no such file.pst"},
 };
 
 TEST_F(SourceOpening, NoFileAtThePathIsRefusedAndTouchesNothing) {
@@ -150,7 +125,8 @@ TEST_F(SourceOpening, NoFileAtThePathIsRefusedAndTouchesNothing) {
 }
 
 TEST_F(SourceOpening, DamagedFileShowsTheComponentsDescription) {
-  const QString path = PathText(SamplePath("asposenet_BAD_header_crc.pst"));
+  const QString path =
+      PathText(testing_support::WriteDamagedHeaderFixture(temp_.path() / "damaged.pst"));
   const QByteArray digest_before = FileDigest(path);
   const QString description = ComponentFailureText(path);
   ASSERT_FALSE(description.isEmpty());
@@ -164,7 +140,8 @@ TEST_F(SourceOpening, DamagedFileShowsTheComponentsDescription) {
   EXPECT_TRUE(page_.IsVisible());
   EXPECT_FALSE(page_.Control<platform::StaticText>(res::main_page::kWaitText).IsShown());
   EXPECT_EQ(theApp.m_strPstPath, "earlier.pst") << "a failed load keeps the earlier facts";
-  EXPECT_EQ(theApp.m_nPstFileSize, 271360) << "but the size of the file tried last";
+  EXPECT_EQ(theApp.m_nPstFileSize, std::filesystem::file_size(path.toStdString()))
+      << "but the size of the file tried last";
   EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_FALSE(com::IsInitialized());
   EXPECT_EQ(FileDigest(path), digest_before);
@@ -175,7 +152,8 @@ TEST_F(SourceOpening, DamagedFileShowsTheComponentsDescription) {
 TEST_F(SourceOpening, NotAPstFileReadsAsASentenceWithTheReasonBelow) {
   const fs::path text_file = temp_.path() / "notes.pst";
   std::ofstream(text_file) << "These are notes, not mail.";
-  for (const fs::path& file : {text_file, SamplePath("asposenet_BAD_header_crc.pst")}) {
+  const fs::path damaged = testing_support::WriteDamagedHeaderFixture(temp_.path() / "damaged.pst");
+  for (const fs::path& file : {text_file, damaged}) {
     SCOPED_TRACE(file.string());
     platform::MessageResponder messages;
     OpenSource(PathText(file));
@@ -203,7 +181,7 @@ TEST_F(SourceOpening, FolderPassesTheExistenceTestAndTheComponentRefusesIt) {
 
 TEST_F(SourceOpening, PasswordDialogCancelledEndsTheLoad) {
   platform::ModalResponder responder(AnswerPasswords({}, true));
-  OpenSample("pst2john_Outlook_enc.pst");
+  OpenFixture("protected_attachments");
   EXPECT_EQ(messages_.texts(), std::vector<QString>{kNoPasswordText});
   EXPECT_EQ(ShownInfoPage(), nullptr);
   EXPECT_EQ(theApp.IsBusy(), 0);
@@ -212,14 +190,14 @@ TEST_F(SourceOpening, PasswordDialogCancelledEndsTheLoad) {
 
 TEST_F(SourceOpening, PasswordDialogClosedByTheWindowEndsTheLoad) {
   platform::ModalResponder responder([](platform::Dialog& dialog) { dialog.window()->close(); });
-  OpenSample("pst2john_Outlook_enc.pst");
+  OpenFixture("protected_attachments");
   EXPECT_EQ(messages_.texts(), std::vector<QString>{kNoPasswordText});
   EXPECT_EQ(ShownInfoPage(), nullptr);
 }
 
 TEST_F(SourceOpening, WrongPasswordsAreRefusedUntilTheRightOne) {
   platform::ModalResponder responder(AnswerPasswords({"", "quick", "QUICKQUICK", "quickquick"}));
-  OpenSample("pst2john_2003_high-encryption_quickquick.pst");
+  OpenFixture("high_encryption");
   EXPECT_EQ(messages_.texts(),
             (std::vector<QString>{kEmptyPasswordText, kWrongPasswordText, kWrongPasswordText}));
   ASSERT_NE(ShownInfoPage(), nullptr);
@@ -229,37 +207,38 @@ TEST_F(SourceOpening, WrongPasswordsAreRefusedUntilTheRightOne) {
 TEST_F(SourceOpening, SecondLoadReplacesTheFirstSourcesFacts) {
   {
     platform::ModalResponder responder(AnswerPasswords({"pass12345"}));
-    OpenSample("pst2john_97_outlook_pass12345.pst");
+    OpenFixture("ansi_many_folders");
   }
   CPomtrixSingleFileInfoDlg* first = ShownInfoPage();
   ASSERT_NE(first, nullptr);
   ui_driver::Click(&first->Control<platform::PushButton>(res::file_info::kBack));
   ASSERT_TRUE(page_.IsVisible());
 
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
 
   ASSERT_NE(ShownInfoPage(), nullptr);
-  EXPECT_EQ(theApp.m_strPstPath, PathText(SamplePath("gopst_32-bit.pst")));
+  EXPECT_EQ(theApp.m_strPstPath, PathText(FixturePath("ansi_appointment")));
   EXPECT_EQ(theApp.m_strPstPassword, "") << "no password is left from the first source";
   EXPECT_EQ(theApp.m_nPstType, 1);
   EXPECT_EQ(theApp.m_nTotalMails, 1);
-  EXPECT_EQ(theApp.m_strPstSize, "65536");
-  EXPECT_EQ(theApp.m_nPstFileSize, 65536);
+  const auto size = std::filesystem::file_size(FixturePath("ansi_appointment"));
+  EXPECT_EQ(theApp.m_strPstSize, QString::number(size));
+  EXPECT_EQ(theApp.m_nPstFileSize, size);
   EXPECT_TRUE(theApp.m_arrProfiles.isEmpty()) << "the test's profile file holds none";
 }
 
 TEST_F(SourceOpening, FailedLoadKeepsThePreviousPagesAndFacts) {
-  OpenSample("gopst_32-bit.pst");
+  OpenFixture("ansi_appointment");
   CPomtrixSingleFileInfoDlg* first = ShownInfoPage();
   ASSERT_NE(first, nullptr);
   const std::vector<PstFolderInfo> folders = theApp.m_vecFolders;
   ui_driver::Click(&first->Control<platform::PushButton>(res::file_info::kBack));
 
-  OpenSample("asposenet_BAD_header_crc.pst");
+  OpenSource(PathText(testing_support::WriteDamagedHeaderFixture(temp_.path() / "damaged.pst")));
 
   EXPECT_EQ(messages_.texts().size(), 1u);
   EXPECT_EQ(page_.next_page(), first) << "the earlier page chain stays";
-  EXPECT_EQ(theApp.m_strPstPath, PathText(SamplePath("gopst_32-bit.pst")));
+  EXPECT_EQ(theApp.m_strPstPath, PathText(FixturePath("ansi_appointment")));
   EXPECT_EQ(theApp.m_nTotalMails, 1);
   EXPECT_EQ(theApp.m_vecFolders.size(), folders.size()) << "the walk never started";
   EXPECT_TRUE(page_.IsVisible());
@@ -279,7 +258,7 @@ constexpr BusyCase kBusyCases[] = {
 
 TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
   TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit),
-           PathText(SamplePath("gopst_32-bit.pst")));
+           PathText(FixturePath("ansi_appointment")));
   theApp.SetBusy(1);
   for (const BusyCase& row : kBusyCases) {
     SCOPED_TRACE(row.name);
@@ -300,10 +279,10 @@ TEST_F(SourceOpening, BrowsePutsTheChosenFileIntoThePathField) {
   ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
   EXPECT_EQ(edit.text(), "typed.pst") << "a cancelled dialog leaves the field";
 
-  const QString sample = PathText(std::filesystem::canonical(SamplePath("gopst_32-bit.pst")));
-  files.QueueAnswer(sample);
+  const QString chosen = PathText(std::filesystem::canonical(FixturePath("ansi_appointment")));
+  files.QueueAnswer(chosen);
   ui_driver::Click(&page_.Control<platform::PushButton>(res::main_page::kBrowse));
-  EXPECT_EQ(edit.text(), sample);
+  EXPECT_EQ(edit.text(), chosen);
   const std::vector<platform::FileDialogRequest> asked = files.requests();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].kind, platform::FileDialogKind::kOpenFile);

@@ -1,7 +1,6 @@
 // The output-option page's job where the options or the engine stop it: which
 // check speaks, what is left out, and how a failed engine ends the job. Run as
-// a person runs it on a copy of asposepy_Outlook.pst, Contacts (one item)
-// ticked.
+// a person runs it on the mailbox fixture store, Contacts (one item) ticked.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "support/pffinfo_reading.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/split_option_page.h"
@@ -31,7 +31,7 @@ class OutputOptionJob : public SplitWizardTest {
 
   // From the main page to the output-option page of one file of Contacts.
   CPomtrixRIZIduduDesPathDlg& OpenContactsJob() {
-    options_ = &OpenSplitOptions("asposepy_Outlook.pst");
+    options_ = &OpenFixtureSplitOptions(testing_support::kMailbox);
     TickOnly(*options_, {"Contacts"});
     return ChooseMode(*options_, res::split_option::kSinglePst);
   }

@@ -1,6 +1,5 @@
 // The output-option page driven as a person would, from the main page to the
-// results, against a copy of asposepy_Outlook.pst (pffexport counts: Inbox 6,
-// Sent Items 5, Contacts 1).
+// results, against the mailbox fixture store (Inbox 6, Sent Items 5, Contacts 1).
 
 #include "ui/pages/output_option_page.h"
 
@@ -20,6 +19,7 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 namespace ids = res::output_option;
 using testing_support::FolderItemCounts;
 using ui_driver::ChooseMenuItem;
-
-constexpr char kSample[] = "asposepy_Outlook.pst";
 
 class OutputOptionPage : public SplitWizardTest {
  protected:
@@ -60,7 +58,7 @@ class OutputOptionPage : public SplitWizardTest {
   // From the main page to the output-option page of a single file of Inbox and
   // Sent Items, its options picked (no password, the encryption row given).
   SingleFileJob OpenSingleFileJob(int encryption_row) {
-    auto& options = OpenSplitOptions(kSample);
+    auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
     TickOnly(options, {"Inbox", "Sent Items"});
     auto& page = ChooseMode(options, res::split_option::kSinglePst);
     PickOptions(page, "", encryption_row);
@@ -108,7 +106,7 @@ class OutputOptionPage : public SplitWizardTest {
 };
 
 TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox", "Sent Items"});
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   PickOptions(page, "pw", 2);
@@ -143,7 +141,7 @@ TEST_F(OutputOptionPage, SingleFileOfTickedFoldersAsAPersonMakesIt) {
 }
 
 TEST_F(OutputOptionPage, OneFolderKeepsTheFolderBarHidden) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Sent Items"});
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   PickOptions(page, "", 0);
@@ -156,7 +154,7 @@ TEST_F(OutputOptionPage, OneFolderKeepsTheFolderBarHidden) {
 }
 
 TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox", "Sent Items", "Contacts"});
   auto& page = ChooseMode(options, res::split_option::kSeparateFolders);
   PickOptions(page, "", 0);
@@ -292,7 +290,7 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
   constexpr Row kRows[] = {{0, "No Encryption", "none"},
                            {1, "Compressed Encryption", "compressible"},
                            {2, "Best Encryption", "high"}};
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Contacts"});
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.text);
@@ -314,7 +312,7 @@ TEST_F(OutputOptionPage, EncryptionRowsSelectTheEncryptionTheyName) {
 }
 
 TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return messages_.texts().size() == 1; }));
@@ -334,7 +332,7 @@ TEST_F(OutputOptionPage, ChecksTheOptionsBeforeStarting) {
 // Destinations that cannot take the new files are refused before the job
 // starts, each with a message; the page stays idle and nothing is made.
 TEST_F(OutputOptionPage, RefusesADestinationThatCannotTakeTheFiles) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   const fs::path file = destination_ / "a file.txt";
   std::ofstream(file) << "not a folder";
@@ -360,7 +358,7 @@ TEST_F(OutputOptionPage, RefusesADestinationThatCannotTakeTheFiles) {
 }
 
 TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kUnicode).IsChecked());
   EXPECT_FALSE(page.Control<platform::RadioButton>(ids::kAnsi).IsChecked());
@@ -373,9 +371,8 @@ TEST_F(OutputOptionPage, OpensWithTheSourcesFormatAndTheDefaultProfile) {
   if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page.png");
 }
 
-// gopst_32-bit.pst is an ANSI file (samples/README.md).
 TEST_F(OutputOptionPage, OpensWithAnsiChosenForAnAnsiSource) {
-  auto& options = OpenSplitOptions("gopst_32-bit.pst");
+  auto& options = OpenFixtureSplitOptions("ansi_appointment");
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   EXPECT_TRUE(page.Control<platform::RadioButton>(ids::kAnsi).IsChecked());
   EXPECT_FALSE(page.Control<platform::RadioButton>(ids::kUnicode).IsChecked());
@@ -395,7 +392,7 @@ TEST_F(OutputOptionPage, BrowseFillsTheDestinationWithThePickedFolder) {
       {"blanks around", "  " + folder + " ", folder},
       {"not a folder", file, "typed"},
   };
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   auto& page = ChooseMode(options, res::split_option::kSinglePst);
   auto& destination = page.Control<platform::Edit>(ids::kDestination);
   for (const Pick& pick : kPicks) {
@@ -426,7 +423,7 @@ TEST_F(OutputOptionPage, SplitStartsTheJobOfTheChosenMode) {
       {"sender", SplitMode::BySender, "SenderEmailIDBased_", "SenderEmailIDBased.pst"},
       {"date range", SplitMode::ByDateRange, "DateRangeBased_", "DateRangeBased.pst"},
   };
-  auto& options = OpenSplitOptions(kSample);
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(options, {"Inbox"});
   ui_driver::Click(
       &options.Control<platform::PushButton>(res::split_option::kNext));  // fills the selection

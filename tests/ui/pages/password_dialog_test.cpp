@@ -15,9 +15,9 @@
 
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
-const char kProtectedSample[] = "pst2john_Outlook_enc.pst";  // password "123456"
+const char kProtectedStore[] = "protected_attachments";  // password "123456"
 
 bool HasPixelOf(const QImage& image, QColor color) {
   for (int y = 0; y < image.height(); ++y)
@@ -29,7 +29,7 @@ bool HasPixelOf(const QImage& image, QColor color) {
 using PasswordDialog = SourceOpening;
 
 TEST_F(PasswordDialog, ShowsThePathAsALinkToTheFile) {
-  const QString path = PathText(SamplePath(kProtectedSample));
+  const QString path = PathText(FixturePath(kProtectedStore));
   platform::ModalResponder responder([&](platform::Dialog& dialog) {
     EXPECT_EQ(dialog.WindowText(), "Enter PST file password");
     EXPECT_EQ(TextOf(dialog, res::password::kPathLink), path);
@@ -58,7 +58,7 @@ TEST_F(PasswordDialog, HidePasswordMasksTheTypedText) {
     EXPECT_TRUE(edit.IsPasswordMasked());
     AnswerPasswords({}, true)(dialog);
   });
-  OpenSample(kProtectedSample);
+  OpenFixture(kProtectedStore);
 }
 
 TEST_F(PasswordDialog, EnterInThePasswordFieldPressesOk) {
@@ -67,7 +67,7 @@ TEST_F(PasswordDialog, EnterInThePasswordFieldPressesOk) {
     TypeInto(edit, "123456");
     QTest::keyClick(&edit, Qt::Key_Return);
   });
-  OpenSample(kProtectedSample);
+  OpenFixture(kProtectedStore);
   EXPECT_TRUE(messages_.texts().empty());
   EXPECT_EQ(theApp.m_strPstPassword, "123456");
 }
@@ -81,7 +81,7 @@ TEST_F(PasswordDialog, WrongPasswordKeepsTheDialogAndTheTypedText) {
     EXPECT_EQ(edit.text(), "654321");
     AnswerPasswords({}, true)(dialog);
   });
-  OpenSample(kProtectedSample);
+  OpenFixture(kProtectedStore);
   EXPECT_EQ(messages_.texts(), (std::vector<QString>{kWrongPasswordText, kNoPasswordText}));
 }
 
@@ -92,7 +92,7 @@ TEST_F(PasswordDialog, RunsWhileTheLoadIsBusyAndShowsItsWaitText) {
     EXPECT_EQ(dialog.owner(), &page_) << "it belongs to the main window";
     AnswerPasswords({"123456"})(dialog);
   });
-  OpenSample(kProtectedSample);
+  OpenFixture(kProtectedStore);
   EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_FALSE(page_.Control<platform::StaticText>(res::main_page::kWaitText).IsShown());
 }
@@ -101,7 +101,7 @@ TEST_F(PasswordDialog, RunsWhileTheLoadIsBusyAndShowsItsWaitText) {
 // password; the main page's second opening then meets that failure and says so.
 TEST_F(PasswordDialog, OtherFailureOfItsTryIsLeftToTheMainPagesOpening) {
   const auto copy = temp_.path() / "protected.pst";
-  std::filesystem::copy_file(SamplePath(kProtectedSample), copy);
+  testing_support::WriteFixture(kProtectedStore, copy);
   platform::ModalResponder responder([&](platform::Dialog& dialog) {
     std::filesystem::remove(copy);
     AnswerPasswords({"123456"})(dialog);

@@ -11,6 +11,7 @@
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "platform/platform.h"
+#include "support/fixture_catalog.h"
 #include "support/test_paths.h"
 #include "support/test_profiles.h"
 #include "ui/pages/file_info_page.h"
@@ -47,6 +48,8 @@ class SourceOpening : public testing::Test {
   // Types the path into the path field and presses Next.
   void OpenSource(const QString& path);
   void OpenSample(const char* file) { OpenSource(PathText(testing_support::SamplePath(file))); }
+  // Opens a named fixture store (support/fixture_catalog.h).
+  void OpenFixture(const char* name) { OpenSource(PathText(testing_support::FixturePath(name))); }
   // The file-information page when Next has opened one and it shows; else null.
   CPomtrixSingleFileInfoDlg* ShownInfoPage() const;
   static QString TextOf(const platform::Dialog& dialog, int id);

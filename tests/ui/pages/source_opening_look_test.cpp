@@ -18,7 +18,7 @@
 
 namespace {
 
-using testing_support::SamplePath;
+using testing_support::FixturePath;
 
 // Saves a picture of the window when PSTSPLIT_SCREENSHOT_DIR names a folder, to look at.
 void SaveScreenshot(const platform::Dialog& dialog, const QString& name) {
@@ -39,7 +39,7 @@ void ExpectPageLook(const platform::Dialog& page) {
 // Each page of opening a protected source, as drawn: controls in place and
 // whole, the banner on the pages, the typed path shown, the password masked.
 TEST_F(SourceOpeningLook, PagesOfAProtectedSourceLookAsDesigned) {
-  const QString path = PathText(SamplePath("pst2john_2003_compressable-encryption_quickquick.pst"));
+  const QString path = PathText(FixturePath("compressible_encryption"));
   auto& path_edit = page_.Control<platform::Edit>(res::main_page::kPathEdit);
   TypeInto(path_edit, path);
   SaveScreenshot(page_, "main_page_with_path");
@@ -68,7 +68,7 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceLookAsDesigned) {
 }
 
 TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
-  OpenSample("pstsdk_sample1.pst");
+  OpenFixture("attach_and_inline");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
   ui_driver::Click(&info->Control<platform::PushButton>(res::file_info::kNext));

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include <QFile>
+
 #include "res/templates/file_info_template.h"
 #include "source_opening_fixture.h"
 #include "support/pffexport_reading.h"
+#include "support/store_file.h"
 
 namespace {
-
-using testing_support::SamplePath;
 
 using SourceStoreReading = SourceOpening;
 
@@ -61,40 +61,13 @@ std::map<std::string, int> ItemsPerFolderBelowRoot() {
   return counts;
 }
 
-struct WalkCase {
-  const char* file;
-  const char* password;
-};
-
-// Every readable sample, passwords from samples/README.md; not pstsdk_test_*: their one item
-// is an IPM.Post, which pffexport skips.
-constexpr WalkCase kWalkCases[] = {
-    {"asposenet_PersonalStorageFile1_72contacts.pst", nullptr},
-    {"asposepy_Outlook.pst", nullptr},
-    {"gopst_32-bit.pst", nullptr},
-    {"javalibpst_dist-list.pst", nullptr},
-    {"outlookpstrs_Empty.pst", nullptr},
-    {"pst2john_2003_compressable-encryption_quickquick.pst", "quickquick"},
-    {"pst2john_2003_high-encryption_quickquick.pst", "quickquick"},
-    {"pst2john_2003_no-encryption_quickquick.pst", "quickquick"},
-    {"pst2john_97_outlook_pass12345.pst", "pass12345"},
-    {"pst2john_Outlook_enc.pst", "123456"},
-    {"pstreader_Personal_Folders_ansi.pst", nullptr},
-    {"pstreader_hughbe_Outlook.pst", nullptr},
-    {"pstsdk_sample1.pst", nullptr},
-    {"pstsdk_sample2.pst", nullptr},
-    {"rubymsg_200recipients.pst", nullptr},
-    {"rubymsg_attachAndInline.pst", nullptr},
-    {"rubymsg_msgInMsg.pst", nullptr},
-};
-
 TEST_F(SourceStoreReading, FolderWalkListsEveryFolderWithItsItems) {
-  for (const WalkCase& row : kWalkCases) {
-    SCOPED_TRACE(row.file);
+  for (const auto& row : testing_support::FixtureFiles()) {
+    SCOPED_TRACE(row.name);
     std::vector<QString> passwords;
-    if (row.password != nullptr) passwords.push_back(row.password);
+    if (!row.password.empty()) passwords.push_back(QString::fromStdString(row.password));
     platform::ModalResponder responder(AnswerPasswords(passwords));
-    OpenSample(row.file);
+    OpenSource(PathText(row.Path()));
     ASSERT_NE(ShownInfoPage(), nullptr);
     ui_driver::Click(&ShownInfoPage()->Control<platform::PushButton>(res::file_info::kBack));
 
@@ -107,13 +80,12 @@ TEST_F(SourceStoreReading, FolderWalkListsEveryFolderWithItsItems) {
       EXPECT_EQ(folder.strName, folder.strPath.mid(folder.strPath.lastIndexOf('\\') + 1));
     }
     EXPECT_EQ(theApp.m_nTotalMails, total);
-    EXPECT_EQ(ItemsPerFolderBelowRoot(),
-              testing_support::ItemsPerFolderByPffExport(SamplePath(row.file)));
+    EXPECT_EQ(ItemsPerFolderBelowRoot(), testing_support::ItemsPerFolderByPffExport(row.Path()));
   }
 }
 
 TEST_F(SourceStoreReading, EachFolderComesBeforeItsSubfolders) {
-  OpenSample("asposepy_Outlook.pst");
+  OpenFixture(testing_support::kMailbox);
   ASSERT_NE(ShownInfoPage(), nullptr);
   for (std::size_t i = 1; i < theApp.m_vecFolders.size(); ++i) {
     const QString& path = theApp.m_vecFolders[i].strPath;

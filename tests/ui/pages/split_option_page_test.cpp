@@ -21,6 +21,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "ui/page_look.h"
 #include "ui/pages/date_range_page.h"
 #include "ui/pages/output_option_page.h"
@@ -288,7 +289,7 @@ TEST_F(SplitOptionPage, LooksAsDesigned) {
 using SplitOptionPageInWizard = SplitWizardTest;
 
 TEST_F(SplitOptionPageInWizard, BackFromTheNextPageKeepsTheTicksAndTheMode) {
-  auto& page = OpenSplitOptions("asposepy_Outlook.pst");
+  auto& page = OpenFixtureSplitOptions(testing_support::kMailbox);
   TickOnly(page, {"Contacts"});
   auto& output = ChooseMode(page, ids::kSeparateFolders);
   const QStringList selected = theApp.m_arrSelectedFolders;

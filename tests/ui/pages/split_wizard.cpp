@@ -12,6 +12,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
+#include "support/fixture_catalog.h"
 #include "ui/pages/file_info_page.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/split_option_page.h"
@@ -39,6 +40,10 @@ SplitWizardTest::SplitWizardTest() {
 }
 
 SplitWizardTest::~SplitWizardTest() { theApp.m_pMainWnd = nullptr; }
+
+CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenFixtureSplitOptions(const std::string& name) {
+  return OpenSplitOptionsOn(testing_support::WriteFixture(name, temp_.path() / (name + ".pst")));
+}
 
 CPomtrixPSTFileSplitOptionDlg& SplitWizardTest::OpenSplitOptions(const std::string& sample) {
   const fs::path copy = temp_.path() / sample;

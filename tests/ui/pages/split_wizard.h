@@ -1,9 +1,9 @@
 #pragma once
 
 // The wizard driven as a person drives it, from the main page to the end of a
-// split: a copy of a sample as the source, message boxes and the file manager
-// answered by recorders, mail profiles in a file of the test's own holding one
-// profile, "Outlook".
+// split: a fixture store (or a copy of a corpus file) as the source, message boxes and the file
+// manager answered by recorders, mail profiles in a file of the test's own holding one profile,
+// "Outlook".
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,11 @@ class SplitWizardTest : public testing::Test {
   SplitWizardTest();
   ~SplitWizardTest() override;
 
-  // Types the copied sample's path on the main page and presses Next on it and
-  // on the file-information page; returns the split-option page.
+  // Writes a named fixture store (support/fixture_catalog.h) as the source, types
+  // its path on the main page and presses Next on it and on the
+  // file-information page; returns the split-option page.
+  CPomtrixPSTFileSplitOptionDlg& OpenFixtureSplitOptions(const std::string& name);
+  // The same with a copy of a file of the real-world corpus as the source.
   CPomtrixPSTFileSplitOptionDlg& OpenSplitOptions(const std::string& sample);
   // The same for a source file of the test's own.
   CPomtrixPSTFileSplitOptionDlg& OpenSplitOptionsOn(const std::filesystem::path& source);

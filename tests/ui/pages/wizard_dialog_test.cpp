@@ -13,6 +13,7 @@
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "split_wizard.h"
+#include "support/fixture_catalog.h"
 #include "ui/pages/file_info_page.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/results_dialog.h"
@@ -39,7 +40,7 @@ class WizardFrame : public SplitWizardTest {
 
 TEST_F(WizardFrame, HelpKeyOpensTheHelpPageFromEveryPage) {
   PressHelpKey(main_page_.Control<platform::Edit>(res::main_page::kPathEdit));
-  auto& options = OpenSplitOptions("asposepy_Outlook.pst");
+  auto& options = OpenFixtureSplitOptions(testing_support::kMailbox);
   CPomtrixSingleFileInfoDlg* info = main_page_.next_page();
   ASSERT_NE(info, nullptr);
   PressHelpKey(options.Control<platform::TreeView>(res::split_option::kFolderTree));

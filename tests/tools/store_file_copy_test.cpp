@@ -1,16 +1,16 @@
-// pstcopy of every sample into each format, with the encryptions spread over
-// the rows (every format meets every encryption): the copy passes the checker,
-// both independent readers read it, and it dumps like its source.
+// pstcopy of a file into each format and each encryption: the copy passes
+// the checker, pffinfo reports its format, encryption and password, both
+// other independent readers read it, and it dumps like its source.
 
-#include <gtest/gtest.h>
+#include "store_file_copy_test.h"
 
 #include <regex>
 #include <sstream>
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "sample_files.h"
 #include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
 #include "support/row_name.h"
 #include "support/run_program.h"
@@ -20,7 +20,6 @@ namespace tools_test {
 namespace {
 
 using testing_support::RunProgram;
-using testing_support::SamplePath;
 using testing_support::ToolPath;
 
 constexpr const char* kEncryptions[] = {"none", "compressible", "high"};
@@ -86,36 +85,12 @@ std::string FolderNamesAsAnsi(const std::string& dump) {
   return out.str();
 }
 
-struct CopyCase {
-  SampleFile sample;
-  std::string format;
-  std::string encryption;
-  std::string name;
-};
-
-// Names the row in test output instead of dumping its bytes.
-inline void PrintTo(const CopyCase& row, std::ostream* out) { *out << row.name; }
-
-std::vector<CopyCase> CopyCases() {
-  std::vector<CopyCase> cases;
-  int row = 0;
-  for (const auto& sample : kReadableSamples) {
-    for (const char* format : kFormats) {
-      const char* encryption = kEncryptions[row++ % 3];
-      cases.push_back(
-          {sample, format, encryption,
-           testing_support::RowName(std::string(sample.name) + "_" + format + "_" + encryption)});
-    }
-  }
-  return cases;
-}
-
-std::vector<std::string> PasswordArguments(const char* option, const char* password) {
-  if (!*password) return {};
+std::vector<std::string> PasswordArguments(const char* option, const std::string& password) {
+  if (password.empty()) return {};
   return {option, password};
 }
 
-std::string Dump(const std::filesystem::path& file, const char* password) {
+std::string Dump(const std::filesystem::path& file, const std::string& password) {
   std::vector<std::string> argv = {ToolPath("pstdump").string(), file.string()};
   for (auto& argument : PasswordArguments("--password", password)) argv.push_back(argument);
   auto result = RunProgram(argv);
@@ -139,12 +114,36 @@ bool BothReadersAccept(const std::filesystem::path& pst, std::string* complaint)
   return true;
 }
 
-class RoundTrip : public testing::TestWithParam<CopyCase> {};
+void ExpectPffinfoSees(const std::filesystem::path& copy, const CopyCase& row) {
+  const auto info = testing_support::ReadPffInfo(copy);
+  EXPECT_EQ(info.file_type, row.format == "unicode" ? "64-bit" : "32-bit");
+  EXPECT_EQ(info.encryption, row.encryption);
+  EXPECT_EQ(info.password_checksum.empty(), row.file.password.empty());
+}
 
-TEST_P(RoundTrip, CopyIsSoundAndDumpsLikeItsSource) {
+}  // namespace
+
+std::vector<CopyCase> CopyCases(const std::vector<testing_support::StoreFile>& files) {
+  std::vector<CopyCase> cases;
+  for (const auto& file : files)
+    for (const char* format : kFormats)
+      for (const char* encryption : kEncryptions) cases.push_back({file, format, encryption});
+  return cases;
+}
+
+std::string CopyCaseName(const testing::TestParamInfo<CopyCase>& info) {
+  const CopyCase& row = info.param;
+  return testing_support::RowName(row.file.name + "_" + row.format + "_" + row.encryption);
+}
+
+void PrintTo(const CopyCase& row, std::ostream* out) {
+  *out << row.file.name << " " << row.format << " " << row.encryption;
+}
+
+TEST_P(StoreFileCopy, CopyIsSoundAndDumpsLikeItsSource) {
   const auto& row = GetParam();
   testing_support::TempDir work;
-  const auto source = SamplePath(FileName(row.sample));
+  const auto source = row.file.Path();
   const auto copy = work.path() / "copy.pst";
   std::vector<std::string> argv = {ToolPath("pstcopy").string(),
                                    source.string(),
@@ -153,28 +152,25 @@ TEST_P(RoundTrip, CopyIsSoundAndDumpsLikeItsSource) {
                                    row.format,
                                    "--encryption",
                                    row.encryption};
-  for (auto& argument : PasswordArguments("--password", row.sample.password))
+  for (auto& argument : PasswordArguments("--password", row.file.password))
     argv.push_back(argument);
-  for (auto& argument : PasswordArguments("--source-password", row.sample.password))
+  for (auto& argument : PasswordArguments("--source-password", row.file.password))
     argv.push_back(argument);
   const auto copied = RunProgram(argv);
   ASSERT_EQ(copied.exit_code, 0) << copied.err;
+  ExpectPffinfoSees(copy, row);
 
   for (const auto& problem : pst::CheckFile(copy)) ADD_FAILURE() << problem;
   std::string complaint;
   EXPECT_TRUE(BothReadersAccept(copy, &complaint)) << complaint;
-  std::string source_dump = Normalized(Dump(source, row.sample.password));
+  std::string source_dump = Normalized(Dump(source, row.file.password));
   if (row.format == "ansi") source_dump = FolderNamesAsAnsi(source_dump);
-  EXPECT_EQ(WithoutAddedDeletedItems(Normalized(Dump(copy, row.sample.password)), source_dump,
+  EXPECT_EQ(WithoutAddedDeletedItems(Normalized(Dump(copy, row.file.password)), source_dump,
                                      TopFolderPath(source_dump)),
             source_dump);
 
-  const auto store = pst::Store::Open(copy, com::FromUtf8(row.sample.password));
+  const auto store = pst::Store::Open(copy, com::FromUtf8(row.file.password));
   EXPECT_EQ(store->format() == pst::Format::kUnicode, row.format == "unicode");
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, RoundTrip, testing::ValuesIn(CopyCases()),
-                         [](const auto& info) { return info.param.name; });
-
-}  // namespace
 }  // namespace tools_test

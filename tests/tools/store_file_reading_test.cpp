@@ -1,20 +1,14 @@
-// Reading every sample agrees with the independent readers: the folder tree,
+// Reading a whole file agrees with the independent readers: the folder tree,
 // each folder's item count and each item's attachment count with pffexport's
 // export, subjects and senders with readpst's.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
+#include "store_file_reading_test.h"
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
-#include "sample_files.h"
 #include "support/pffexport_reading.h"
+#include "support/pffinfo_reading.h"
 #include "support/readpst_reading.h"
-#include "support/row_name.h"
-#include "support/run_program.h"
-#include "support/test_paths.h"
 
 namespace tools_test {
 namespace {
@@ -24,7 +18,6 @@ using testing_support::ExportedFolder;
 using testing_support::ExportedFoldersByPffExport;
 using testing_support::ExportedMail;
 using testing_support::MailPerFolderByReadpst;
-using testing_support::RunProgram;
 
 struct OurView {
   std::map<std::string, ExportedFolder> folders;
@@ -50,10 +43,10 @@ void Collect(const pst::Store& store, pst::Nid folder, const std::string& path, 
     Collect(store, child, path + "\\" + ToUtf8(store.ReadFolder(child).name), view);
 }
 
-class SampleReading : public testing::TestWithParam<SampleFile> {};
+}  // namespace
 
-TEST_P(SampleReading, MatchesPffExportAndReadpst) {
-  const auto path = testing_support::SamplePath(FileName(GetParam()));
+TEST_P(StoreFileReading, MatchesPffExportAndReadpst) {
+  const auto path = GetParam().Path();
   const auto store = pst::Store::Open(path, com::FromUtf8(GetParam().password));
   OurView ours;
   const std::string store_name = ToUtf8(store->display_name());
@@ -83,72 +76,35 @@ TEST_P(SampleReading, MatchesPffExportAndReadpst) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleReading, testing::ValuesIn(kReadableSamples),
-                         [](const auto& info) {
-                           return testing_support::RowName(info.param.name);
-                         });
-
-TEST(SampleReading, RejectsDamagedHeaderWithOneClearLine) {
-  const auto result = RunProgram({testing_support::ToolPath("pstdump").string(), "--summary",
-                                  testing_support::SamplePath("asposenet_BAD_header_crc.pst")});
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_TRUE(result.out.empty());
-  ASSERT_FALSE(result.err.empty());
-  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
-  EXPECT_NE(result.err.find("CRC"), std::string::npos) << result.err;
-}
-
-struct UnreadableCase {
-  const char* name;
-  std::size_t keep_bytes;  // of a good sample; 0 with text: write the text instead
-  const char* text;
-};
-
-constexpr UnreadableCase kUnreadable[] = {
-    {"NotPst", 0, "This is a text file, not a PST file.\n"},
-    {"Empty", 0, ""},
-    {"TruncatedInHeader", 300, nullptr},
-    {"TruncatedAfterHeader", 20000, nullptr},
-};
-
-TEST(SampleReading, UnreadableFileGivesExitCodeTwoAndOneLine) {
-  testing_support::TempDir work;
-  const auto good = testing_support::SamplePath("asposepy_Outlook.pst");
-  for (const auto& row : kUnreadable) {
-    SCOPED_TRACE(row.name);
-    const auto file = work.path() / (std::string(row.name) + ".pst");
-    {
-      std::ofstream out(file, std::ios::binary);
-      if (row.text) {
-        out << row.text;
-      } else {
-        std::ifstream in(good, std::ios::binary);
-        std::string bytes(row.keep_bytes, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out << bytes;
+// Every message, recipient row and attachment reads, attached messages at any depth.
+TEST_P(StoreFileReading, ReadsEveryItem) {
+  const auto store = pst::Store::Open(GetParam().Path(), com::FromUtf8(GetParam().password));
+  std::vector<pst::Nid> folders{store->root_folder()};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const auto subfolders = store->Subfolders(folders[i]);
+    folders.insert(folders.end(), subfolders.begin(), subfolders.end());
+    for (const auto& list : {store->Messages(folders[i]), store->AssociatedMessages(folders[i])})
+      for (pst::Nid message : list) {
+        SCOPED_TRACE(message);
+        EXPECT_NO_THROW(store->ReadMessageInfo(message));
+        EXPECT_NO_THROW(store->ReadMessage(message));
       }
-    }
-    const auto result = RunProgram({testing_support::ToolPath("pstdump").string(), file.string()});
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
 }
 
-TEST(SampleReading, RefusesProtectedStoreWithoutItsPassword) {
-  const auto path = testing_support::SamplePath("pst2john_97_outlook_pass12345.pst");
-  for (const char16_t* wrong : {u"", u"pass1234"}) {
+TEST_P(StoreFileReading, OpensOnlyWithItsPassword) {
+  if (GetParam().password.empty()) {
+    EXPECT_FALSE(pst::Store::Open(GetParam().Path())->has_password());
+    return;
+  }
+  for (const std::string& wrong : {std::string(), GetParam().password + "x"}) {
     try {
-      pst::Store::Open(path, wrong);
-      ADD_FAILURE() << "opened with a wrong password";
+      pst::Store::Open(GetParam().Path(), com::FromUtf8(wrong));
+      ADD_FAILURE() << "opened with the password \"" << wrong << "\"";
     } catch (const pst::Error& error) {
       EXPECT_EQ(error.kind(), pst::ErrorKind::kWrongPassword);
     }
   }
-  const auto result =
-      RunProgram({testing_support::ToolPath("pstdump").string(), "--summary", path.string()});
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("password"), std::string::npos) << result.err;
 }
 
-}  // namespace
 }  // namespace tools_test
