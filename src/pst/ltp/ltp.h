@@ -257,6 +257,9 @@ class PropertyContext {
   std::vector<PropertyValue> ReadAll() const;
   // Bytes of the value without reading it.
   std::optional<std::uint64_t> ValueSize(std::uint16_t id) const;
+  // The subnode holding the value, for one too large for the heap; nullopt
+  // for a value stored inline or in the heap, and for none.
+  std::optional<std::uint32_t> ValueSubnode(std::uint16_t id) const;
   // The value's bytes as a stream: for large binaries (attachment data) read
   // piece by piece. nullopt when absent.
   std::unique_ptr<ValueStream> OpenValue(std::uint16_t id) const;

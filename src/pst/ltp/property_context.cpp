@@ -72,6 +72,13 @@ std::optional<std::uint64_t> PropertyContext::ValueSize(std::uint16_t id) const 
   return impl_->heap.HnidSize(record->raw);
 }
 
+std::optional<std::uint32_t> PropertyContext::ValueSubnode(std::uint16_t id) const {
+  const Impl::Record* record = impl_->Find(id);
+  if (!record || IsStoredInline(record->type) || record->raw == 0 || IsHid(record->raw))
+    return std::nullopt;
+  return record->raw;
+}
+
 std::unique_ptr<ValueStream> PropertyContext::OpenValue(std::uint16_t id) const {
   const Impl::Record* record = impl_->Find(id);
   if (!record) return nullptr;

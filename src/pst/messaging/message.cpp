@@ -1,12 +1,20 @@
 #include "pst/messaging/message.h"
 
 #include "pst/messaging/message_code_page.h"
+#include "pst/messaging/node_io.h"
 #include "pst/messaging/property_tags.h"
 
 namespace pst::messaging {
 namespace {
 
 constexpr int kMaxEmbeddingDepth = 32;
+
+// Values of these types held in their own subnode may come as stored.
+bool MayComeAsStored(std::uint32_t tag) {
+  const ltp::PropType type = ltp::TagType(tag);
+  return type == ltp::PropType::kBinary || type == ltp::PropType::kString ||
+         type == ltp::PropType::kString8;
+}
 
 std::optional<std::u16string> GetString(const ltp::PropertyContext& context, std::uint16_t id,
                                         std::uint32_t code_page) {
@@ -49,8 +57,33 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const
   return properties;
 }
 
+// Every property of a node; with as_stored, binary and string values held in
+// their own subnodes and too large for a table row come as their stored
+// blocks (Property::stored), unread.
+std::vector<Property> ReadProperties(const ltp::NodeSource& node,
+                                     const ltp::PropertyContext& context, const NameIdMap& names,
+                                     bool as_stored) {
+  const auto* database_node = as_stored ? dynamic_cast<const DatabaseNode*>(&node) : nullptr;
+  if (!database_node) return ToProperties(context.ReadAll(), names);
+  std::vector<Property> properties;
+  for (const std::uint32_t tag : context.Tags()) {
+    const std::uint16_t id = ltp::TagId(tag);
+    if (const auto subnode = MayComeAsStored(tag) ? context.ValueSubnode(id) : std::nullopt) {
+      auto data = database_node->SubnodeData(*subnode);
+      if (data.size() > kLargestRowValue) {
+        properties.push_back(
+            {tag, {}, names.Find(id), std::make_shared<const ndb::DataTree>(std::move(data))});
+        continue;
+      }
+    }
+    properties.push_back(ToProperty(*context.Get(id), names));
+  }
+  return properties;
+}
+
 MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
-                           const NameIdMap& names, std::uint32_t code_page, int depth);
+                           const NameIdMap& names, std::uint32_t code_page, int depth,
+                           bool as_stored);
 
 std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) {
   auto stream = ltp::OpenNodeStream(std::move(object));
@@ -64,17 +97,17 @@ std::vector<std::byte> ReadObjectBytes(std::unique_ptr<ltp::NodeSource> object) 
 }
 
 AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& names,
-                                 std::uint32_t code_page, int depth) {
+                                 std::uint32_t code_page, int depth, bool as_stored) {
   ltp::PropertyContext context(node);
   AttachmentContent attachment;
-  std::vector<ltp::PropertyValue> values = context.ReadAll();
+  attachment.properties = ReadProperties(node, context, names, as_stored);
   // Found among the values read: binary data shares the object's id, and
   // asking the context for it would read the whole data a second time.
   std::optional<Nid> object_nid;
-  for (const auto& value : values)
-    if (value.id() == id::kAttachDataObject && value.type() == ltp::PropType::kObject)
-      object_nid = value.ObjectNid();
-  attachment.properties = ToProperties(std::move(values), names);
+  for (const Property& property : attachment.properties)
+    if (ltp::TagId(property.tag) == id::kAttachDataObject &&
+        ltp::TagType(property.tag) == ltp::PropType::kObject)
+      object_nid = ltp::PropertyValue(property.tag, property.value).ObjectNid();
   if (!object_nid) return attachment;
   auto method = context.Get(id::kAttachMethod);
   auto object = node.OpenSubnode(*object_nid);
@@ -86,7 +119,7 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
     throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
                 At{.nid = node.nid(), .structure = "attachment"});
   attachment.embedded = std::make_unique<MessageContent>(
-      ReadContent(*object, ltp::PropertyContext(*object), names, code_page, depth + 1));
+      ReadContent(*object, ltp::PropertyContext(*object), names, code_page, depth + 1, as_stored));
   return attachment;
 }
 
@@ -98,10 +131,11 @@ std::vector<Property> ColumnsOf(const ltp::TableContext& table, const NameIdMap&
 }
 
 MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyContext& properties,
-                           const NameIdMap& names, std::uint32_t code_page, int depth) {
+                           const NameIdMap& names, std::uint32_t code_page, int depth,
+                           bool as_stored) {
   MessageContent content;
   content.code_page = code_page;
-  content.properties = ToProperties(properties.ReadAll(), names);
+  content.properties = ReadProperties(node, properties, names, as_stored);
   const std::uint32_t own_code_page = MessageCodePage(content.properties, code_page);
   if (auto recipients = node.FindSubnode(kRecipientTableSubnode)) {
     ltp::TableContext table(*recipients);
@@ -114,7 +148,8 @@ MessageContent ReadContent(const ltp::NodeSource& node, const ltp::PropertyConte
     content.attachment_columns = ColumnsOf(table, names);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       auto attachment = node.OpenSubnode(table.RowId(row));
-      content.attachments.push_back(ReadAttachment(*attachment, names, own_code_page, depth));
+      content.attachments.push_back(
+          ReadAttachment(*attachment, names, own_code_page, depth, as_stored));
     }
   }
   return content;
@@ -146,8 +181,8 @@ MessageInfo ReadMessageInfo(const ltp::PropertyContext& message, Nid nid,
 
 MessageContent ReadMessageContent(const ltp::NodeSource& node,
                                   const ltp::PropertyContext& properties, const NameIdMap& names,
-                                  std::uint32_t store_code_page) {
-  return ReadContent(node, properties, names, store_code_page, 0);
+                                  std::uint32_t store_code_page, bool as_stored) {
+  return ReadContent(node, properties, names, store_code_page, 0, as_stored);
 }
 
 }  // namespace pst::messaging

@@ -7,6 +7,7 @@
 #include "pst/messaging/message.h"
 #include "pst/messaging/message_code_page.h"
 #include "pst/messaging/node_ids.h"
+#include "pst/messaging/node_io.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/table_templates.h"
 
@@ -19,8 +20,6 @@ using ltp::PropType;
 // Read 0x1 and unsent 0x8 of PidTagMessageFlags, [MS-OXCMSG] 2.2.1.6.
 constexpr std::int32_t kFlagRead = 0x1;
 constexpr std::int32_t kFlagUnsent = 0x8;
-// Values larger than this never fill a contents table column.
-constexpr std::size_t kLargestRowValue = 4096;
 // The subnode NID of an attachment's object (an attached message or OLE
 // storage); a type the LTP layer's own value subnodes (NID type LTP) never take.
 constexpr Nid kAttachedObjectSubnode = ndb::MakeNid(NidType::kNormalMessage, 1);
@@ -40,6 +39,24 @@ ltp::PropertyValue MessageSize(std::uint64_t size) {
       static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
 }
 
+// A large value read as stored, written as it is (see Property::stored).
+struct StoredValue {
+  std::uint32_t tag;
+  std::shared_ptr<const ndb::DataTree> data;
+};
+using StoredValues = std::vector<StoredValue>;
+
+std::uint64_t SizeOf(const StoredValues& values) {
+  std::uint64_t size = 0;
+  for (const StoredValue& value : values) size += value.data->size();
+  return size;
+}
+
+void SetStoredValues(ltp::PropertyContextBuilder& context, StoredValues values) {
+  for (StoredValue& value : values)
+    context.SetStream(value.tag, std::make_unique<StoredValueStream>(std::move(value.data)));
+}
+
 class Builder {
  public:
   Builder(NameIdMap& names, ltp::FileFormat format, std::uint32_t store_code_page)
@@ -56,12 +73,19 @@ class Builder {
 
   // A value whose bytes do not fit its type (a damaged source) is left out
   // and counted: copied, it would fail the check.
-  std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties) {
+  // Values read as stored go to *stored, untouched; without it they are decoded.
+  std::vector<ltp::PropertyValue> Remap(std::vector<Property>&& properties,
+                                        StoredValues* stored = nullptr) {
     std::vector<ltp::PropertyValue> values;
     values.reserve(properties.size());
     for (auto& property : properties) {
       const auto tag = RemapTag(property);
       if (!tag) continue;
+      if (property.stored && stored) {
+        stored->push_back({*tag, std::move(property.stored)});
+        continue;
+      }
+      if (property.stored) property.value = property.stored->ReadAll();
       if (!ltp::FitsType(ltp::TagType(*tag), property.value)) {
         ++left_out_;
         continue;
@@ -76,7 +100,7 @@ class Builder {
   // Returns the node content and adds the bytes it holds to *size.
   // Takes the message's values over rather than copying them.
   ltp::NodeContent Message(MessageContent&& message, std::vector<ltp::PropertyValue> properties,
-                           StringConversion strings, std::uint64_t* size) {
+                           StoredValues stored, StringConversion strings, std::uint64_t* size) {
     ltp::NodeContent recipients =
         Recipients(std::move(message.recipients), message.recipient_columns, strings, size);
     std::vector<ltp::SubnodeContent> attachment_nodes;
@@ -85,15 +109,19 @@ class Builder {
       if (!table)
         table.emplace(format_, Columns(TableTemplate::kAttachment, message.attachment_columns, {}));
       const Nid nid = ndb::MakeNid(NidType::kAttachment, static_cast<std::uint32_t>(i + 1));
-      auto values = Remap(std::move(message.attachments[i].properties));
+      StoredValues attachment_stored;
+      auto values = Remap(std::move(message.attachments[i].properties), &attachment_stored);
       table->AddRow(nid, CellsFor(table->columns(), values, strings));
-      attachment_nodes.push_back({nid, Attachment(std::move(message.attachments[i]),
-                                                  std::move(values), strings.code_page(), size)});
+      attachment_nodes.push_back(
+          {nid, Attachment(std::move(message.attachments[i]), std::move(values),
+                           std::move(attachment_stored), strings.code_page(), size)});
     }
     for (const auto& value : properties) *size += value.bytes().size();
+    *size += SizeOf(stored);
     SetProperty(properties, MessageSize(*size));
     ltp::PropertyContextBuilder context(format_);
     for (auto& value : properties) context.Set(std::move(value));
+    SetStoredValues(context, std::move(stored));
     ltp::NodeContent content = context.Build();
     lost_characters_ = lost_characters_ || strings.replaced_characters();
     content.subnodes.push_back({kRecipientTableSubnode, std::move(recipients)});
@@ -175,16 +203,17 @@ class Builder {
   }
 
   ltp::NodeContent Attachment(AttachmentContent&& attachment,
-                              std::vector<ltp::PropertyValue> values, std::uint32_t code_page,
-                              std::uint64_t* size) {
+                              std::vector<ltp::PropertyValue> values, StoredValues stored,
+                              std::uint32_t code_page, std::uint64_t* size) {
     std::optional<ltp::NodeContent> object;
     std::uint64_t object_size = attachment.object_bytes.size();
     if (attachment.embedded) {
       StringConversion strings = StringsOf(*attachment.embedded, code_page);
-      auto properties = Remap(std::move(attachment.embedded->properties));
+      StoredValues embedded_stored;
+      auto properties = Remap(std::move(attachment.embedded->properties), &embedded_stored);
       object_size = 0;
-      object = Message(std::move(*attachment.embedded), std::move(properties), std::move(strings),
-                       &object_size);
+      object = Message(std::move(*attachment.embedded), std::move(properties),
+                       std::move(embedded_stored), std::move(strings), &object_size);
     } else if (!attachment.object_bytes.empty()) {
       object = ObjectContent(attachment.object_bytes);
     }
@@ -200,6 +229,8 @@ class Builder {
       // An object property names a subnode: only the one written here exists.
       if (value.type() != PropType::kObject || object) context.Set(std::move(value));
     }
+    *size += SizeOf(stored);
+    SetStoredValues(context, std::move(stored));
     ltp::NodeContent content = context.Build();
     if (object) content.subnodes.push_back({kAttachedObjectSubnode, std::move(*object)});
     return content;
@@ -228,11 +259,12 @@ bool NamesCodePage(const MessageContent& message) {
 
 // 8-bit strings copied as they are keep their meaning in a store of another
 // code page only if the message names theirs.
-void KeepCodePage(std::vector<ltp::PropertyValue>& properties, bool names_code_page,
-                  std::uint32_t code_page, std::uint32_t store_code_page) {
-  const bool has_8bit_text = std::ranges::any_of(properties, [](const ltp::PropertyValue& value) {
-    return value.type() == PropType::kString8;
-  });
+void KeepCodePage(std::vector<ltp::PropertyValue>& properties, const StoredValues& stored,
+                  bool names_code_page, std::uint32_t code_page, std::uint32_t store_code_page) {
+  const auto is_8bit = [](std::uint32_t tag) { return ltp::TagType(tag) == PropType::kString8; };
+  const bool has_8bit_text =
+      std::ranges::any_of(properties, [&](const auto& value) { return is_8bit(value.tag()); }) ||
+      std::ranges::any_of(stored, [&](const StoredValue& value) { return is_8bit(value.tag); });
   if (code_page != store_code_page && has_8bit_text && !names_code_page)
     Builder::SetProperty(properties,
                          ltp::PropertyValue::Int32(MakeTag(id::kMessageCodepage, PropType::kInt32),
@@ -267,8 +299,9 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
   Builder builder(names, format, store_code_page);
   StringConversion strings = builder.StringsOf(message, store_code_page);
   const bool names_code_page = NamesCodePage(message);
-  auto properties = builder.Remap(std::move(message.properties));
-  KeepCodePage(properties, names_code_page, strings.code_page(), store_code_page);
+  StoredValues stored;
+  auto properties = builder.Remap(std::move(message.properties), &stored);
+  KeepCodePage(properties, stored, names_code_page, strings.code_page(), store_code_page);
   ApplyEdits(properties, edits, format, strings);
   // The contents table row needs the small values only; the large ones are handed over.
   BuiltMessage built;
@@ -276,7 +309,8 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
     if (value.bytes().size() <= kLargestRowValue) built.properties.push_back(value);
   std::uint64_t size = 0;
   built.code_page = strings.code_page();
-  built.content = builder.Message(std::move(message), std::move(properties), strings, &size);
+  built.content =
+      builder.Message(std::move(message), std::move(properties), std::move(stored), strings, &size);
   built.lost_characters = builder.lost_characters();
   Builder::SetProperty(built.properties, MessageSize(size));
   built.properties_left_out = builder.left_out();

@@ -22,6 +22,10 @@
 
 namespace pst {
 
+namespace ndb {
+class DataTree;
+}
+
 using Nid = std::uint32_t;
 
 // FILETIME: 100-nanosecond ticks since 1 January 1601, UTC.
@@ -107,6 +111,10 @@ struct Property {
   std::uint32_t tag = 0;
   std::vector<std::byte> value;
   std::optional<PropertyName> name;
+  // Set, with value left empty, only by a store's own read for a copy into a
+  // file that takes its blocks as they are stored: a large binary or string
+  // value as its source file's data tree, which the copy copies unread.
+  std::shared_ptr<const ndb::DataTree> stored = nullptr;
 };
 
 struct MessageContent;

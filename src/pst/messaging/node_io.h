@@ -36,9 +36,13 @@ class DatabaseNode : public ltp::NodeSource {
   std::unique_ptr<ltp::NodeSource> FindSubnode(std::uint32_t nid) const override;
 
   ndb::Bid subnode_bid() const { return subnode_bid_; }
+  // A subnode's data tree, its blocks not read; throws kNotFound when the
+  // subnode is not there.
+  ndb::DataTree SubnodeData(std::uint32_t nid) const;
   const ndb::Database& database() const { return *database_; }
 
  private:
+  const ndb::SubnodeEntry* FindEntry(std::uint32_t nid) const;
   const ndb::Database* database_;
   ndb::Nid nid_;
   ndb::DataTree data_;
@@ -46,13 +50,40 @@ class DatabaseNode : public ltp::NodeSource {
   mutable std::optional<std::vector<ndb::SubnodeEntry>> subnodes_;  // read on first use
 };
 
+// A large value read as stored (see Property::stored): WriteStoredValues
+// copies its blocks as they are into a file that takes them, and anything
+// else reads it decoded.
+class StoredValueStream : public ltp::ValueStream {
+ public:
+  explicit StoredValueStream(std::shared_ptr<const ndb::DataTree> data) : data_(std::move(data)) {}
+  std::uint64_t size() const override { return data_->size(); }
+  std::size_t Read(std::span<std::byte> out) override;
+  const ndb::DataTree& data() const { return *data_; }
+  // The copy's root once WriteStoredValues made it (0 before), with the
+  // reference it carries.
+  ndb::Bid written() const { return written_; }
+  void set_written(ndb::Bid bid) { written_ = bid; }
+
+ private:
+  std::shared_ptr<const ndb::DataTree> data_;
+  std::uint64_t offset_ = 0;
+  ndb::Bid written_ = 0;
+};
+
+// Copies the values of content (and its subnodes, to any depth) read as
+// stored into `database`, where it takes them, ahead of the rest of the
+// content: a block their source cannot read or fails to check then costs
+// this content alone. Returns that failure, every copy made here given back.
+std::optional<Error> WriteStoredValues(ndb::Database& database, ltp::NodeContent& content);
+
 struct WrittenContent {
   ndb::Bid data_bid = 0;
   ndb::Bid subnode_bid = 0;
 };
 
 // Writes content's blocks and its subnodes (recursively); the caller owns the
-// references of the returned bids.
+// references of the returned bids. A value WriteStoredValues copied is not
+// written again: its copy moves into the content.
 WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content);
 
 // Writes content as node `nid` under `parent`, replacing any node of that nid.

@@ -140,4 +140,10 @@ MessageContent PstStore::ReadMessage(Nid message) const {
   return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_);
 }
 
+MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) const {
+  const OpenedMessage& opened = OpenMessage(message);
+  const bool as_stored = target.database_->TakesStoredData(*database_);
+  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
+}
+
 }  // namespace pst::messaging

@@ -82,6 +82,10 @@ class PstStore : public Store {
   std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
+  // ReadMessage for a copy into `target`: where its file takes this one's
+  // blocks as they are stored, large binary and string values come as their
+  // data trees (Property::stored), unread.
+  MessageContent ReadMessageFor(const PstStore& target, Nid message) const;
 
   Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
   void DeleteFolder(Nid folder) override;

@@ -141,7 +141,14 @@ Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const Mes
   if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
   BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_);
   const std::uint32_t left_out = built.properties_left_out;
-  const Nid nid = Guarded([&] { return PutMessage(std::move(built), batch); });
+  std::optional<Error> source_error;
+  const Nid nid = Guarded([&]() -> Nid {
+    // Values copied as stored are read from their source only now, first: a
+    // damaged block there costs this message alone.
+    source_error = WriteStoredValues(*database_, built.content);
+    return source_error ? 0 : PutMessage(std::move(built), batch);
+  });
+  if (source_error) throw *source_error;
   properties_left_out_ += left_out;
   return nid;
 }
@@ -250,9 +257,12 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
                                         Nid target_folder, const MessageEdits& edits) {
   std::vector<Nid> written;
   written.reserve(messages.size());
+  const auto* same_engine = dynamic_cast<const PstStore*>(&source);
   for (Nid message : messages) {
-    // Read before anything is written: a damaged source message costs nothing else.
-    MessageContent content = source.ReadMessage(message);
+    // Read before anything is written: a damaged source message costs nothing
+    // else (values copied as stored are read later, see WriteMessage).
+    MessageContent content =
+        same_engine ? same_engine->ReadMessageFor(*this, message) : source.ReadMessage(message);
     written.push_back(WriteMessage({target_folder, &KindOf(message)}, std::move(content), edits));
   }
   return written;

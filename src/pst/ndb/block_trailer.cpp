@@ -61,4 +61,13 @@ void SealBlockInPlace(const Layout& layout, std::span<std::byte> stored, std::si
   WriteId(layout, writer, trailer + at.bid, bid);
 }
 
+void ResealMovedBlock(const Layout& layout, std::span<std::byte> stored, Bid bid,
+                      std::uint64_t ib) {
+  const std::size_t trailer = stored.size() - layout.block_trailer_size;
+  ByteWriter writer(stored);
+  const TrailerOffsets at = OffsetsOf(layout);
+  writer.U16(trailer + at.signature, ComputeSignature(ib, bid));
+  WriteId(layout, writer, trailer + at.bid, bid);
+}
+
 }  // namespace pst::ndb

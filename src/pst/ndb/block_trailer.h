@@ -28,5 +28,8 @@ std::vector<std::byte> SealBlock(const Layout& layout, std::span<const std::byte
 // bytes; zeroes the padding and writes the trailer.
 void SealBlockInPlace(const Layout& layout, std::span<std::byte> stored, std::size_t size, Bid bid,
                       std::uint64_t ib);
+// A block copied as stored to a new place and id: its data, cb and dwCRC
+// stay; bid and wSig are written anew.
+void ResealMovedBlock(const Layout& layout, std::span<std::byte> stored, Bid bid, std::uint64_t ib);
 
 }  // namespace pst::ndb

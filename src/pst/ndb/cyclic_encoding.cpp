@@ -52,10 +52,24 @@ PST_VECTOR_LOOKUP void VectorCyclicCode(std::span<std::byte> bytes, std::uint16_
 }
 #endif
 
+std::uint16_t RotorOf(std::uint32_t key) {
+  return static_cast<std::uint16_t>((key ^ (key >> 16)) & 0xFFFF);
+}
+
 }  // namespace
 
+std::optional<std::uint32_t> NextKeyCodingAlike(std::uint32_t like, std::uint32_t from) {
+  const std::uint16_t rotor = RotorOf(like);
+  // For each high half there is one low half giving the rotor.
+  for (std::uint32_t high = from >> 16; high <= 0xFFFF; ++high) {
+    const std::uint32_t key = (high << 16) | ((rotor ^ high) & 0xFFFF);
+    if ((key & 3) == 0 && key >= from) return key;
+  }
+  return std::nullopt;
+}
+
 void CyclicCode(std::span<std::byte> bytes, std::uint32_t key) {
-  const auto rotor = static_cast<std::uint16_t>((key ^ (key >> 16)) & 0xFFFF);
+  const std::uint16_t rotor = RotorOf(key);
 #if defined(__x86_64__)
   if (HasVectorLookup()) return VectorCyclicCode(bytes, rotor);
 #endif

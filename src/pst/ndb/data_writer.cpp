@@ -35,6 +35,17 @@ struct DataWriter::State {
     }
   }
 
+  // Releases every block added so far (an XBLOCK with the blocks under it).
+  void GiveBack() {
+    for (Bid bid : xblocks.children) impl.Release(bid, 0);
+    for (Bid bid : leaves.children) impl.Release(bid, 0);
+    xblocks.children.clear();
+    leaves.children.clear();
+    xblocks.total_size = leaves.total_size = 0;
+    total = 0;
+    block_count = 0;
+  }
+
   // Invariant: `bid` carries one reference, now owned by the tree being built.
   void AddBid(Bid bid, std::size_t size) {
     leaves.children.push_back(bid);
@@ -92,6 +103,30 @@ void DataWriter::Append(std::span<const std::byte> bytes) {
       pending.clear();
     }
   }
+}
+
+std::optional<Error> DataWriter::AddStoredBlocks(const DataTree& source) {
+  State& state = *state_;
+  assert(state.pending.empty() && state.block_count == 0);
+  state.CheckRoom(source.size());
+  Database::Impl& from = *source.database_->impl_;
+  std::vector<BlockEntry> run;
+  std::vector<BlockEntry> moved;
+  for (std::size_t first = 0; first < source.block_count();) {
+    const std::size_t count = std::max<std::size_t>(source.WholeBlockRun(first, SIZE_MAX), 1);
+    run.clear();
+    for (std::size_t i = first; i < first + count; ++i) {
+      const DataTree::Block& block = source.blocks_[i];
+      run.push_back({block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0});
+    }
+    if (auto error = state.impl.CopyStoredRun(from, run, moved)) {
+      state.GiveBack();
+      return error;
+    }
+    for (const BlockEntry& block : moved) state.AddBid(block.bid, block.size);
+    first += count;
+  }
+  return std::nullopt;
 }
 
 Bid DataWriter::Finish() {

@@ -94,6 +94,14 @@ struct Database::Impl final : PageStore {
   void EnsureWritable();
   Bid NextBlockBid(bool internal);
   Bid WriteBlock(std::span<const std::byte> payload, bool internal);
+  // An id for a copy of `source`'s data block, stored under its id: the next
+  // id, or under high encryption the next that encodes alike.
+  Bid NextStoredBlockBid(const Impl& source, Bid bid);
+  // Copies `run`, blocks lying back to back in `source`, as stored (see
+  // Database::WriteStoredData); `moved` gets their entries here. On a source
+  // failure the run's space is given back and the error returned.
+  std::optional<Error> CopyStoredRun(Impl& source, std::span<const BlockEntry> run,
+                                     std::vector<BlockEntry>& moved);
   void Release(Bid bid, int depth);
 
   std::unique_ptr<File> file;

@@ -92,6 +92,8 @@ class DataTree {
 
   std::size_t block_count() const { return blocks_.size(); }
   std::uint64_t size() const { return size_; }
+  // The Database it was read from; null for an empty tree.
+  const Database* database() const { return database_; }
 
   // The decoded payload of block `index`; Requires: index < block_count().
   std::vector<std::byte> ReadBlock(std::size_t index) const;
@@ -147,6 +149,11 @@ class DataWriter {
   void AddExistingBlocks(const DataTree& tree, std::size_t count);
   // Stream bytes, cut into full blocks as they come.
   void Append(std::span<const std::byte> bytes);
+  // Every block of `source`, another file's tree this one takes as stored
+  // (see Database::WriteStoredData). Requires: nothing added yet. Returns a
+  // source block's failure to be read or to pass its check, having given
+  // back every block written for the tree: nothing is left to Finish.
+  std::optional<Error> AddStoredBlocks(const DataTree& source);
   // Writes what is left and the XBLOCK/XXBLOCK levels; returns the tree's
   // root, owned by the caller (see Database). 0 when nothing was written.
   Bid Finish();
@@ -155,6 +162,13 @@ class DataWriter {
   struct State;
   Database& database_;
   std::unique_ptr<State> state_;
+};
+
+// What Database::WriteStoredData made: the new tree's root, owned by the
+// caller, or the source's failure.
+struct StoredCopy {
+  Bid bid = 0;
+  std::optional<Error> source_error;
 };
 
 // One open PST file at the node database level.
@@ -217,6 +231,19 @@ class Database {
   Bid WriteBlocks(std::span<const std::vector<std::byte>> blocks);
   // A data tree from a byte stream (see DataWriter for streams too big to hold).
   Bid WriteStream(std::span<const std::byte> bytes);
+  // Whether this file takes `source`'s data blocks as they are stored: another
+  // file of the same format and encryption, whose encoding either ignores a
+  // block's id or (high encryption, in a Unicode file) lets a copy take an id
+  // that encodes alike.
+  bool TakesStoredData(const Database& source) const;
+  // A data tree of another file's blocks, copied as they are stored: each run
+  // of them read from `source` straight into its place here and checked
+  // there, only each trailer's id and signature rewritten; never decoded,
+  // encoded or held whole. Requires: TakesStoredData of the tree's Database.
+  // A source block that cannot be read or fails its check comes back as the
+  // error, every block written for the tree given back (this file is then as
+  // it was); this file's own failures throw, as any write's.
+  StoredCopy WriteStoredData(const DataTree& source);
   // An SLBLOCK (or SIBLOCK tree) holding `entries`, which need not be sorted;
   // returns 0 for no entries.
   Bid WriteSubnodes(std::span<const SubnodeEntry> entries);

@@ -157,5 +157,39 @@ TEST(CyclicEncoding, DependsOnTheKey) {
   EXPECT_NE(a, b);
 }
 
+TEST(CyclicEncoding, NextKeyCodingAlikeIsTheFirstOfItsKind) {
+  const auto original = testing::Pattern(200, 3);
+  struct Case {
+    std::uint32_t like, from;
+  };
+  // From below, at and past the like key itself, across a 2^16 step, and near 2^32.
+  for (const Case& row : std::initializer_list<Case>{{0x48, 0},
+                                                     {0x48, 0x48},
+                                                     {0x1234ABC8, 0x1234ABCC},
+                                                     {0x0001FFFC, 0x00020000},
+                                                     {0x00400004, 0x7FFF0010},
+                                                     {0xDEADBEE4, 0xFFFC0000}}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << row.like << " from " << row.from);
+    auto expected = original;
+    CyclicCode(expected, row.like);
+    const auto key = NextKeyCodingAlike(row.like, row.from);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_GE(*key, row.from);
+    EXPECT_EQ(*key & 3, 0u);
+    auto coded = original;
+    CyclicCode(coded, *key);
+    EXPECT_EQ(coded, expected);
+    // None before it: every candidate skipped codes otherwise or is not a data block's id.
+    for (std::uint64_t other = row.from; other < *key; other += 4) {
+      auto bytes = original;
+      CyclicCode(bytes, static_cast<std::uint32_t>(other));
+      ASSERT_NE(bytes, expected) << std::hex << other;
+    }
+  }
+  // Past the last key of its kind below 2^32.
+  EXPECT_EQ(NextKeyCodingAlike(0x48, 0xFFFFFFF0), std::nullopt);
+  EXPECT_EQ(NextKeyCodingAlike(0xDEADBEE4, 0xFFFE0000), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pst::ndb

@@ -8,27 +8,15 @@
 
 #include "ndb_test_files.h"
 #include "pst/ndb/ndb.h"
+#include "support/file_kind.h"
 #include "support/test_paths.h"
 
 namespace pst::ndb {
 namespace {
 
-struct Variant {
-  const char* name;
-  Format format;
-  Encryption encryption;
-};
+using testing_support::FileKind;
 
-constexpr Variant kVariants[] = {
-    {"UnicodeNone", Format::kUnicode, Encryption::kNone},
-    {"UnicodeCompressible", Format::kUnicode, Encryption::kCompressible},
-    {"UnicodeHigh", Format::kUnicode, Encryption::kHigh},
-    {"AnsiNone", Format::kAnsi, Encryption::kNone},
-    {"AnsiCompressible", Format::kAnsi, Encryption::kCompressible},
-    {"AnsiHigh", Format::kAnsi, Encryption::kHigh},
-};
-
-class WrittenFile : public ::testing::TestWithParam<Variant> {
+class WrittenFile : public ::testing::TestWithParam<FileKind> {
  protected:
   std::unique_ptr<Database> Create() {
     return Database::Create(path(), GetParam().format, GetParam().encryption);
@@ -271,7 +259,7 @@ TEST_P(WrittenFile, AllocatesFreshNids) {
       << "a NID already in the node B-tree is skipped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ndb, WrittenFile, ::testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Ndb, WrittenFile, ::testing::ValuesIn(testing_support::kEveryFileKind),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Data trees copied between files as their blocks are stored: read straight
+// into place, checked once, only each trailer's id and signature rewritten.
+
+#include <cassert>
+
+#include "pst/ndb/block_trailer.h"
+#include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/database_impl.h"
+#include "pst/ndb/ndb.h"
+
+namespace pst::ndb {
+namespace {
+
+// Reads blocks lying back to back in `source` into `room` and checks each
+// (trailer and CRC); the source's failure comes back as the error.
+std::optional<Error> FillFromSource(Database::Impl& source, std::span<const BlockEntry> blocks,
+                                    std::span<std::byte> room) {
+  try {
+    for (const BlockEntry& block : blocks) source.RequirePlausible(block);
+    source.file->Read(blocks.front().ib, room, "block");
+    std::size_t at = 0;
+    for (const BlockEntry& block : blocks) {
+      const std::size_t disk = BlockDiskSize(source.layout, block.size);
+      CheckBlock(source.layout, room.subspan(at, disk), block.bid, block.ib, block.size);
+      at += disk;
+    }
+  } catch (const Error& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Database::TakesStoredData(const Database& source) const {
+  if (&source == this || source.format() != format() || source.encryption() != encryption())
+    return false;
+  // High encryption codes a block by the low 32 bits of its id; a copy's id
+  // must code alike, and only a Unicode file's 64-bit ids have room for that.
+  return encryption() != Encryption::kHigh || format() == Format::kUnicode;
+}
+
+StoredCopy Database::WriteStoredData(const DataTree& source) {
+  // A run of blocks read as one is placed in one piece.
+  static_assert(DataTree::kMaxRunBytes <= File::kWriteBufferSize);
+  assert(source.database() && TakesStoredData(*source.database()));
+  DataWriter writer(*this);
+  if (auto error = writer.AddStoredBlocks(source)) return {0, std::move(error)};
+  return {writer.Finish(), std::nullopt};
+}
+
+Bid Database::Impl::NextStoredBlockBid(const Impl& source, Bid bid) {
+  if (source.header.encryption != Encryption::kHigh) return NextBlockBid(false);
+  const Bid next = header.next_block_bid;
+  std::uint64_t high = next >> 32;
+  auto low = NextKeyCodingAlike(static_cast<std::uint32_t>(bid), static_cast<std::uint32_t>(next));
+  if (!low) {  // none left below the next 2^32: its first has one
+    low = NextKeyCodingAlike(static_cast<std::uint32_t>(bid), 0);
+    ++high;
+  }
+  const Bid alike = (high << 32) | *low;
+  header.next_block_bid = alike + 4;
+  return alike;
+}
+
+std::optional<Error> Database::Impl::CopyStoredRun(Impl& source, std::span<const BlockEntry> run,
+                                                   std::vector<BlockEntry>& moved) {
+  assert(&source != this && !run.empty());
+  EnsureWritable();
+  changed = true;
+  moved.clear();
+  for (const BlockEntry& block : run) {
+    const std::size_t disk = BlockDiskSize(layout, block.size);
+    const Bid bid = NextStoredBlockBid(source, block.bid);
+    moved.push_back({bid, allocator->Allocate(disk, kBlockAlignment), block.size, 1});
+  }
+  const auto disk_end = [&](std::size_t i) {
+    return moved[i].ib + BlockDiskSize(layout, moved[i].size);
+  };
+  // Blocks that came out back to back here too are placed and read as one.
+  for (std::size_t first = 0; first < moved.size();) {
+    std::size_t end = first + 1;
+    while (end < moved.size() && moved[end].ib == disk_end(end - 1)) ++end;
+    const std::uint64_t start = moved[first].ib;
+    const std::span<std::byte> room =
+        file->Place(start, static_cast<std::size_t>(disk_end(end - 1) - start));
+    if (auto error = FillFromSource(source, run.subspan(first, end - first), room)) {
+      for (const BlockEntry& block : moved)
+        allocator->Free(block.ib, BlockDiskSize(layout, block.size));
+      return error;
+    }
+    for (std::size_t i = first; i < end; ++i) {
+      ResealMovedBlock(layout, room.subspan(moved[i].ib - start, disk_end(i) - moved[i].ib),
+                       moved[i].bid, moved[i].ib);
+    }
+    first = end;
+  }
+  for (const BlockEntry& block : moved) {
+    uncommitted_bytes += BlockDiskSize(layout, block.size);
+    bbt.Put(block);
+  }
+  return std::nullopt;
+}
+
+}  // namespace pst::ndb
