@@ -57,22 +57,30 @@ std::vector<Property> ToProperties(std::vector<ltp::PropertyValue> values, const
   return properties;
 }
 
+// The data tree of a subnode of a node read from a file, when as_stored and
+// it holds more than any table row: copied as stored, unread (see
+// Property::stored). Else null, the data to be read.
+std::shared_ptr<const ndb::DataTree> ReadAsStored(const ltp::NodeSource& node, Nid subnode,
+                                                  bool as_stored) {
+  const auto* database_node = as_stored ? dynamic_cast<const DatabaseNode*>(&node) : nullptr;
+  if (!database_node) return nullptr;
+  auto data = database_node->SubnodeData(subnode);
+  if (data.size() <= kLargestRowValue) return nullptr;
+  return std::make_shared<const ndb::DataTree>(std::move(data));
+}
+
 // Every property of a node; with as_stored, binary and string values held in
-// their own subnodes and too large for a table row come as their stored
-// blocks (Property::stored), unread.
+// their own subnodes may come as stored (ReadAsStored).
 std::vector<Property> ReadProperties(const ltp::NodeSource& node,
                                      const ltp::PropertyContext& context, const NameIdMap& names,
                                      bool as_stored) {
-  const auto* database_node = as_stored ? dynamic_cast<const DatabaseNode*>(&node) : nullptr;
-  if (!database_node) return ToProperties(context.ReadAll(), names);
+  if (!as_stored) return ToProperties(context.ReadAll(), names);
   std::vector<Property> properties;
   for (const std::uint32_t tag : context.Tags()) {
     const std::uint16_t id = ltp::TagId(tag);
     if (const auto subnode = MayComeAsStored(tag) ? context.ValueSubnode(id) : std::nullopt) {
-      auto data = database_node->SubnodeData(*subnode);
-      if (data.size() > kLargestRowValue) {
-        properties.push_back(
-            {tag, {}, names.Find(id), std::make_shared<const ndb::DataTree>(std::move(data))});
+      if (auto stored = ReadAsStored(node, *subnode, as_stored)) {
+        properties.push_back({tag, {}, names.Find(id), std::move(stored)});
         continue;
       }
     }
@@ -110,11 +118,14 @@ AttachmentContent ReadAttachment(const ltp::NodeSource& node, const NameIdMap& n
       object_nid = ltp::PropertyValue(property.tag, property.value).ObjectNid();
   if (!object_nid) return attachment;
   auto method = context.Get(id::kAttachMethod);
-  auto object = node.OpenSubnode(*object_nid);
   if (!method || method->AsInt32() != kAttachEmbeddedMessage) {
-    attachment.object_bytes = ReadObjectBytes(std::move(object));
+    if (auto stored = ReadAsStored(node, *object_nid, as_stored))
+      attachment.object_stored = std::move(stored);
+    else
+      attachment.object_bytes = ReadObjectBytes(node.OpenSubnode(*object_nid));
     return attachment;
   }
+  auto object = node.OpenSubnode(*object_nid);
   if (depth >= kMaxEmbeddingDepth)
     throw Error(ErrorKind::kCorrupt, "attached messages nest too deep",
                 At{.nid = node.nid(), .structure = "attachment"});

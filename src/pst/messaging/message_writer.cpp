@@ -214,6 +214,10 @@ class Builder {
       object_size = 0;
       object = Message(std::move(*attachment.embedded), std::move(properties),
                        std::move(embedded_stored), std::move(strings), &object_size);
+    } else if (attachment.object_stored) {
+      object_size = attachment.object_stored->size();
+      object.emplace();
+      object->stream = std::make_unique<StoredValueStream>(std::move(attachment.object_stored));
     } else if (!attachment.object_bytes.empty()) {
       object = ObjectContent(attachment.object_bytes);
     }

@@ -124,6 +124,8 @@ struct AttachmentContent {
   std::unique_ptr<MessageContent> embedded;  // an attached message, at any depth
   // Any other attached object (an OLE object's storage), its bytes as stored.
   std::vector<std::byte> object_bytes;
+  // Or, read for a copy (see Property::stored), the data tree holding them.
+  std::shared_ptr<const ndb::DataTree> object_stored = nullptr;
 };
 
 // All of a message: its properties, recipient rows and attachments.

@@ -49,6 +49,14 @@ AttachmentContent FileAttachment(std::size_t size, std::uint32_t seed) {
   return attachment;
 }
 
+// An OLE object's storage (method 6).
+AttachmentContent ObjectAttachment(std::size_t size, std::uint32_t seed) {
+  AttachmentContent attachment;
+  attachment.properties = {Int32(0x3705, 6)};
+  attachment.object_bytes = Bytes(size, seed);
+  return attachment;
+}
+
 // Text, HTML and RTF bodies beside attachments of one block, several blocks
 // and more than an XBLOCK holds, a value just too large for a table row and
 // one just small enough, and an attached message with bulk of its own.
@@ -93,6 +101,7 @@ void ExpectSameBulk(const MessageContent& copy, const MessageContent& source) {
   for (std::size_t a = 0; a < source.attachments.size(); ++a) {
     SCOPED_TRACE(a);
     ExpectSameBulk(copy.attachments[a].properties, source.attachments[a].properties);
+    EXPECT_TRUE(copy.attachments[a].object_bytes == source.attachments[a].object_bytes);
     ASSERT_EQ(!copy.attachments[a].embedded, !source.attachments[a].embedded);
     if (source.attachments[a].embedded)
       ExpectSameBulk(*copy.attachments[a].embedded, *source.attachments[a].embedded);
@@ -148,6 +157,27 @@ TEST_P(BulkCopy, ReadsBackAsItsSource) {
     const Nid copied = copy->Messages(copy->root_folder()).front();
     ExpectSameBulk(copy->ReadMessage(copied), source->ReadMessage(original));
   }
+}
+
+TEST_P(BulkCopy, OleObjectsReadBackAsTheirSource) {
+  MessageContent message;
+  message.attachments.push_back(ObjectAttachment(20'000, 1));
+  message.attachments.push_back(ObjectAttachment(300, 2));
+  std::vector<MessageContent> messages;
+  messages.push_back(std::move(message));
+  const auto source_path =
+      WriteSource(GetParam().format, GetParam().encryption, std::move(messages));
+  const auto source = Store::Open(source_path);
+  const Nid original = source->Messages(source->root_folder()).front();
+  {
+    auto copy = CreateCopy();
+    copy->CopyMessage(*source, original, copy->root_folder());
+    copy->Publish();
+  }
+  // Not CheckFile: it takes any attachment's object for an attached message.
+  const auto copy = Store::Open(copy_path());
+  ExpectSameBulk(copy->ReadMessage(copy->Messages(copy->root_folder()).front()),
+                 source->ReadMessage(original));
 }
 
 INSTANTIATE_TEST_SUITE_P(IntoEachKindOfFile, BulkCopy, testing::ValuesIn(kTargets),
