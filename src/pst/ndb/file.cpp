@@ -226,11 +226,10 @@ void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
 
 void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes) {
   if (InBufferRange(offset, bytes.size())) Flush();
-  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path_, kWriteBufferSize);
   if (bytes.size() <= kStraightWrite) {
-    writer_->SubmitCopy(bytes, offset);
+    Writer().SubmitCopy(bytes, offset);
   } else {
-    writer_->Drain();
+    Writer().Drain();
     WriteNow(offset, bytes);
   }
   size_ = std::max(size_, offset + bytes.size());
@@ -282,10 +281,14 @@ void File::Extend(std::uint64_t size) {
 
 void File::Flush() {
   if (buffered_ == 0) return;
-  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path_, kWriteBufferSize);
   const std::size_t size = std::exchange(buffered_, 0);
   written_end_ = std::max(written_end_, buffer_offset_ + size);
-  buffer_ = writer_->Submit(std::move(buffer_), size, buffer_offset_);
+  buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_);
+}
+
+WriteBehind& File::Writer() {
+  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path_, kWriteBufferSize);
+  return *writer_;
 }
 
 void File::Sync() {

@@ -84,6 +84,7 @@ class File {
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
   bool InBufferRange(std::uint64_t offset, std::size_t count) const;
+  WriteBehind& Writer();  // made at the first write handed over
   void ForgetReadAhead(std::uint64_t offset, std::size_t count);
   // The room for `count` bytes at `offset` when the buffer already spans it,
   // or when it continues the buffer past a short run of never written bytes
@@ -109,7 +110,7 @@ class File {
   std::uint64_t buffer_offset_ = 0;
   // Bytes at or past this offset were never handed over to be written.
   std::uint64_t written_end_ = 0;
-  std::unique_ptr<WriteBehind> writer_;  // made at the first flush
+  std::unique_ptr<WriteBehind> writer_;
   std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
   std::uint64_t ahead_offset_ = 0;
   std::uint64_t last_read_end_ = ~std::uint64_t{0};
