@@ -21,7 +21,7 @@ constexpr std::size_t kBuffersInFlight = 4;
 }  // namespace
 
 WriteBehind::WriteBehind(int fd, std::filesystem::path path, std::size_t buffer_size)
-    : fd_(fd), path_(std::move(path)) {
+    : fd_(fd), path_(std::move(path)), buffer_size_(buffer_size) {
   for (std::size_t i = 0; i < kBuffersInFlight; ++i)
     spares_.push_back(std::make_unique_for_overwrite<std::byte[]>(buffer_size));
   thread_ = std::thread([this] { Run(); });
@@ -41,7 +41,10 @@ WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::ui
   std::unique_lock lock(mutex_);
   ThrowIfFailedLocked();
   pending_.push_back({std::move(buffer), {}, size, offset});
-  changed_.notify_all();
+  pending_bytes_ += size;
+  // A short buffer (a commit's last bytes) waits for more, so that the writer
+  // wakes once for many of them.
+  if (pending_bytes_ >= buffer_size_ || spares_.empty()) changed_.notify_all();
   changed_.wait(lock, [&] { return !spares_.empty(); });
   Buffer next = std::move(spares_.back());
   spares_.pop_back();
@@ -51,8 +54,9 @@ WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::ui
 void WriteBehind::SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset) {
   std::lock_guard lock(mutex_);
   ThrowIfFailedLocked();
-  // The writer is not woken for a few bytes: the next buffer or wait does it.
+  // The writer is not woken for a few bytes: a full buffer or a wait does it.
   pending_.push_back({nullptr, {bytes.begin(), bytes.end()}, bytes.size(), offset});
+  pending_bytes_ += bytes.size();
 }
 
 void WriteBehind::ReadThrough(std::uint64_t offset, std::span<std::byte> out,
@@ -118,6 +122,7 @@ void WriteBehind::Run() {
     lock.unlock();
     if (write) Write(next);
     lock.lock();
+    pending_bytes_ -= pending_.front().size;
     if (pending_.front().buffer) spares_.push_back(std::move(pending_.front().buffer));
     pending_.pop_front();
     changed_.notify_all();

@@ -65,10 +65,12 @@ class WriteBehind {
 
   const int fd_;
   const std::filesystem::path path_;
+  const std::size_t buffer_size_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Buffer> spares_;   // free for the caller to fill
   std::deque<Pending> pending_;  // handed over; the front one is being written
+  std::size_t pending_bytes_ = 0;
   bool stopping_ = false;
   int failed_errno_ = 0;
   std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
