@@ -23,6 +23,7 @@ namespace bench {
 
 struct Timed {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system: steadier than wall time on a busy machine
   double peak_megabytes = 0;
   int exit_code = -1;
 };
@@ -46,6 +47,8 @@ inline Timed TimedRun(const std::vector<std::string>& argv) {
     timed.exit_code = WEXITSTATUS(status);
   timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timed.peak_megabytes = usage.ru_maxrss / 1024.0;  // ru_maxrss counts KiB on Linux
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  timed.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return timed;
 }
 
@@ -62,6 +65,7 @@ inline Timed Fastest(const std::function<Timed()>& run, const std::function<void
     const Timed timed = run();
     if (after) after();
     best.seconds = std::min(best.seconds, timed.seconds);
+    best.cpu_seconds = i == 0 ? timed.cpu_seconds : std::min(best.cpu_seconds, timed.cpu_seconds);
     best.peak_megabytes = std::max(best.peak_megabytes, timed.peak_megabytes);
     if (best.exit_code == 0) best.exit_code = timed.exit_code;
   }

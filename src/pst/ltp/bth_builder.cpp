@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 
+#include "pst/byte_reader.h"
 #include "pst/byte_writer.h"
 #include "pst/ltp/bth.h"
 #include "pst/ltp/le_bytes.h"
@@ -20,6 +21,40 @@ std::vector<std::size_t> ItemSizes(std::size_t count, std::size_t record_size) {
 }
 
 }  // namespace
+
+std::array<std::byte, kBthHeaderSize> EncodeBthHeader(std::size_t key_size, std::size_t entry_size,
+                                                      std::size_t index_levels, Hid root) {
+  std::array<std::byte, kBthHeaderSize> header;
+  ByteWriter writer(header);
+  writer.U8(0, kBthType);
+  writer.U8(1, static_cast<std::uint8_t>(key_size));
+  writer.U8(2, static_cast<std::uint8_t>(entry_size));
+  writer.U8(3, static_cast<std::uint8_t>(index_levels));
+  writer.U32(4, root);
+  return header;
+}
+
+std::pair<Hid, std::size_t> AllocateIndexLevels(HeapBuilder& heap, std::size_t key_size,
+                                                std::vector<std::byte> children) {
+  const std::size_t record = key_size + kBthHidSize;
+  assert(children.size() % record == 0);
+  if (children.empty()) return {0, 0};
+  std::size_t levels = 0;
+  while (children.size() > record) {
+    std::vector<std::byte> parents;
+    std::size_t at = 0;
+    for (std::size_t size : ItemSizes(children.size() / record, record)) {
+      const auto item = std::span(children).subspan(at, size);
+      parents.insert(parents.end(), item.begin(),
+                     item.begin() + static_cast<std::ptrdiff_t>(key_size));
+      AppendU32(parents, heap.Allocate(item));
+      at += size;
+    }
+    children = std::move(parents);
+    ++levels;
+  }
+  return {ByteReader(children, "BTH index").U32(key_size), levels};
+}
 
 BthBuilder::BthBuilder(HeapBuilder& heap, std::size_t key_size, std::size_t entry_size, std::size_t count)
     : key_size_(key_size), entry_size_(entry_size), count_(count) {
@@ -56,14 +91,9 @@ void BthBuilder::Fill(HeapBuilder& heap, std::span<const std::byte> records) con
     level_records = std::move(parents);
     record = key_size_ + kBthHidSize;
   }
-  std::array<std::byte, kBthHeaderSize> header;
-  ByteWriter writer(header);
-  writer.U8(0, kBthType);
-  writer.U8(1, static_cast<std::uint8_t>(key_size_));
-  writer.U8(2, static_cast<std::uint8_t>(entry_size_));
-  writer.U8(3, static_cast<std::uint8_t>(levels_.empty() ? 0 : levels_.size() - 1));
-  writer.U32(4, levels_.empty() ? 0 : levels_.back().front());
-  heap.Overwrite(header_, header);
+  heap.Overwrite(header_,
+                 EncodeBthHeader(key_size_, entry_size_, levels_.empty() ? 0 : levels_.size() - 1,
+                                 levels_.empty() ? 0 : levels_.back().front()));
 }
 
 }  // namespace pst::ltp

@@ -64,6 +64,21 @@ std::vector<std::byte> EncodeTableInfo(const TableInfo& info) {
   return bytes;
 }
 
+void AppendRowIndexRecord(std::vector<std::byte>& records, std::uint32_t row_id, std::uint32_t row,
+                          FileFormat format) {
+  AppendU32(records, row_id);
+  if (RowIndexEntrySize(format) == 4)
+    AppendU32(records, row);
+  else
+    AppendU16(records, static_cast<std::uint16_t>(row));
+}
+
+void RefuseRowPastLimit(FileFormat format, std::size_t rows) {
+  constexpr std::size_t kMaxAnsiRows = 0x10000;
+  if (format == FileFormat::kAnsi && rows >= kMaxAnsiRows)
+    throw Error(ErrorKind::kLimit, "an ANSI table context holds at most 65536 rows");
+}
+
 bool CellHoldsHnid(const ColumnDescriptor& column) {
   PropType type = TagType(column.tag);
   if (!IsKnownType(type)) return false;
