@@ -42,7 +42,8 @@ class BthBuilder {
   std::size_t entry_size_;
   std::size_t count_;
   Hid header_ = 0;
-  std::vector<std::vector<Hid>> levels_;  // items of each level, leaves first
+  std::vector<Hid> items_;  // the items of each level, leaves first
+  std::size_t levels_ = 0;
 };
 
 }  // namespace pst::ltp

@@ -46,10 +46,13 @@ HeapBuilder HeapBuilder::Resume(const HeapNode& stored, std::size_t first_taken)
     if (page.taken) return;
     const std::span<const std::byte> bytes = stored.Block(block);
     const std::span<const std::uint16_t> offsets = stored.Offsets(block);
-    page.data.reserve(heap.block_size_);
-    page.data.assign(bytes.begin() + offsets.front(), bytes.begin() + offsets.back());
+    const std::size_t header = HeapBlockHeaderSize(block);
+    page.block.reserve(heap.block_size_);
+    page.block.resize(header);
+    page.block.insert(page.block.end(), bytes.begin() + offsets.front(),
+                      bytes.begin() + offsets.back());
     for (std::size_t i = 1; i < offsets.size(); ++i)
-      page.ends.push_back(static_cast<std::uint16_t>(offsets[i] - offsets.front()));
+      page.ends.push_back(static_cast<std::uint16_t>(header + offsets[i] - offsets.front()));
     page.taken = true;
   };
   take(0);
@@ -59,16 +62,19 @@ HeapBuilder HeapBuilder::Resume(const HeapNode& stored, std::size_t first_taken)
   }
   for (std::size_t block = 0; block < count; ++block)
     if (!heap.pages_[block].taken && heap.pages_[LevelOwner(block)].taken)
-      heap.pages_[block].stored_level = stored.RecordedFillLevel(block);
+      heap.pages_[block].level = stored.RecordedFillLevel(block);
   heap.first_open_ = heap.first_taken_ = first_taken;
   return heap;
 }
 
 // A page's room is taken whole at once: it fills item by item, and growing
-// its vectors step by step cost more than the bytes themselves.
+// its vectors step by step cost more than the bytes themselves. The block is
+// built in place, so Finish hands it over without a copy.
 void HeapBuilder::AddPage() {
+  const std::size_t header = HeapBlockHeaderSize(pages_.size());
   Page& page = pages_.emplace_back();
-  page.data.reserve(block_size_);
+  page.block.reserve(block_size_);
+  page.block.resize(header);
   page.ends.reserve(kInitialItemRoom);
 }
 
@@ -78,32 +84,39 @@ std::size_t HeapBuilder::FreeAfterAdding(std::size_t page, std::size_t size) con
   const Page& p = pages_[page];
   assert(p.taken);
   if (p.ends.size() >= kMaxHidIndex) return SIZE_MAX;
-  std::size_t needed = EvenUp(HeapBlockHeaderSize(page) + p.data.size() + size) + PageMapSize(p.ends.size() + 1);
+  std::size_t needed = EvenUp(p.block.size() + size) + PageMapSize(p.ends.size() + 1);
   return needed <= block_size_ ? block_size_ - needed : SIZE_MAX;
 }
 
-Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
-  assert(bytes.size() <= kMaxHeapItemSize);
+Hid HeapBuilder::Reserve(std::size_t size) {
+  assert(size <= kMaxHeapItemSize);
   std::size_t page = std::max(first_open_, pages_.size() > kSearchWindow ? pages_.size() - kSearchWindow : 0);
-  while (page < pages_.size() && FreeAfterAdding(page, bytes.size()) == SIZE_MAX) ++page;
+  while (page < pages_.size() && FreeAfterAdding(page, size) == SIZE_MAX) ++page;
   if (page == pages_.size()) {
     constexpr std::size_t kMaxBlocks = 0x10000;  // hidBlockIndex is 16 bits
     if (pages_.size() == kMaxBlocks) throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
     AddPage();
   }
   Page& target = pages_[page];
-  target.data.insert(target.data.end(), bytes.begin(), bytes.end());
-  target.ends.push_back(static_cast<std::uint16_t>(target.data.size()));
+  target.block.resize(target.block.size() + size);
+  target.ends.push_back(static_cast<std::uint16_t>(target.block.size()));
   while (first_open_ < pages_.size() && FreeAfterAdding(first_open_, 0) < kFullEnough) ++first_open_;
   return MakeHid(static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(target.ends.size()));
+}
+
+Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
+  const Hid hid = Reserve(bytes.size());
+  std::copy(bytes.begin(), bytes.end(),
+            pages_[HidBlock(hid)].block.end() - static_cast<std::ptrdiff_t>(bytes.size()));
+  return hid;
 }
 
 void HeapBuilder::Overwrite(Hid hid, std::span<const std::byte> bytes) {
   Page& page = pages_.at(HidBlock(hid));
   std::size_t index = HidIndex(hid) - 1;
-  std::size_t begin = index == 0 ? 0 : page.ends.at(index - 1);
+  std::size_t begin = index == 0 ? HeapBlockHeaderSize(HidBlock(hid)) : page.ends.at(index - 1);
   assert(page.ends.at(index) - begin == bytes.size());
-  std::copy(bytes.begin(), bytes.end(), page.data.begin() + static_cast<std::ptrdiff_t>(begin));
+  std::copy(bytes.begin(), bytes.end(), page.block.begin() + static_cast<std::ptrdiff_t>(begin));
 }
 
 bool HeapBuilder::ReleaseLast(Hid hid) {
@@ -112,39 +125,29 @@ bool HeapBuilder::ReleaseLast(Hid hid) {
   Page& page = pages_[block];
   if (page.ends.empty() || HidIndex(hid) != page.ends.size()) return false;
   page.ends.pop_back();
-  page.data.resize(page.ends.empty() ? 0 : page.ends.back());
+  page.block.resize(page.ends.empty() ? HeapBlockHeaderSize(block) : page.ends.back());
   if (block >= first_taken_) first_open_ = std::min(first_open_, block);
   return true;
 }
 
 std::size_t HeapBuilder::EncodedSize(std::size_t page) const {
   const Page& p = pages_[page];
-  return EvenUp(HeapBlockHeaderSize(page) + p.data.size()) + PageMapSize(p.ends.size());
+  return EvenUp(p.block.size()) + PageMapSize(p.ends.size());
 }
 
-std::vector<std::uint8_t> HeapBuilder::FillLevels() const {
-  std::vector<std::uint8_t> levels(pages_.size());
-  for (std::size_t page = 0; page < pages_.size(); ++page)
-    levels[page] =
-        pages_[page].taken ? FillLevel(block_size_ - EncodedSize(page)) : pages_[page].stored_level;
-  return levels;
-}
-
-// The page's block: its header (with the fill levels it records), items and page map.
-std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page,
-                                               std::span<const std::uint8_t> levels) const {
-  const Page& p = pages_[page];
+// Completes the page's block: its header (with the fill levels it records)
+// and page map around the items.
+std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page) {
+  Page& p = pages_[page];
   const std::size_t header = HeapBlockHeaderSize(page);
-  std::vector<std::byte> block;
-  block.reserve(EncodedSize(page));
-  block.resize(header);
-  block.insert(block.end(), p.data.begin(), p.data.end());
+  std::vector<std::byte> block = std::move(p.block);
+  std::fill(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(header), std::byte{0});
   if (block.size() % 2) block.push_back(std::byte{0});
   ByteWriter(block).U16(0, static_cast<std::uint16_t>(block.size()));  // ibHnpm
   AppendU16(block, static_cast<std::uint16_t>(p.ends.size()));  // cAlloc
   AppendU16(block, 0);                                            // cFree
   AppendU16(block, static_cast<std::uint16_t>(header));           // rgibAlloc
-  for (std::uint16_t end : p.ends) AppendU16(block, static_cast<std::uint16_t>(header + end));
+  for (std::uint16_t end : p.ends) AppendU16(block, end);
   std::size_t levels_at = kBitmapLevelsAt;
   std::size_t level_count = kHeapBitmapBlocks;
   if (page == 0) {
@@ -156,26 +159,27 @@ std::vector<std::byte> HeapBuilder::EncodePage(std::size_t page,
   } else if (!IsBitmapBlock(page)) {
     return block;
   }
-  for (std::size_t slot = 0; slot < level_count && page + slot < levels.size(); ++slot) {
-    const std::uint8_t level = levels[page + slot];
+  for (std::size_t slot = 0; slot < level_count && page + slot < pages_.size(); ++slot) {
+    const std::uint8_t level = pages_[page + slot].level;
     block[levels_at + slot / 2] |= static_cast<std::byte>(slot % 2 == 0 ? level : level << 4);
   }
   return block;
 }
 
-std::vector<std::vector<std::byte>> HeapBuilder::Finish() const {
+std::vector<std::vector<std::byte>> HeapBuilder::Finish() {
   NodeContent content;
   Finish(content);
   assert(content.kept_blocks.empty());
   return std::move(content.blocks);
 }
 
-void HeapBuilder::Finish(NodeContent& content) const {
-  const std::vector<std::uint8_t> levels = FillLevels();
+void HeapBuilder::Finish(NodeContent& content) {
+  for (std::size_t page = 0; page < pages_.size(); ++page)
+    if (pages_[page].taken) pages_[page].level = FillLevel(block_size_ - EncodedSize(page));
   content.blocks.reserve(content.blocks.size() + pages_.size() - first_taken_ + 1);
   for (std::size_t page = 0; page < pages_.size(); ++page) {
     if (pages_[page].taken) {
-      content.blocks.push_back(EncodePage(page, levels));
+      content.blocks.push_back(EncodePage(page));
     } else if (!content.kept_blocks.empty() &&
                content.kept_blocks.back().at == content.blocks.size()) {
       ++content.kept_blocks.back().count;

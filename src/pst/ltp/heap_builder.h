@@ -29,29 +29,31 @@ class HeapBuilder {
 
   // Requires: bytes.size() <= kMaxHeapItemSize.
   Hid Allocate(std::span<const std::byte> bytes);
-  // Requires: hid came from Allocate with an item of the same size.
+  // An item of zeros, to Overwrite once its bytes are known.
+  Hid Reserve(std::size_t size);
+  // Requires: hid came from Allocate or Reserve with an item of the same size.
   void Overwrite(Hid hid, std::span<const std::byte> bytes);
   // Drops the item when it is the last of a block taken in; false otherwise.
   bool ReleaseLast(Hid hid);
   void set_user_root(Hid hid) { user_root_ = hid; }
 
-  // The blocks of a heap built from nothing.
-  std::vector<std::vector<std::byte>> Finish() const;
+  // The blocks of a heap built from nothing. Requires: the last call.
+  std::vector<std::vector<std::byte>> Finish();
   // The blocks taken in, into content.blocks, and the others as kept runs.
-  void Finish(NodeContent& content) const;
+  // Requires: the last call.
+  void Finish(NodeContent& content);
 
  private:
   struct Page {
-    std::vector<std::byte> data;       // the items one after another
-    std::vector<std::uint16_t> ends;  // where each item ends in data
-    bool taken = true;                // false: kept as stored, data unknown
-    std::uint8_t stored_level = 0;    // the fill level recorded for a kept page
+    std::vector<std::byte> block;     // room for the header, then the items
+    std::vector<std::uint16_t> ends;  // where each item ends in block
+    bool taken = true;                // false: kept as stored, bytes unknown
+    std::uint8_t level = 0;           // fill level: as recorded for a kept page
   };
   void AddPage();
   std::size_t FreeAfterAdding(std::size_t page, std::size_t size) const;
   std::size_t EncodedSize(std::size_t page) const;
-  std::vector<std::byte> EncodePage(std::size_t page, std::span<const std::uint8_t> levels) const;
-  std::vector<std::uint8_t> FillLevels() const;
+  std::vector<std::byte> EncodePage(std::size_t page);
 
   std::size_t block_size_;
   HeapClient client_;

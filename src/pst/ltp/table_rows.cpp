@@ -12,13 +12,19 @@ namespace {
 
 // TCROWID records sorted by row id.
 std::vector<std::byte> RowIndexRecords(const TableRows& rows) {
+  std::vector<std::byte> records;
+  records.reserve(rows.size() * (kRowIdKeySize + RowIndexEntrySize(rows.format())));
+  const std::span<const std::uint32_t> ids = rows.ids();
+  // Rows mostly come in row id order: then the records are in row order.
+  if (std::is_sorted(ids.begin(), ids.end())) {
+    for (std::size_t row = 0; row < ids.size(); ++row)
+      AppendRowIndexRecord(records, ids[row], static_cast<std::uint32_t>(row), rows.format());
+    return records;
+  }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> index;  // row id, row
   index.reserve(rows.size());
-  for (std::uint32_t id : rows.ids())
-    index.emplace_back(id, static_cast<std::uint32_t>(index.size()));
+  for (std::uint32_t id : ids) index.emplace_back(id, static_cast<std::uint32_t>(index.size()));
   std::sort(index.begin(), index.end());
-  std::vector<std::byte> records;
-  records.reserve(index.size() * (kRowIdKeySize + RowIndexEntrySize(rows.format())));
   for (const auto& [id, row] : index) AppendRowIndexRecord(records, id, row, rows.format());
   return records;
 }
@@ -41,7 +47,8 @@ NodeContent EncodeTable(const TableRows& rows) {
   HeapBuilder heap(rows.format(), HeapClient::kTableContext);
   BthBuilder row_index(heap, kRowIdKeySize, RowIndexEntrySize(rows.format()), rows.size());
   TableInfo info{rows.group_ends(), row_index.header(), 0, rows.columns()};
-  Hid info_hid = heap.Allocate(EncodeTableInfo(info));
+  const Hid info_hid =
+      heap.Reserve(kTableInfoFixedSize + kColumnDescriptorSize * info.columns.size());
   heap.set_user_root(info_hid);
 
   // A small table is laid out as Outlook does: row index items, then the row
@@ -53,7 +60,7 @@ NodeContent EncodeTable(const TableRows& rows) {
   LargeValues large;
   if (matrix_in_heap) {
     row_index.ReserveItems(heap);
-    if (matrix_size > 0) info.rows = heap.Allocate(std::vector<std::byte>(matrix_size));
+    if (matrix_size > 0) info.rows = heap.Reserve(matrix_size);
   } else {
     info.rows = (large.next++ << 5) | kSubnodeNidType;  // the first subnode, always
   }
@@ -115,10 +122,20 @@ std::size_t TableRows::ValueBegin(std::size_t row, std::size_t slot) const {
 }
 
 void TableRows::Add(std::uint32_t id, std::span<const PropertyValue> cells) {
+  if (ids_.size() == ids_.capacity()) Reserve(std::max<std::size_t>(kFirstRows, 2 * ids_.size()));
   ids_.push_back(id);
   bytes_.resize(bytes_.size() + row_size());
   value_ends_.resize(value_ends_.size() + slot_count_, static_cast<std::uint32_t>(values_.size()));
   Set(ids_.size() - 1, cells);
+}
+
+// Room for the rows' fixed parts at once: most tables a message holds have
+// a few rows, and growing four buffers a row at a time cost more than the rows.
+void TableRows::Reserve(std::size_t rows) {
+  ids_.reserve(rows);
+  bytes_.reserve(rows * row_size());
+  value_ends_.reserve(rows * slot_count_);
+  values_.reserve(rows * slot_count_ * kTypicalValueSize);
 }
 
 void TableRows::Set(std::size_t row, std::span<const PropertyValue> cells) {

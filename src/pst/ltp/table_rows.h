@@ -60,7 +60,10 @@ class TableRows {
 
  private:
   static constexpr std::size_t kNoSlot = SIZE_MAX;
+  static constexpr std::size_t kFirstRows = 8;
+  static constexpr std::size_t kTypicalValueSize = 32;  // a name, an address
 
+  void Reserve(std::size_t rows);
   std::optional<std::size_t> ColumnOf(std::uint32_t tag) const;
   std::span<std::byte> RowBytes(std::size_t row);
   // Where the value of a row's HNID slot starts in values_.

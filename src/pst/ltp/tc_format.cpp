@@ -48,7 +48,7 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
 
 std::vector<std::byte> EncodeTableInfo(const TableInfo& info) {
   std::vector<std::byte> bytes;
-  bytes.reserve(22 + 8 * info.columns.size());  // TCINFO, then one TCOLDESC per column
+  bytes.reserve(kTableInfoFixedSize + kColumnDescriptorSize * info.columns.size());
   AppendU8(bytes, kTableSignature);
   AppendU8(bytes, static_cast<std::uint8_t>(info.columns.size()));
   for (std::uint16_t end : info.group_ends) AppendU16(bytes, end);

@@ -123,8 +123,14 @@ void PstStore::DeleteFolder(Nid folder) {
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
-  if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
-  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_);
+  std::optional<std::vector<ltp::ColumnDescriptor>> other_columns;
+  if (!open_batch_ || open_batch_->batch != batch) {
+    ReadFolder(batch.folder);  // kNotFound
+    auto table = Node(WithType(batch.folder, batch.kind->table_type));
+    other_columns = ltp::TableContext(*table).columns();
+  }
+  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_,
+                                    other_columns ? *other_columns : open_batch_->table->columns());
   const std::uint32_t left_out = built.properties_left_out;
   const Nid nid = Guarded([&] { return PutMessage(std::move(built), batch); });
   properties_left_out_ += left_out;
