@@ -3,12 +3,13 @@
 // cost per message of each copy and their ratio (target: at most 1, a folder
 // of 100,000 messages costs no more per message than one of 1,000).
 //
-//   folder_size_bench PSTCOPY [--messages N] [--per-folder N] [--keep DIR]
+//   folder_size_bench PSTCOPY [--messages N] [--per-folder N] [--runs N] [--keep DIR]
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -21,10 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
-    "usage: folder_size_bench PSTCOPY [--messages N] [--per-folder N] [--keep DIR]\n"
+    "usage: folder_size_bench PSTCOPY [--messages N] [--per-folder N] [--runs N] [--keep DIR]\n"
     "Writes N small messages (100,000) twice, in folders of --per-folder (1,000) and all\n"
-    "in one folder, copies both with PSTCOPY and prints the cost per message of each and\n"
-    "their ratio. --keep writes the sources into DIR and leaves them there.\n";
+    "in one folder, copies both with PSTCOPY in the same rounds (3), the fastest of each\n"
+    "counting, and prints the cost per message of each and their ratio. --keep writes\n"
+    "the sources into DIR and leaves them there.\n";
 
 constexpr int kMessagesPerBatch = 64;
 
@@ -32,6 +34,7 @@ struct Options {
   std::string pstcopy;
   int messages = 100'000;
   int per_folder = 1'000;
+  int runs = bench::kMeasuredRuns;
   fs::path keep;
 };
 
@@ -39,9 +42,11 @@ Options ParseArguments(bench::CommandLine& line) {
   Options options;
   while (line.Next()) {
     if (line.Is("--messages"))
-      options.messages = std::max(1, std::stoi(line.Value()));
+      options.messages = std::max(1, line.Number());
     else if (line.Is("--per-folder"))
-      options.per_folder = std::max(1, std::stoi(line.Value()));
+      options.per_folder = std::max(1, line.Number());
+    else if (line.Is("--runs"))
+      options.runs = std::max(1, line.Number());
     else if (line.Is("--keep"))
       options.keep = line.Value();
     else
@@ -94,11 +99,14 @@ void WriteSource(const fs::path& path, int messages, int per_folder) {
   store->Publish();
 }
 
-bench::Timed TimedCopy(const Options& options, const fs::path& source, const fs::path& work) {
-  const fs::path copy = work / "copy.pst";
-  return bench::FastestRun({options.pstcopy, source.string(), copy.string(), "--format", "unicode",
-                            "--encryption", "compressible"},
-                           [&] { fs::remove(copy); });
+// A run of PSTCOPY copying `source` into a fresh file.
+std::function<bench::Timed()> CopyRun(const Options& options, const fs::path& source,
+                                      const fs::path& work) {
+  return [&options, source, copy = work / (source.stem().string() + "_copy.pst")] {
+    fs::remove(copy);
+    return bench::TimedRun({options.pstcopy, source.string(), copy.string(), "--format", "unicode",
+                            "--encryption", "compressible"});
+  };
 }
 
 }  // namespace
@@ -116,10 +124,14 @@ int main(int argc, char** argv) {
     const fs::path large = sources / "one_folder.pst";
     WriteSource(small, options.messages, options.per_folder);
     WriteSource(large, options.messages, options.messages);
-    bench::TimedRun({"cat", small.string(), large.string()});  // both into the page cache
-    const bench::Timed small_copy = TimedCopy(options, small, work);
-    const bench::Timed large_copy = TimedCopy(options, large, work);
+    // Both copies in the same rounds, so a load that comes or goes touches both.
+    bench::TimedRun({"cat", large.string()});  // into the page cache; FastestRounds reads small
+    const std::vector<bench::Timed> timed = bench::FastestRounds(
+        small.string(), work, {CopyRun(options, small, work), CopyRun(options, large, work)},
+        options.runs);
     fs::remove_all(work);
+    const bench::Timed& small_copy = timed[1];
+    const bench::Timed& large_copy = timed[2];
     if (small_copy.exit_code != 0 || large_copy.exit_code != 0) {
       std::cerr << "folder_size_bench: pstcopy failed\n";
       return 1;
