@@ -26,7 +26,7 @@ constexpr char kUsage[] =
     "Writes N small messages (100,000) twice, in folders of --per-folder (1,000) and all\n"
     "in one folder, copies both with PSTCOPY in the same rounds (3), the fastest of each\n"
     "counting, and prints the cost per message of each and their ratio. --keep writes\n"
-    "the sources into DIR and leaves them there.\n";
+    "the sources into DIR, over the ones an earlier run left, and leaves them there.\n";
 
 constexpr int kMessagesPerBatch = 64;
 
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     fs::create_directories(sources);
     const fs::path small = sources / "small_folders.pst";
     const fs::path large = sources / "one_folder.pst";
+    fs::remove(small);
+    fs::remove(large);
     WriteSource(small, options.messages, options.per_folder);
     WriteSource(large, options.messages, options.messages);
     // Both copies in the same rounds, so a load that comes or goes touches both.

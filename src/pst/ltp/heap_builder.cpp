@@ -88,27 +88,41 @@ std::size_t HeapBuilder::FreeAfterAdding(std::size_t page, std::size_t size) con
   return needed <= block_size_ ? block_size_ - needed : SIZE_MAX;
 }
 
-Hid HeapBuilder::Reserve(std::size_t size) {
+// The page a new item of this size goes to: the first in the search window
+// with room, else a new one.
+std::size_t HeapBuilder::PageFor(std::size_t size) {
   assert(size <= kMaxHeapItemSize);
-  std::size_t page = std::max(first_open_, pages_.size() > kSearchWindow ? pages_.size() - kSearchWindow : 0);
+  std::size_t page =
+      std::max(first_open_, pages_.size() > kSearchWindow ? pages_.size() - kSearchWindow : 0);
   while (page < pages_.size() && FreeAfterAdding(page, size) == SIZE_MAX) ++page;
   if (page == pages_.size()) {
     constexpr std::size_t kMaxBlocks = 0x10000;  // hidBlockIndex is 16 bits
-    if (pages_.size() == kMaxBlocks) throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
+    if (pages_.size() == kMaxBlocks)
+      throw Error(ErrorKind::kLimit, "heap-on-node outgrows 65536 blocks");
     AddPage();
   }
+  return page;
+}
+
+// Ends the item just placed at the end of the page's block.
+Hid HeapBuilder::EndItem(std::size_t page) {
   Page& target = pages_[page];
-  target.block.resize(target.block.size() + size);
   target.ends.push_back(static_cast<std::uint16_t>(target.block.size()));
-  while (first_open_ < pages_.size() && FreeAfterAdding(first_open_, 0) < kFullEnough) ++first_open_;
+  while (first_open_ < pages_.size() && FreeAfterAdding(first_open_, 0) < kFullEnough)
+    ++first_open_;
   return MakeHid(static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(target.ends.size()));
 }
 
+Hid HeapBuilder::Reserve(std::size_t size) {
+  const std::size_t page = PageFor(size);
+  pages_[page].block.resize(pages_[page].block.size() + size);
+  return EndItem(page);
+}
+
 Hid HeapBuilder::Allocate(std::span<const std::byte> bytes) {
-  const Hid hid = Reserve(bytes.size());
-  std::copy(bytes.begin(), bytes.end(),
-            pages_[HidBlock(hid)].block.end() - static_cast<std::ptrdiff_t>(bytes.size()));
-  return hid;
+  const std::size_t page = PageFor(bytes.size());
+  pages_[page].block.insert(pages_[page].block.end(), bytes.begin(), bytes.end());
+  return EndItem(page);
 }
 
 void HeapBuilder::Overwrite(Hid hid, std::span<const std::byte> bytes) {

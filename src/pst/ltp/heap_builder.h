@@ -51,6 +51,8 @@ class HeapBuilder {
     std::uint8_t level = 0;           // fill level: as recorded for a kept page
   };
   void AddPage();
+  std::size_t PageFor(std::size_t size);
+  Hid EndItem(std::size_t page);
   std::size_t FreeAfterAdding(std::size_t page, std::size_t size) const;
   std::size_t EncodedSize(std::size_t page) const;
   std::vector<std::byte> EncodePage(std::size_t page);
