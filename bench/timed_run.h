@@ -25,6 +25,7 @@ namespace bench {
 
 struct Timed {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system: steadier than wall time on a busy machine
   double peak_megabytes = 0;
   int exit_code = -1;
 };
@@ -48,14 +49,17 @@ inline Timed TimedRun(const std::vector<std::string>& argv) {
     timed.exit_code = WEXITSTATUS(status);
   timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timed.peak_megabytes = usage.ru_maxrss / 1024.0;  // ru_maxrss counts KiB on Linux
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  timed.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return timed;
 }
 
 constexpr int kMeasuredRuns = 3;
 
-// Keeps the fastest time, the largest peak memory and the first failing exit code.
+// Keeps the fastest times, the largest peak memory and the first failing exit code.
 inline void KeepFastest(Timed& best, const Timed& timed) {
   best.seconds = std::min(best.seconds, timed.seconds);
+  best.cpu_seconds = std::min(best.cpu_seconds, timed.cpu_seconds);
   best.peak_megabytes = std::max(best.peak_megabytes, timed.peak_megabytes);
   if (best.exit_code == 0) best.exit_code = timed.exit_code;
 }
@@ -79,7 +83,8 @@ inline std::vector<Timed> FastestRounds(const std::string& source,
   }};
   measured.insert(measured.end(), commands.begin(), commands.end());
   measured.front()();
-  std::vector<Timed> fastest(measured.size(), Timed{.seconds = 1e300, .exit_code = 0});
+  std::vector<Timed> fastest(measured.size(),
+                             Timed{.seconds = 1e300, .cpu_seconds = 1e300, .exit_code = 0});
   for (int round = 0; round < runs; ++round) {
     for (std::size_t i = 0; i < measured.size(); ++i) {
       ::sync();
