@@ -10,15 +10,18 @@
 //   "OUT"); }
 
 #include <cstdlib>
+#include <exception>
 #include <initializer_list>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace bench {
 
 class CommandLine {
  public:
-  CommandLine(int argc, char** argv, const char* usage) : argc_(argc), argv_(argv), usage_(usage) {}
+  CommandLine(int argc, char** argv, std::string usage)
+      : argc_(argc), argv_(argv), usage_(std::move(usage)) {}
 
   // Moves to the next argument; false after the last.
   bool Next() {
@@ -36,6 +39,20 @@ class CommandLine {
   std::string Value() {
     if (at_ + 1 >= argc_) Fail(current() + " needs a value");
     return argv_[++at_];
+  }
+
+  // The current option's value as a whole number.
+  int Number() {
+    const std::string option = current();
+    const std::string value = Value();
+    std::size_t used = 0;
+    try {
+      const int number = std::stoi(value, &used);
+      if (used == value.size()) return number;
+    } catch (const std::exception&) {
+      // not a number: refused below
+    }
+    Fail("not a whole number: " + value + " for " + option);
   }
 
   // The position of the current option's value among the choices.
@@ -74,7 +91,7 @@ class CommandLine {
 
   int argc_;
   char** argv_;
-  const char* usage_;
+  std::string usage_;
   int at_ = 0;
 };
 

@@ -142,25 +142,17 @@ int main(int argc, char** argv) {
   com::Initialize();
   component::RegisterStoreComponent();
 
-  // The first cp brings the source into the page cache, as in copy_bench.
-  bench::TimedRun({"cp", source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
-  const auto cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
-                                    [&] { fs::remove(work / "cp.pst"); });
-
   int copied = 0;
-  bench::Timed copy;
+  const auto copy_once = [&] {
+    fs::remove(work / "copy.pst");
+    const auto start = std::chrono::steady_clock::now();
+    copied = CopyThroughComponent(source, work / "copy.pst");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return bench::Timed{.seconds = took.count(), .exit_code = 0};
+  };
+  std::vector<bench::Timed> timed;
   try {
-    copy = bench::Fastest(
-        [&] {
-          const auto start = std::chrono::steady_clock::now();
-          copied = CopyThroughComponent(source, work / "copy.pst");
-          bench::Timed timed;
-          timed.seconds =
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          return timed;
-        },
-        [&] { fs::remove(work / "copy.pst"); });
+    timed = bench::FastestRounds(source, work, {copy_once});
   } catch (const std::exception& error) {
     std::cerr << "component_copy_bench: " << error.what() << "\n";
     fs::remove_all(work);
@@ -168,6 +160,8 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(work);
   com::Uninitialize();
+  const bench::Timed& cp = timed[0];
+  const bench::Timed& copy = timed[1];
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -6,30 +6,23 @@
 // read once and an item is opened again only for a range that holds it, so the
 // four passes should cost about what one single-file split costs.
 //
-//   date_range_split_bench SOURCE [--keep DIR]
-//
-// --keep DIR leaves the new files of the last run in DIR. Make the source with
-// generate_pst (1 GB by default).
+// Make the source with generate_pst (1 GB by default).
 
-#include <filesystem>
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
-#include "command_line.h"
-#include "component/store_component.h"
 #include "engines/date_range_split.h"
-#include "pst/messaging/messaging.h"
+#include "source_messages.h"
+#include "split_bench.h"
 #include "split_job_support.h"
-#include "timed_run.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRanges = 4;
 // FILETIME counts 100 ns ticks from 1601; the Unix epoch is 11644473600 s later.
@@ -40,28 +33,34 @@ QDate LocalDay(pst::FileTime time) {
   return QDateTime::fromMSecsSinceEpoch((time - kUnixEpochTicks) / kTicksPerMillisecond).date();
 }
 
-// The local days of the first and the last delivery below `folder`, widened into `span`.
-void WidenToDeliveries(const pst::Store& store, pst::Nid folder, std::pair<QDate, QDate>& span) {
-  for (pst::Nid message : store.Messages(folder)) {
-    const std::optional<pst::FileTime> delivered = store.ReadMessageInfo(message).delivery_time;
-    if (!delivered) continue;
-    const QDate day = LocalDay(*delivered);
-    if (!span.first.isValid() || day < span.first) span.first = day;
-    if (!span.second.isValid() || day > span.second) span.second = day;
-  }
-  for (pst::Nid subfolder : store.Subfolders(folder)) WidenToDeliveries(store, subfolder, span);
+// The local days of the first and the last delivery, and the message bytes
+// delivered on each day.
+struct Deliveries {
+  QDate first;
+  QDate last;
+  std::map<QDate, double> bytes_per_day;
+};
+
+Deliveries ReadDeliveries(const std::string& source) {
+  Deliveries deliveries;
+  bench::ForEachMessage(*pst::Store::Open(source), [&](pst::Nid, const pst::MessageInfo& info) {
+    if (!info.delivery_time) return;
+    const QDate day = LocalDay(*info.delivery_time);
+    if (!deliveries.first.isValid() || day < deliveries.first) deliveries.first = day;
+    if (!deliveries.last.isValid() || day > deliveries.last) deliveries.last = day;
+    deliveries.bytes_per_day[day] += info.size;
+  });
+  return deliveries;
 }
 
-std::pair<QDate, QDate> DeliveryDays(const std::string& source) {
-  const auto store = pst::Store::Open(source);
-  std::pair<QDate, QDate> span;
-  WidenToDeliveries(*store, store->root_folder(), span);
-  return span;
+// Days per range: kRanges ranges of whole days, one after the other from the
+// first delivery, cover the last.
+qint64 DaysPerRange(const QDate& first, const QDate& last) {
+  return (first.daysTo(last) + kRanges) / kRanges;
 }
 
-// kRanges ranges of whole days, one after the other from `first`, covering `last`.
 std::vector<DateRange> ConsecutiveRanges(const QDate& first, const QDate& last) {
-  const qint64 per_range = (first.daysTo(last) + kRanges) / kRanges;
+  const qint64 per_range = DaysPerRange(first, last);
   std::vector<DateRange> ranges;
   for (int k = 0; k < kRanges; ++k) {
     const QDate from = first.addDays(k * per_range);
@@ -72,89 +71,49 @@ std::vector<DateRange> ConsecutiveRanges(const QDate& first, const QDate& last) 
   return ranges;
 }
 
-// The measured part, run in a child process of its own so its peak memory is its own.
-int Split(int argc, char** argv, const QString& source, const QString& output_dir,
-          const QDate& first, const QDate& last) {
-  QCoreApplication application(argc, argv);
-  component::RegisterStoreComponent();
-  bench::SilentPage page;
-  const int result = engines::SplitByDateRangeSeparate(
-      page, bench::WholeSourceJob(source, output_dir), ConsecutiveRanges(first, last));
-  return result == 1 ? 0 : 1;
+// The share of the delivered message bytes the fullest range holds.
+double LargestRangeShare(const Deliveries& deliveries) {
+  const qint64 per_range = DaysPerRange(deliveries.first, deliveries.last);
+  std::vector<double> bytes(kRanges);
+  double total = 0;
+  for (const auto& [day, day_bytes] : deliveries.bytes_per_day) {
+    bytes[deliveries.first.daysTo(day) / per_range] += day_bytes;
+    total += day_bytes;
+  }
+  return total > 0 ? *std::max_element(bytes.begin(), bytes.end()) / total : 0;
 }
 
-constexpr char kUsage[] =
-    "usage: date_range_split_bench SOURCE [--keep DIR]\n"
-    "Times a split of SOURCE into one file per date range (four ranges covering its\n"
-    "delivery dates) against cp of the same file; --keep leaves the new files in DIR.\n";
-
-struct Options {
-  std::string source;
-  std::string keep_dir;
-};
-
-Options ParseArguments(bench::CommandLine& line) {
-  Options options;
-  while (line.Next()) {
-    if (line.Is("--keep"))
-      options.keep_dir = line.Value();
-    else
-      line.Positional(options.source, "SOURCE");
-  }
-  line.Require(!options.source.empty(), "SOURCE");
-  return options;
+// The child's own arguments: the first and the last day delivered.
+int Split(int argc, char** argv, const bench::SplitChild& child) {
+  if (child.more.size() != 2) return bench::kSplitStopped;
+  const QDate first = QDate::fromString(QString::fromStdString(child.more[0]), Qt::ISODate);
+  const QDate last = QDate::fromString(QString::fromStdString(child.more[1]), Qt::ISODate);
+  return bench::RunSplitJob(
+      argc, argv, child, [&](engines::JobPage& page, const engines::JobOptions& options) {
+        return engines::SplitByDateRangeSeparate(page, options, ConsecutiveRanges(first, last));
+      });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string(argv[1]) == "--split")
-    return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                 QDate::fromString(argv[4], Qt::ISODate), QDate::fromString(argv[5], Qt::ISODate));
-  bench::CommandLine line(argc, argv, kUsage);
-  const Options options = ParseArguments(line);
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  const std::string& source = options.source;
-  const fs::path work =
-      fs::temp_directory_path() / ("date_range_split_bench_" + std::to_string(getpid()));
-  const fs::path output = options.keep_dir.empty() ? work / "split" : fs::path(options.keep_dir);
-  fs::create_directories(work);
-  fs::create_directories(output);
-
-  const auto [first, last] = DeliveryDays(source);
-  if (!first.isValid()) {
+  const bench::SplitBenchOptions options = bench::StartSplitBench(
+      argc, argv,
+      bench::SplitBenchUsage(
+          "date_range_split_bench", "",
+          "Times a split of SOURCE into one file per date range (four ranges covering its\n"
+          "delivery dates) through the split engine against cp of the same file.\n"),
+      Split);
+  const Deliveries deliveries = ReadDeliveries(options.source);
+  if (!deliveries.first.isValid()) {
     std::cerr << "date_range_split_bench: the source holds no delivered message\n";
     return 1;
   }
-  // The first cp brings the source into the page cache, so both measured runs
-  // start from the same cache state.
-  bench::TimedRun({"cp", source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
-  const bench::Timed cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
-                                            [&] { fs::remove(work / "cp.pst"); });
-  // An existing file is opened as it is, so each run starts from an empty folder.
-  const bench::Timed split = bench::Fastest([&] {
-    for (const fs::directory_entry& file : fs::directory_iterator(output)) fs::remove(file);
-    return bench::TimedRun({self, "--split", source, output.string() + "/",
-                            first.toString(Qt::ISODate).toStdString(),
-                            last.toString(Qt::ISODate).toStdString()});
-  });
-  std::uintmax_t written = 0;
-  for (const fs::directory_entry& file : fs::directory_iterator(output))
-    written += file.file_size();
-  fs::remove_all(work);
-  if (split.exit_code != 0) {
-    std::cerr << "date_range_split_bench: the split failed with exit code " << split.exit_code
-              << "\n";
-    return 1;
-  }
-  std::cout << "source " << fs::file_size(source) << " bytes, delivered "
-            << first.toString(Qt::ISODate).toStdString() << " to "
-            << last.toString(Qt::ISODate).toStdString() << ", " << kRanges << " ranges\n"
-            << "one file per range: " << written << " bytes written\n"
-            << "file-per-range split " << split.seconds << " s, cp " << cp.seconds << " s\n"
-            << "ratio to cp " << split.seconds / cp.seconds << "\n"
-            << "peak memory " << split.peak_megabytes << " MB\n";
-  if (!options.keep_dir.empty()) std::cout << "new files kept in " << output.string() << "\n";
-  return 0;
+  if (bench::OverAnsiLimit(options.source, options.new_files, LargestRangeShare(deliveries),
+                           "the fullest range's file"))
+    return 0;
+  const std::string first = deliveries.first.toString(Qt::ISODate).toStdString();
+  const std::string last = deliveries.last.toString(Qt::ISODate).toStdString();
+  std::cout << "delivered " << first << " to " << last << ", " << kRanges << " ranges\n";
+  return bench::MeasureSplit(options, "file-per-range split", {first, last});
 }

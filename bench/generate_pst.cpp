@@ -14,15 +14,19 @@
 
 #include "command_line.h"
 #include "mail_generator.h"
+#include "new_file_options.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi] [--seed N] [--folders N]\n"
+    "usage: generate_pst OUT [--size BYTES] [--format unicode|ansi]\n"
+    "                    [--encryption none|compressible|high] [--seed N] [--folders N]\n"
     "                    [--senders N] [--simple]\n"
     "Writes a PST file of about BYTES (1 GB by default) of generated mail: messages shaped\n"
     "like real mail in N folders (40) nested 4 deep, of 10 to 100,000 messages each, from\n"
-    "N senders (97). --simple writes the older shape: plain messages in N (12) flat folders.\n";
+    "N senders (97). --simple writes the older shape: plain messages in N (12) flat folders.\n"
+    "The file is Unicode with compressible encryption unless --format and --encryption\n"
+    "say otherwise.\n";
 
 constexpr std::uint64_t kDefaultSize = 1ull << 30;
 constexpr int kDefaultFolderCount = 40;
@@ -36,7 +40,7 @@ constexpr int kLargestFolder = 100'000;
 struct Options {
   std::filesystem::path out;
   std::uint64_t size = kDefaultSize;
-  pst::Format format = pst::Format::kUnicode;
+  bench::NewFileOptions file;
   unsigned seed = 1;
   int folders = 0;  // 0: the shape's default
   int senders = kDefaultSenderCount;
@@ -131,9 +135,8 @@ Options ParseArguments(bench::CommandLine& line) {
   while (line.Next()) {
     if (line.Is("--size"))
       options.size = std::stoull(line.Value());
-    else if (line.Is("--format"))
-      options.format =
-          line.Choice({"unicode", "ansi"}) == 1 ? pst::Format::kAnsi : pst::Format::kUnicode;
+    else if (bench::TakeNewFileOption(line, options.file))
+      continue;
     else if (line.Is("--seed"))
       options.seed = std::stoul(line.Value());
     else if (line.Is("--folders"))
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
   const Options options = ParseArguments(line);
   try {
     auto store = pst::Store::Create(
-        options.out, {options.format, pst::Encryption::kCompressible, u"Generated", u""});
+        options.out, {options.file.format, options.file.encryption, u"Generated", u""});
     store->Publish();  // written where its size is watched
     const int count =
         options.simple ? WriteSimpleMail(*store, options) : WriteRealisticMail(*store, options);

@@ -1,39 +1,30 @@
 // sender_bench: lists the senders of every folder of a PST file with the
 // enumeration the sender page runs (its own session, the store wrappers, the
-// store component, the PST engine), and prints the ratio of its time to cp of
-// the same file measured in the same run (target: well under 0.25).
+// store component, the PST engine), then splits the source by sender with
+// every sender found ticked, as the sender page's Next would. Prints the ratio
+// of each one's time to cp of the same file measured in the same rounds
+// (enumeration: well under 0.25) and their peak memory.
 //
-//   sender_bench SOURCE [--list] [--keep DIR]
-//
-// --list prints the senders found, one address a line. --keep DIR splits the
-// source by sender with every sender found ticked, as the sender page's Next
-// would, and leaves the new file in DIR. Make the source with
-// generate_pst --senders 3000 (1 GB by default).
+// Make the source with generate_pst --senders 3000 (1 GB by default).
+
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
 
-#include "command_line.h"
-#include "component/store_component.h"
-#include "engines/output_options.h"
 #include "engines/sender_enumeration.h"
 #include "engines/single_file_split.h"
+#include "split_bench.h"
 #include "split_job_support.h"
-#include "timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Arguments {
-  std::string source;
-  bool list = false;
-  std::string keep_dir;  // empty: no split
-};
 
 // A sender page that keeps the rows and shows nothing.
 class CollectingPage : public engines::SenderListPage {
@@ -51,99 +42,88 @@ class CollectingPage : public engines::SenderListPage {
   std::vector<engines::SenderRow> rows;
 };
 
-engines::JobOptions WholeSource(const QString& source) {
+CollectingPage Enumerate(const QString& source) {
   engines::JobOptions options;
   options.source_path = source;
   for (const bench::SourceFolder& folder : bench::AllFolders(source))
     options.selected_folders.append(folder.path);
-  return options;
-}
-
-CollectingPage Enumerate(const QString& source) {
   CollectingPage page;
-  engines::SenderEnumeration(WholeSource(source), page).Run();
+  engines::SenderEnumeration(options, page).Run();
   return page;
 }
 
-// The measured part, in a child process of its own.
+// The measured enumeration, in a child process of its own.
 int EnumerateOnly(int argc, char** argv, const QString& source) {
   QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
   return Enumerate(source).rows.empty() ? 1 : 0;
 }
 
-// The split of every sender found, into `dir`.
-bool SplitBySenders(const QString& source, const std::vector<engines::SenderRow>& rows,
-                    const std::string& dir) {
-  fs::create_directories(dir);
-  engines::JobOptions options = WholeSource(source);
-  options.output_dir = QString::fromStdString(fs::absolute(dir).string()) + u'/';
-  options.store_format = PstStoreFormat::Unicode;
-  options.encryption = engines::kEncryptionCompressible;
+// The measured split, the child's own argument naming a file of senders, one a line.
+int Split(int argc, char** argv, const bench::SplitChild& child) {
+  if (child.more.size() != 1) return bench::kSplitStopped;
   QStringList senders;
-  for (const engines::SenderRow& row : rows) senders.append(row.address);
-  bench::SilentPage page;
-  return engines::SplitBySender(page, options, senders) == 1;
+  std::ifstream in(child.more[0]);
+  for (std::string address; std::getline(in, address);)
+    senders.append(QString::fromStdString(address));
+  return bench::RunSplitJob(argc, argv, child,
+                            [&](engines::JobPage& page, const engines::JobOptions& options) {
+                              return engines::SplitBySender(page, options, senders);
+                            });
 }
 
-constexpr char kUsage[] =
-    "usage: sender_bench SOURCE [--list] [--keep DIR]\n"
-    "Times listing the senders of SOURCE against cp of the same file; --list prints\n"
-    "them, --keep splits SOURCE by every sender found into DIR.\n";
-
-Arguments Parse(bench::CommandLine& line) {
-  Arguments arguments;
-  while (line.Next()) {
-    if (line.Is("--list"))
-      arguments.list = true;
-    else if (line.Is("--keep"))
-      arguments.keep_dir = line.Value();
-    else
-      line.Positional(arguments.source, "SOURCE");
-  }
-  line.Require(!arguments.source.empty(), "SOURCE");
-  return arguments;
-}
+constexpr char kEnumerate[] = "--enumerate";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--enumerate")
+  if (argc == 3 && std::string(argv[1]) == kEnumerate)
     return EnumerateOnly(argc, argv, QString::fromLocal8Bit(argv[2]));
-  bench::CommandLine line(argc, argv, kUsage);
-  const Arguments arguments = Parse(line);
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  const fs::path copy = fs::temp_directory_path() / ("sender_bench_" + std::to_string(getpid()));
-
-  // The first cp brings the source into the page cache, so both measured runs
-  // start from the same cache state.
-  bench::TimedRun({"cp", arguments.source, copy.string()});
-  fs::remove(copy);
-  const bench::Timed cp =
-      bench::FastestRun({"cp", arguments.source, copy.string()}, [&] { fs::remove(copy); });
-  const bench::Timed enumeration = bench::FastestRun({self, "--enumerate", arguments.source});
-  if (enumeration.exit_code != 0) {
-    std::cerr << "sender_bench: the enumeration found no sender (exit code "
-              << enumeration.exit_code << ")\n";
-    return 1;
-  }
+  bool list = false;
+  const bench::SplitBenchOptions options = bench::StartSplitBench(
+      argc, argv,
+      bench::SplitBenchUsage(
+          "sender_bench", " [--list]",
+          "Times listing the senders of SOURCE, and a split of it by every sender found,\n"
+          "against cp of the same file; --list prints the senders found, one a line, last.\n"),
+      Split, bench::Flag("--list", list));
+  if (bench::OverAnsiLimit(options.source, options.new_files, 1.0, "the one new file")) return 0;
 
   QCoreApplication application(argc, argv);
   component::RegisterStoreComponent();
-  const QString source = QString::fromLocal8Bit(arguments.source.c_str());
-  const CollectingPage found = Enumerate(source);
-  // With --list the figures go to stderr, so that stdout holds the addresses alone.
-  std::ostream& report = arguments.list ? std::cerr : std::cout;
-  report << "source " << fs::file_size(arguments.source) << " bytes, " << found.items << " items, "
-         << found.rows.size() << " senders\n"
-         << "sender enumeration " << enumeration.seconds << " s, cp " << cp.seconds << " s\n"
-         << "ratio to cp " << enumeration.seconds / cp.seconds << " (target well under 0.25)\n"
-         << "peak memory " << enumeration.peak_megabytes << " MB\n";
-  if (arguments.list)
-    for (const engines::SenderRow& row : found.rows) std::cout << row.address.toStdString() << "\n";
-  if (!arguments.keep_dir.empty() && !SplitBySenders(source, found.rows, arguments.keep_dir)) {
-    std::cerr << "sender_bench: the split by sender failed\n";
+  const CollectingPage found = Enumerate(QString::fromLocal8Bit(options.source.c_str()));
+  if (found.rows.empty()) {
+    std::cerr << "sender_bench: the enumeration found no sender\n";
     return 1;
   }
-  return 0;
+  const fs::path senders =
+      fs::temp_directory_path() / ("sender_bench_senders_" + std::to_string(getpid()));
+  {
+    std::ofstream out(senders);
+    for (const engines::SenderRow& row : found.rows) out << row.address.toStdString() << "\n";
+  }
+  const bench::SplitRun split(options, {senders.string()});
+  const std::vector<bench::Timed> timed =
+      bench::FastestRounds(options.source, split.work(),
+                           {[&] {
+                              return bench::TimedRun({fs::canonical("/proc/self/exe").string(),
+                                                      kEnumerate, options.source});
+                            },
+                            std::cref(split)},
+                           options.runs);
+  fs::remove(senders);
+
+  std::cout << "source " << fs::file_size(options.source) << " bytes, " << found.items << " items, "
+            << found.rows.size() << " senders\n";
+  if (timed[1].exit_code != 0) {
+    std::cerr << "sender_bench: the enumeration failed (exit code " << timed[1].exit_code << ")\n";
+    return 1;
+  }
+  bench::PrintAgainstCp("sender enumeration", timed[1], timed[0], "well under 0.25");
+  const bool split_done = bench::ReportSplit(options, split, "split by sender", timed[0], timed[2]);
+  if (list) {
+    std::cout << "senders found:\n";
+    for (const engines::SenderRow& row : found.rows) std::cout << row.address.toStdString() << "\n";
+  }
+  return split_done ? 0 : 1;
 }

@@ -1,11 +1,8 @@
 // single_split_bench: splits a PST file into one new file holding every folder,
 // through the whole engine (split engine, store wrappers, store component, PST
 // engine), and prints the ratio of its time to cp of the same file measured
-// in the same run (target: at most 1.5), and the split's peak memory. Given a
-// smaller source too, it prints both peaks: memory should stay flat as the
-// source grows.
-//
-//   single_split_bench SOURCE [SMALLER_SOURCE]
+// in the same run, and the split's peak memory. Given a smaller source too, it
+// prints both peaks: memory should stay flat as the source grows.
 //
 // Make sources with generate_pst (1 GB by default).
 
@@ -13,79 +10,41 @@
 #include <iostream>
 #include <string>
 
-#include <QCoreApplication>
-
-#include "command_line.h"
-#include "component/store_component.h"
 #include "engines/single_file_split.h"
+#include "split_bench.h"
 #include "split_job_support.h"
-#include "timed_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kUsage[] =
-    "usage: single_split_bench SOURCE [SMALLER_SOURCE]\n"
-    "Times a split of SOURCE into one new file through the split engine against cp of\n"
-    "the same file; with SMALLER_SOURCE, compares the peak memory of both splits.\n";
-
-// The measured part, run in a child process of its own so its peak memory is its own.
-int Split(int argc, char** argv, const QString& source, const QString& output_dir) {
-  QCoreApplication application(argc, argv);
-  component::RegisterStoreComponent();
-  bench::SilentPage page;
-  return engines::SplitToSinglePst(page, bench::WholeSourceJob(source, output_dir)) == 1 ? 0 : 1;
+int Split(int argc, char** argv, const bench::SplitChild& child) {
+  return bench::RunSplitJob(argc, argv, child, engines::SplitToSinglePst);
 }
 
-bench::Timed TimedSplit(const std::string& self, const std::string& source, const fs::path& work) {
-  fs::create_directories(work);
-  const bench::Timed timed = bench::TimedRun({self, "--split", source, work.string() + "/"});
-  fs::remove_all(work);
-  return timed;
+// The peak memory of one split of `smaller`.
+void PrintSmallerPeak(bench::SplitBenchOptions options, const std::string& smaller) {
+  options.source = smaller;
+  options.keep_dir.clear();
+  const bench::SplitRun split(options, {});
+  const bench::Timed timed = split();
+  std::cout << "peak memory on " << fs::file_size(smaller) << " bytes " << timed.peak_megabytes
+            << " MB (flat when close to the peak above)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--split")
-    return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-  bench::CommandLine line(argc, argv, kUsage);
-  std::string source, smaller;
-  while (line.Next()) {
-    if (source.empty())
-      line.Positional(source, "SOURCE");
-    else
-      line.Positional(smaller, "SMALLER_SOURCE");
-  }
-  line.Require(!source.empty(), "SOURCE");
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  const fs::path work =
-      fs::temp_directory_path() / ("single_split_bench_" + std::to_string(getpid()));
-  fs::create_directories(work);
-
-  // The first cp brings the source into the page cache, so both measured runs
-  // start from the same cache state.
-  bench::TimedRun({"cp", source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
-  const bench::Timed cp = bench::FastestRun({"cp", source, (work / "cp.pst").string()},
-                                            [&] { fs::remove(work / "cp.pst"); });
-  const bench::Timed split =
-      bench::Fastest([&] { return TimedSplit(self, source, work / "split"); });
-  if (split.exit_code != 0) {
-    std::cerr << "single_split_bench: the split failed with exit code " << split.exit_code << "\n";
-    fs::remove_all(work);
-    return 1;
-  }
-  std::cout << "source " << fs::file_size(source) << " bytes\n"
-            << "single-file split " << split.seconds << " s, cp " << cp.seconds << " s\n"
-            << "ratio to cp " << split.seconds / cp.seconds << " (target at most 1.5)\n"
-            << "peak memory " << split.peak_megabytes << " MB\n";
-  if (!smaller.empty()) {
-    const bench::Timed smaller_split = TimedSplit(self, smaller, work / "smaller");
-    std::cout << "peak memory on " << fs::file_size(smaller) << " bytes "
-              << smaller_split.peak_megabytes << " MB (flat when close to the peak above)\n";
-  }
-  fs::remove_all(work);
-  return 0;
+  std::string smaller;
+  const bench::SplitBenchOptions options = bench::StartSplitBench(
+      argc, argv,
+      bench::SplitBenchUsage(
+          "single_split_bench", " [--smaller SMALLER_SOURCE]",
+          "Times a split of SOURCE into one new file through the split engine against cp of\n"
+          "the same file; with SMALLER_SOURCE, compares the peak memory of both splits.\n"),
+      Split, bench::TextOption("--smaller", smaller));
+  if (bench::OverAnsiLimit(options.source, options.new_files, 1.0, "the one new file")) return 0;
+  const int result = bench::MeasureSplit(options, "single-file split");
+  if (result == 0 && !smaller.empty()) PrintSmallerPeak(options, smaller);
+  return result;
 }

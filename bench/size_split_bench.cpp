@@ -1,18 +1,12 @@
 // size_split_bench: splits a PST file by size through the whole road: the size
 // page's job start (its controls filled in as a person would leave them), the
 // store wrappers, the store component and the PST engine. Prints the ratio of
-// its time to cp of the same file measured in the same run (target: no slower
-// than a single-file split of the same selection, which single_split_bench
-// measures) and the split's peak memory.
+// its time to cp of the same file measured in the same run and the split's
+// peak memory.
 //
-//   size_split_bench SOURCE [--limit-mb N] [--keep DIR]
-//
-// --limit-mb: the size limit in MB (200 by default). --keep: the split's output
-// folder is left in DIR (which must exist) instead of being removed. Make
-// sources with generate_pst (1 GB by default).
+// Make sources with generate_pst (1 GB by default).
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -21,126 +15,90 @@
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
-#include "command_line.h"
 #include "component/store_component.h"
+#include "engines/output_options.h"
 #include "platform/platform.h"
 #include "res/resources.h"
 #include "res/templates/size_template.h"
 #include "source_folders.h"
-#include "timed_run.h"
+#include "split_bench.h"
 #include "ui/pages/size_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Options {
-  std::string source;
-  std::string limit_mb = "200";
-  std::string keep_dir;
-};
+constexpr int kDefaultLimitMb = 200;
 
-constexpr char kUsage[] =
-    "usage: size_split_bench SOURCE [--limit-mb N] [--keep DIR]\n"
-    "Times a split of SOURCE into files of at most N MB (200) through the size page\n"
-    "against cp of the same file; --keep leaves the new files in DIR.\n";
-
-Options ParseArguments(bench::CommandLine& line) {
-  Options options;
-  while (line.Next()) {
-    if (line.Is("--limit-mb"))
-      options.limit_mb = line.Value();
-    else if (line.Is("--keep"))
-      options.keep_dir = line.Value();
-    else
-      line.Positional(options.source, "SOURCE");
-  }
-  line.Require(!options.source.empty(), "SOURCE");
-  return options;
+// Ticks the format and selects the encryption row as a person would.
+void ChooseNewFiles(CPomtrixSplitPSTBySizeDlg& page, const bench::NewFileOptions& new_files) {
+  const bool ansi = new_files.format == pst::Format::kAnsi;
+  page.Control<platform::RadioButton>(res::size::kAnsi).SetChecked(ansi);
+  page.Control<platform::RadioButton>(res::size::kUnicode).SetChecked(!ansi);
+  auto& encryption = page.Control<platform::ComboBox>(res::size::kEncryption);
+  for (int row = 0; row < encryption.Count(); ++row)
+    if (engines::EncryptionForRowText(encryption.RowText(row)) ==
+        static_cast<int>(new_files.encryption))
+      encryption.SetCurrentSelection(row);
 }
 
-// The measured part, run in a child process of its own so its peak memory is its own.
-int Split(int argc, char** argv, const QString& source, const QString& limit_mb,
-          const QString& destination) {
+// The measured part, the child's own argument being the limit in MB.
+int Split(int argc, char** argv, const bench::SplitChild& child) {
+  if (child.more.size() != 1) return bench::kSplitStopped;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   res::InitResources();
   component::RegisterStoreComponent();
-  theApp.m_strPstPath = source;
-  theApp.m_nPstFileSize = static_cast<std::int64_t>(fs::file_size(source.toStdString()));
+  theApp.m_strPstPath = child.source;
+  theApp.m_nPstFileSize = static_cast<std::int64_t>(fs::file_size(child.source.toStdString()));
   theApp.m_nPstType = PstType::Unicode;
   // As the main page's walk and the split-option page with every folder ticked leave them.
-  for (const bench::SourceFolder& folder : bench::AllFolders(source)) {
+  for (const bench::SourceFolder& folder : bench::AllFolders(child.source)) {
     theApp.m_vecFolders.push_back({folder.path, folder.items, QString()});
     theApp.m_arrSelectedFolders.append(folder.path);
   }
   theApp.m_nSplitMode = SplitMode::BySize;
   CPomtrixSplitPSTBySizeDlg page;
   page.Create(nullptr);
-  page.Control<platform::Edit>(res::size::kSize).SetText(limit_mb);
-  page.Control<platform::Edit>(res::size::kDestination).SetText(destination);
+  page.Control<platform::Edit>(res::size::kSize).SetText(QString::fromStdString(child.more[0]));
+  page.Control<platform::Edit>(res::size::kDestination).SetText(child.output_dir);
   page.Control<platform::CheckBox>(res::size::kAddToProfile).SetChecked(false);
+  ChooseNewFiles(page, child.new_files);
   platform::MessageResponder messages;
   platform::ModalResponder close_results(
       [](platform::Dialog& dialog) { dialog.EndDialog(platform::kIdOk); });
-  const unsigned result = CPomtrixSplitPSTBySizeDlg::SplitBySizeThreadProc(&page);
-  return result == 1 && messages.texts().empty() ? 0 : 1;
+  if (CPomtrixSplitPSTBySizeDlg::SplitBySizeThreadProc(&page) != 1) return bench::kSplitStopped;
+  // The page tells of lost items in a message box.
+  return messages.texts().empty() ? 0 : bench::kSplitIncomplete;
 }
 
-// Moves the job folder out of `from` into keep_dir, in place of the one kept before.
-void KeepLastJob(const fs::path& from, const fs::path& keep_dir, fs::path& kept) {
-  if (!kept.empty()) fs::remove_all(kept);
-  for (const auto& entry : fs::directory_iterator(from)) {
-    kept = keep_dir / entry.path().filename();
-    std::error_code moved;
-    fs::rename(entry.path(), kept, moved);
-    if (moved) fs::copy(entry.path(), kept, fs::copy_options::recursive);  // another file system
-  }
-}
-
-bench::Timed TimedSplit(const std::string& self, const Options& options, const fs::path& work) {
-  fs::create_directories(work);
-  return bench::TimedRun({self, "--split", options.source, options.limit_mb, work.string()});
+// The size page writes Unicode files from a large source whatever is ticked,
+// so an ANSI run there would measure Unicode: prints why it is not measured.
+bool PageWritesUnicode(const bench::SplitBenchOptions& options) {
+  if (options.new_files.format != pst::Format::kAnsi) return false;
+  const QString source_size = QString::number(fs::file_size(options.source));
+  if (engines::StoreFormatFor(true, source_size) == PstStoreFormat::Ansi) return false;
+  std::cout << "skipped: the size page writes Unicode files from a source this large\n";
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--split")
-    return Split(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                 QString::fromLocal8Bit(argv[4]));
-  bench::CommandLine line(argc, argv, kUsage);
-  const Options options = ParseArguments(line);
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  const fs::path work =
-      fs::temp_directory_path() / ("size_split_bench_" + std::to_string(getpid()));
-  fs::create_directories(work);
-
-  // The first cp brings the source into the page cache, so both measured runs
-  // start from the same cache state.
-  bench::TimedRun({"cp", options.source, (work / "cp.pst").string()});
-  fs::remove(work / "cp.pst");
-  const bench::Timed cp = bench::FastestRun({"cp", options.source, (work / "cp.pst").string()},
-                                            [&] { fs::remove(work / "cp.pst"); });
-  fs::path kept;  // the last run's job folder, when --keep asks for it
-  const bench::Timed split =
-      bench::Fastest([&] { return TimedSplit(self, options, work / "split"); },
-                     [&] {
-                       if (!options.keep_dir.empty())
-                         KeepLastJob(work / "split", options.keep_dir, kept);
-                       fs::remove_all(work / "split");
-                     });
-  if (split.exit_code != 0) {
-    std::cerr << "size_split_bench: the split failed with exit code " << split.exit_code << "\n";
-    fs::remove_all(work);
-    return 1;
-  }
-  std::cout << "source " << fs::file_size(options.source) << " bytes, limit " << options.limit_mb
-            << " MB\n"
-            << "size split " << split.seconds << " s, cp " << cp.seconds << " s\n"
-            << "ratio to cp " << split.seconds / cp.seconds
-            << " (target: no slower than the single-file split)\n"
-            << "peak memory " << split.peak_megabytes << " MB\n";
-  fs::remove_all(work);
-  return 0;
+  int limit_mb = kDefaultLimitMb;
+  const bench::SplitBenchOptions options = bench::StartSplitBench(
+      argc, argv,
+      bench::SplitBenchUsage(
+          "size_split_bench", " [--limit-mb N]",
+          "Times a split of SOURCE into files of at most N MB (200) through the size page\n"
+          "against cp of the same file.\n"),
+      Split, bench::NumberOption("--limit-mb", limit_mb));
+  const double limit_share =
+      limit_mb * double(1 << 20) / static_cast<double>(fs::file_size(options.source));
+  if (PageWritesUnicode(options) ||
+      bench::OverAnsiLimit(options.source, options.new_files, std::min(1.0, limit_share),
+                           "each new file"))
+    return 0;
+  std::cout << "limit " << limit_mb << " MB\n";
+  return bench::MeasureSplit(options, "size split", {std::to_string(limit_mb)});
 }

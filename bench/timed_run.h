@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs another program (no shell, output discarded) and measures its wall time
-// and peak resident memory; shared by the benchmarks.
+// and peak resident memory; shared by the benchmarks, which compare each
+// measured command with cp of the same source timed in the same run.
 //
 // A shared machine makes single runs vary by tens of percent, so the measured
 // commands run several times and the fastest run counts, each started after
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ namespace bench {
 
 struct Timed {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system: steadier than wall time on a busy machine
   double peak_megabytes = 0;
   int exit_code = -1;
 };
@@ -46,31 +49,49 @@ inline Timed TimedRun(const std::vector<std::string>& argv) {
     timed.exit_code = WEXITSTATUS(status);
   timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timed.peak_megabytes = usage.ru_maxrss / 1024.0;  // ru_maxrss counts KiB on Linux
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  timed.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return timed;
 }
 
 constexpr int kMeasuredRuns = 3;
 
-// The fastest of kMeasuredRuns runs of `run`, with the largest peak memory
-// and the first failing exit code; `after` cleans up after each run.
-inline Timed Fastest(const std::function<Timed()>& run, const std::function<void()>& after = {}) {
-  Timed best;
-  best.seconds = 1e300;
-  best.exit_code = 0;
-  for (int i = 0; i < kMeasuredRuns; ++i) {
-    ::sync();
-    const Timed timed = run();
-    if (after) after();
-    best.seconds = std::min(best.seconds, timed.seconds);
-    best.peak_megabytes = std::max(best.peak_megabytes, timed.peak_megabytes);
-    if (best.exit_code == 0) best.exit_code = timed.exit_code;
-  }
-  return best;
+// Keeps the fastest times, the largest peak memory and the first failing exit code.
+inline void KeepFastest(Timed& best, const Timed& timed) {
+  best.seconds = std::min(best.seconds, timed.seconds);
+  best.cpu_seconds = std::min(best.cpu_seconds, timed.cpu_seconds);
+  best.peak_megabytes = std::max(best.peak_megabytes, timed.peak_megabytes);
+  if (best.exit_code == 0) best.exit_code = timed.exit_code;
 }
 
-inline Timed FastestRun(const std::vector<std::string>& argv,
-                        const std::function<void()>& after = {}) {
-  return Fastest([&] { return TimedRun(argv); }, after);
+// cp of `source` into `work_dir`, the reference every ratio is taken against,
+// and each of `commands`, measured in `runs` rounds: the fastest of each, cp's
+// first. Rounds rather than one command's runs in a row, so that a load that
+// comes or goes on a shared machine touches both sides of a ratio. A first,
+// untimed cp brings the source into the page cache, so that every measured run
+// starts from the same cache state. A command clears what an earlier run of it
+// left before it starts; what its last run wrote stays.
+inline std::vector<Timed> FastestRounds(const std::string& source,
+                                        const std::filesystem::path& work_dir,
+                                        const std::vector<std::function<Timed()>>& commands,
+                                        int runs = kMeasuredRuns) {
+  const std::string copy = (work_dir / "cp.pst").string();
+  std::vector<std::function<Timed()>> measured{[&] {
+    const Timed timed = TimedRun({"cp", source, copy});
+    std::filesystem::remove(copy);
+    return timed;
+  }};
+  measured.insert(measured.end(), commands.begin(), commands.end());
+  measured.front()();
+  std::vector<Timed> fastest(measured.size(),
+                             Timed{.seconds = 1e300, .cpu_seconds = 1e300, .exit_code = 0});
+  for (int round = 0; round < runs; ++round) {
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+      ::sync();
+      KeepFastest(fastest[i], measured[i]());
+    }
+  }
+  return fastest;
 }
 
 }  // namespace bench

@@ -25,11 +25,13 @@ constexpr Program kPrograms[] = {
     {"bench", "copy_bench"},
     {"bench", "component_copy_bench"},
     {"bench", "single_split_bench"},
+    {"bench", "separate_folder_split_bench"},
     {"bench", "size_split_bench"},
     {"bench", "date_range_split_bench"},
     {"bench", "sender_bench"},
     {"bench", "read_bench"},
     {"bench", "ndb_bench"},
+    {"bench", "compare_exports"},
 };
 
 class CommandLine : public testing::TestWithParam<Program> {

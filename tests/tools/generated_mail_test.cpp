@@ -109,5 +109,29 @@ TEST(GeneratedMail, SimpleShapeKeepsFlatFolders) {
   EXPECT_LE(shape.most_properties, 16);
 }
 
+// The benchmarks copy sources of each format and encryption.
+TEST(GeneratedMail, WritesTheFormatAndEncryptionAsked) {
+  struct Case {
+    const char* format;
+    const char* encryption;
+    pst::Format expected_format;
+    pst::Encryption expected_encryption;
+  };
+  const Case kCases[] = {
+      {"unicode", "none", pst::Format::kUnicode, pst::Encryption::kNone},
+      {"ansi", "high", pst::Format::kAnsi, pst::Encryption::kHigh},
+      {"ansi", "compressible", pst::Format::kAnsi, pst::Encryption::kCompressible}};
+  testing_support::TempDir work;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.format) + "/" + c.encryption);
+    const auto path = Generate(work.path() / (std::string(c.format) + c.encryption + ".pst"),
+                               {"--format", c.format, "--encryption", c.encryption});
+    EXPECT_EQ(pst::CheckFile(path), std::vector<std::string>{});
+    const auto store = pst::Store::Open(path);
+    EXPECT_EQ(store->format(), c.expected_format);
+    EXPECT_EQ(store->encryption(), c.expected_encryption);
+  }
+}
+
 }  // namespace
 }  // namespace tools_test

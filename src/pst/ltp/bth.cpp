@@ -94,4 +94,33 @@ void Bth::ForEach(const std::function<void(std::span<const std::byte>, std::span
   walk(root_, levels_);
 }
 
+Bth::Shape Bth::ReadShape() const {
+  Shape shape;
+  if (root_ == 0) return shape;
+  if (levels_ == 0) {
+    const std::span<const std::byte> leaf = Node(root_, key_size_ + entry_size_);
+    shape.leaves.emplace_back(leaf.empty() ? 0 : BthKey(leaf.first(key_size_)), root_);
+    return shape;
+  }
+  std::unordered_set<Hid> seen;
+  std::function<void(Hid, std::size_t)> walk = [&](Hid hid, std::size_t level) {
+    if (!seen.insert(hid).second) Fail("BTH reaches one item twice");
+    shape.index_items.push_back(hid);
+    const std::size_t record = key_size_ + kBthHidSize;
+    const std::span<const std::byte> node = Node(hid, record);
+    for (std::size_t at = 0; at < node.size(); at += record) {
+      const std::uint64_t key = BthKey(node.subspan(at, key_size_));
+      const Hid child = heap_.Reader(node, "BTH index item").U32(at + key_size_);
+      if (!shape.leaves.empty() && level == 1 && key <= shape.leaves.back().first)
+        Fail("BTH keys are out of order");
+      if (level > 1)
+        walk(child, level - 1);
+      else
+        shape.leaves.emplace_back(key, child);
+    }
+  };
+  walk(root_, levels_);
+  return shape;
+}
+
 }  // namespace pst::ltp

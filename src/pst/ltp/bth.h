@@ -41,6 +41,15 @@ class Bth {
   void ForEach(const std::function<void(std::span<const std::byte> key,
                                         std::span<const std::byte> data)>& visit) const;
 
+  // The items of the tree, reading only the index items: the leaves in key
+  // order, each with its first key, and the index items above them.
+  struct Shape {
+    std::vector<std::pair<std::uint64_t, Hid>> leaves;
+    std::vector<Hid> index_items;
+  };
+  // Throws kCorrupt as ForEach does.
+  Shape ReadShape() const;
+
  private:
   std::span<const std::byte> Node(Hid hid, std::size_t record_size) const;
   [[noreturn]] void Fail(const std::string& what) const;

@@ -4,13 +4,25 @@
 // items are placed first, before the values the records point to, as Outlook
 // lays out its heaps; Fill writes them once the records are known.
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
 
+#include "pst/ltp/bth.h"
 #include "pst/ltp/heap_builder.h"
 
 namespace pst::ltp {
+
+// A BTHHEADER; root 0 for an empty tree.
+std::array<std::byte, kBthHeaderSize> EncodeBthHeader(std::size_t key_size, std::size_t entry_size,
+                                                      std::size_t index_levels, Hid root);
+
+// Allocates the index levels over `children`, one record (key_size bytes of
+// the child's first key, then its HID) per item of the level below; returns
+// the root and the number of index levels. A single child is the root itself.
+std::pair<Hid, std::size_t> AllocateIndexLevels(HeapBuilder& heap, std::size_t key_size,
+                                                std::vector<std::byte> children);
 
 class BthBuilder {
  public:
@@ -30,7 +42,8 @@ class BthBuilder {
   std::size_t entry_size_;
   std::size_t count_;
   Hid header_ = 0;
-  std::vector<std::vector<Hid>> levels_;  // items of each level, leaves first
+  std::vector<Hid> items_;  // the items of each level, leaves first
+  std::size_t levels_ = 0;
 };
 
 }  // namespace pst::ltp

@@ -18,6 +18,7 @@ std::uint8_t CellSize(std::uint32_t tag) {
 
 std::vector<ColumnDescriptor> LayOutColumns(std::span<const std::uint32_t> tags) {
   std::vector<std::uint32_t> others;
+  others.reserve(tags.size());
   for (std::uint32_t tag : tags)
     if (tag != kTagLtpRowId && tag != kTagLtpRowVer &&
         std::find(others.begin(), others.end(), tag) == others.end())
@@ -29,7 +30,10 @@ std::vector<ColumnDescriptor> LayOutColumns(std::span<const std::uint32_t> tags)
   // every cell sits at an offset that is a multiple of its size.
   std::stable_sort(others.begin(), others.end(),
                    [](std::uint32_t a, std::uint32_t b) { return CellSize(a) > CellSize(b); });
-  std::vector<ColumnDescriptor> columns = {{kTagLtpRowId, 0, 4, 0}, {kTagLtpRowVer, 4, 4, 1}};
+  std::vector<ColumnDescriptor> columns;
+  columns.reserve(others.size() + 2);
+  columns.push_back({kTagLtpRowId, 0, 4, 0});
+  columns.push_back({kTagLtpRowVer, 4, 4, 1});
   std::uint16_t offset = 8;
   for (std::uint32_t tag : others) {
     std::uint8_t size = CellSize(tag);

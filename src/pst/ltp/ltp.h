@@ -71,13 +71,26 @@ class NodeSource {
   virtual std::vector<std::byte> ReadAll() const;
   // Throws kNotFound when the node has no such subnode.
   virtual std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const = 0;
+  // The NIDs of the node's subnodes.
+  virtual std::vector<std::uint32_t> SubnodeNids() const = 0;
   // The same, but nullptr for a subnode that is not there: many messages have
   // no attachment table, and an exception for each costs more than the lookup.
   virtual std::unique_ptr<NodeSource> FindSubnode(std::uint32_t nid) const;
 };
 
+// Data blocks of a stored node that the content replacing it keeps as they
+// are: `count` of them from stored block `first`, placed before blocks[at].
+struct KeptBlocks {
+  std::size_t at = 0;
+  std::size_t first = 0;
+  std::size_t count = 0;
+  friend bool operator==(const KeptBlocks&, const KeptBlocks&) = default;
+};
+
 // A node's data to be written: blocks, or a stream cut into full blocks; plus
 // subnodes, each of which may have its own.
+// Content that replaces a stored node (or a subnode of it) may keep parts of
+// it instead of writing them again: runs of its data blocks, and subnodes.
 struct SubnodeContent;
 struct NodeContent {
   std::vector<std::vector<std::byte>> blocks;  // each at most MaxBlockData
@@ -85,7 +98,10 @@ struct NodeContent {
   // blocks is empty (a large value copied without holding it whole).
   std::unique_ptr<ValueStream> stream;
   std::vector<SubnodeContent> subnodes;
+  std::vector<KeptBlocks> kept_blocks;       // in order of `at`; only beside blocks
+  std::vector<std::uint32_t> kept_subnodes;  // NIDs of stored subnodes kept whole
 
+  // The bytes of `blocks` or the stream; kept blocks not counted.
   std::uint64_t DataSize() const;
 };
 
@@ -101,9 +117,12 @@ void ForEachBlock(NodeContent& content, FileFormat format,
 
 // A NodeSource over built content held in memory: tests, and reading back what
 // a builder made. Takes the content; a stream in it is read whole on creation.
+// What the content keeps comes from `replaced`, the node it replaces, which is
+// read on creation and not borrowed.
 class MemoryNode : public NodeSource {
  public:
-  MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid = 0);
+  MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid = 0,
+             const NodeSource* replaced = nullptr);
   FileFormat format() const override { return format_; }
   std::uint32_t nid() const override { return nid_; }
   std::size_t BlockCount() const override { return blocks_.size(); }
@@ -111,6 +130,7 @@ class MemoryNode : public NodeSource {
   std::vector<std::byte> ReadBlock(std::size_t index) const override;
   void Read(std::uint64_t offset, std::span<std::byte> out) const override;
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override;
+  std::vector<std::uint32_t> SubnodeNids() const override;
 
  private:
   FileFormat format_;
@@ -373,6 +393,37 @@ class TableContextBuilder {
   // Invariant: rows added at the end leave every row matrix block before the
   // last byte for byte as it was, so the NDB layer can share those blocks.
   NodeContent Build() const;
+
+ private:
+  struct Impl;
+  explicit TableContextBuilder(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Adds rows at the end of a stored table context, at a cost per row however
+// large the table: the content it builds keeps the stored row matrix blocks,
+// heap blocks and row index leaves that adding rows leaves as they were, and
+// holds only the rest. A table not laid out for that (small, or written
+// elsewhere), or rows added out of row id order, are built whole instead,
+// once: the table then comes out laid out for appending.
+// Borrows `stored`, which must stay unchanged until Build.
+class TableAppender {
+ public:
+  // Throws kCorrupt when the node is not a well-formed table context.
+  explicit TableAppender(const NodeSource& stored);
+  ~TableAppender();
+  TableAppender(const TableAppender&) = delete;
+  TableAppender& operator=(const TableAppender&) = delete;
+
+  const std::vector<ColumnDescriptor>& columns() const;
+  std::size_t RowCount() const;  // stored and added
+
+  // As TableContextBuilder::AddRow.
+  bool AddRow(std::uint32_t row_id, std::span<const PropertyValue> cells);
+
+  // The content to replace the stored node with; keeps parts of it (see
+  // NodeContent). Requires: called once.
+  NodeContent Build();
 
  private:
   struct Impl;

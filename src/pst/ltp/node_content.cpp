@@ -43,10 +43,21 @@ class SharedNode : public NodeSource {
   std::unique_ptr<NodeSource> OpenSubnode(std::uint32_t nid) const override {
     return node_->OpenSubnode(nid);
   }
+  std::vector<std::uint32_t> SubnodeNids() const override { return node_->SubnodeNids(); }
 
  private:
   std::shared_ptr<const NodeSource> node_;
 };
+
+// A stored node's data and subnodes as content, to keep in a MemoryNode.
+NodeContent ContentOf(const NodeSource& node) {
+  NodeContent content;
+  for (std::size_t block = 0; block < node.BlockCount(); ++block)
+    content.blocks.push_back(node.ReadBlock(block));
+  for (std::uint32_t nid : node.SubnodeNids())
+    content.subnodes.push_back({nid, ContentOf(*node.OpenSubnode(nid))});
+  return content;
+}
 
 }  // namespace
 
@@ -98,14 +109,38 @@ std::unique_ptr<NodeSource> NodeSource::FindSubnode(std::uint32_t nid) const {
   }
 }
 
-MemoryNode::MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid)
+MemoryNode::MemoryNode(NodeContent content, FileFormat format, std::uint32_t nid,
+                       const NodeSource* replaced)
     : format_(format), nid_(nid) {
+  auto kept = content.kept_blocks.begin();
+  auto keep_runs_before = [&](std::size_t at) {
+    for (; kept != content.kept_blocks.end() && kept->at == at; ++kept)
+      for (std::size_t block = kept->first; block < kept->first + kept->count; ++block)
+        blocks_.push_back(replaced->ReadBlock(block));
+  };
+  std::size_t written = 0;
   ForEachBlock(content, format, [&](std::span<const std::byte> block) {
+    keep_runs_before(written++);
     blocks_.emplace_back(block.begin(), block.end());
   });
-  for (SubnodeContent& subnode : content.subnodes)
+  keep_runs_before(written);
+  for (SubnodeContent& subnode : content.subnodes) {
+    std::unique_ptr<NodeSource> replaced_subnode =
+        replaced ? replaced->FindSubnode(subnode.nid) : nullptr;
     subnodes_.emplace_back(subnode.nid,
-                           std::make_shared<const MemoryNode>(std::move(subnode.content), format, subnode.nid));
+                           std::make_shared<const MemoryNode>(std::move(subnode.content), format,
+                                                              subnode.nid, replaced_subnode.get()));
+  }
+  for (std::uint32_t kept_nid : content.kept_subnodes)
+    subnodes_.emplace_back(
+        kept_nid, std::make_shared<const MemoryNode>(ContentOf(*replaced->OpenSubnode(kept_nid)),
+                                                     format, kept_nid));
+}
+
+std::vector<std::uint32_t> MemoryNode::SubnodeNids() const {
+  std::vector<std::uint32_t> nids;
+  for (const auto& [nid, node] : subnodes_) nids.push_back(nid);
+  return nids;
 }
 
 std::uint64_t MemoryNode::DataSize() const {

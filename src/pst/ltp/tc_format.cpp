@@ -48,7 +48,7 @@ TableInfo DecodeTableInfo(std::span<const std::byte> bytes, std::uint32_t nid) {
 
 std::vector<std::byte> EncodeTableInfo(const TableInfo& info) {
   std::vector<std::byte> bytes;
-  bytes.reserve(22 + 8 * info.columns.size());  // TCINFO, then one TCOLDESC per column
+  bytes.reserve(kTableInfoFixedSize + kColumnDescriptorSize * info.columns.size());
   AppendU8(bytes, kTableSignature);
   AppendU8(bytes, static_cast<std::uint8_t>(info.columns.size()));
   for (std::uint16_t end : info.group_ends) AppendU16(bytes, end);
@@ -62,6 +62,21 @@ std::vector<std::byte> EncodeTableInfo(const TableInfo& info) {
     AppendU8(bytes, column.bit);
   }
   return bytes;
+}
+
+void AppendRowIndexRecord(std::vector<std::byte>& records, std::uint32_t row_id, std::uint32_t row,
+                          FileFormat format) {
+  AppendU32(records, row_id);
+  if (RowIndexEntrySize(format) == 4)
+    AppendU32(records, row);
+  else
+    AppendU16(records, static_cast<std::uint16_t>(row));
+}
+
+void RefuseRowPastLimit(FileFormat format, std::size_t rows) {
+  constexpr std::size_t kMaxAnsiRows = 0x10000;
+  if (format == FileFormat::kAnsi && rows >= kMaxAnsiRows)
+    throw Error(ErrorKind::kLimit, "an ANSI table context holds at most 65536 rows");
 }
 
 bool CellHoldsHnid(const ColumnDescriptor& column) {

@@ -45,6 +45,14 @@ std::vector<std::byte> EncodeTableInfo(const TableInfo& info);
 
 constexpr std::size_t RowIndexEntrySize(FileFormat format) { return format == FileFormat::kUnicode ? 4 : 2; }
 
+// Appends a TCROWID record.
+void AppendRowIndexRecord(std::vector<std::byte>& records, std::uint32_t row_id, std::uint32_t row,
+                          FileFormat format);
+
+// Throws kLimit when a table of `rows` rows cannot take another: an ANSI
+// TCROWID holds a 16-bit row index.
+void RefuseRowPastLimit(FileFormat format, std::size_t rows);
+
 // How a column's cell holds its value: in place (fixed-size types that fit),
 // or as the HNID of the value (variable-size types, GUIDs, multi-valued).
 bool CellHoldsHnid(const ColumnDescriptor& column);

@@ -1,7 +1,6 @@
 #include "pst/messaging/message_writer.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "pst/messaging/message.h"
@@ -33,6 +32,11 @@ std::uint32_t RecipientRowId(const std::vector<ltp::PropertyValue>& row, std::si
   return row_id.value_or(static_cast<std::uint32_t>(index));
 }
 
+bool HasColumn(std::span<const ltp::ColumnDescriptor> columns, std::uint16_t id) {
+  return std::ranges::any_of(
+      columns, [id](const ltp::ColumnDescriptor& column) { return ltp::TagId(column.tag) == id; });
+}
+
 ltp::PropertyValue MessageSize(std::uint64_t size) {
   return ltp::PropertyValue::Int32(
       MakeTag(id::kMessageSize, PropType::kInt32),
@@ -56,6 +60,15 @@ void SetStoredValues(ltp::PropertyContextBuilder& context, StoredValues values) 
   for (StoredValue& value : values)
     context.SetStream(value.tag, std::make_unique<StoredValueStream>(std::move(value.data)));
 }
+
+// A column's property id and tag.
+struct IdTag {
+  std::uint16_t id;
+  std::uint32_t tag;
+};
+
+// Recipient and attachment tables hold a few dozen columns.
+constexpr std::size_t kTypicalColumnCount = 64;
 
 class Builder {
  public:
@@ -150,20 +163,29 @@ class Builder {
   }
 
   // A recipient or attachment table's columns: one per id of `tag_by_id` (the
-  // rows' own properties), of the source table's columns and of the template.
+  // rows' own properties), of the source table's columns and of the template,
+  // the first tag of each id kept.
   std::vector<ltp::ColumnDescriptor> Columns(TableTemplate table,
                                              const std::vector<Property>& source_columns,
-                                             std::map<std::uint16_t, std::uint32_t> tag_by_id) {
+                                             std::vector<IdTag> tag_by_id) {
+    const std::vector<std::uint32_t> template_tags = TemplateTags(table, format_);
+    tag_by_id.reserve(tag_by_id.size() + source_columns.size() + template_tags.size());
     for (const Property& column : source_columns) {
       const auto tag = RemapTag(column);
       // The attachment's data stays in the attachment, never in its row.
       if (tag && ltp::TagId(*tag) != id::kAttachDataObject)
-        tag_by_id.emplace(ltp::TagId(*tag), InFormat(*tag));
+        tag_by_id.push_back({ltp::TagId(*tag), InFormat(*tag)});
     }
-    for (std::uint32_t tag : TemplateTags(table, format_)) tag_by_id.emplace(ltp::TagId(tag), tag);
+    for (std::uint32_t tag : template_tags) tag_by_id.push_back({ltp::TagId(tag), tag});
+    std::stable_sort(tag_by_id.begin(), tag_by_id.end(),
+                     [](const IdTag& a, const IdTag& b) { return a.id < b.id; });
     std::vector<std::uint32_t> tags;
-    for (const auto& [id, tag] : tag_by_id)
-      if (tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
+    tags.reserve(tag_by_id.size());
+    for (std::size_t i = 0; i < tag_by_id.size(); ++i) {
+      const std::uint32_t tag = tag_by_id[i].tag;
+      const bool first_of_id = i == 0 || tag_by_id[i - 1].id != tag_by_id[i].id;
+      if (first_of_id && tag != ltp::kTagLtpRowId && tag != ltp::kTagLtpRowVer) tags.push_back(tag);
+    }
     return ltp::LayOutColumns(tags);
   }
 
@@ -182,12 +204,14 @@ class Builder {
     // column, in its own type; the source's columns and the template add the
     // columns none of them has.
     std::vector<std::vector<ltp::PropertyValue>> remapped;
-    std::map<std::uint16_t, std::uint32_t> tag_by_id;
+    remapped.reserve(rows.size());
+    std::vector<IdTag> tag_by_id;
+    tag_by_id.reserve(kTypicalColumnCount);
     for (auto& row : rows) {
       remapped.push_back(Remap(std::move(row)));
       for (const auto& value : remapped.back()) {
         *size += value.bytes().size();
-        tag_by_id.emplace(value.id(), value.tag());
+        tag_by_id.push_back({value.id(), value.tag()});
       }
     }
     ltp::TableContextBuilder table(
@@ -299,7 +323,8 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
 }  // namespace
 
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
-                          ltp::FileFormat format, std::uint32_t store_code_page) {
+                          ltp::FileFormat format, std::uint32_t store_code_page,
+                          std::span<const ltp::ColumnDescriptor> row_columns) {
   Builder builder(names, format, store_code_page);
   StringConversion strings = builder.StringsOf(message, store_code_page);
   const bool names_code_page = NamesCodePage(message);
@@ -307,10 +332,13 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
   auto properties = builder.Remap(std::move(message.properties), &stored);
   KeepCodePage(properties, stored, names_code_page, strings.code_page(), store_code_page);
   ApplyEdits(properties, edits, format, strings);
-  // The contents table row needs the small values only; the large ones are handed over.
+  // The row takes copies of the small values that have a column; every value
+  // is handed over to the message itself.
   BuiltMessage built;
+  built.properties.reserve(row_columns.size());
   for (const auto& value : properties)
-    if (value.bytes().size() <= kLargestRowValue) built.properties.push_back(value);
+    if (value.bytes().size() <= kLargestRowValue && HasColumn(row_columns, value.id()))
+      built.properties.push_back(value);
   std::uint64_t size = 0;
   built.code_page = strings.code_page();
   built.content =

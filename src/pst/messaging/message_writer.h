@@ -4,6 +4,7 @@
 // with the recipient table, attachment table and attachment objects as
 // subnodes, attached messages nested inside their attachments.
 
+#include <span>
 #include <vector>
 
 #include "pst/ltp/ltp.h"
@@ -14,7 +15,7 @@ namespace pst::messaging {
 
 struct BuiltMessage {
   ltp::NodeContent content;
-  std::vector<ltp::PropertyValue> properties;  // the message's own, for its contents table row
+  std::vector<ltp::PropertyValue> properties;  // the message's own that fill its table row
   std::uint32_t code_page = 0;                 // of its 8-bit strings
   bool lost_characters = false;  // a string converted to 8-bit text had a character become '?'
   std::uint32_t properties_left_out = 0;  // values that did not fit their type
@@ -24,8 +25,10 @@ struct BuiltMessage {
 // a named id without a name means nothing in another file and is left out,
 // and so is a value whose bytes do not fit its type (counted).
 // PidTagMessageSize is set to what the message holds. Strings keep their type,
-// but for table columns of the other type (see StringConversion).
+// but for table columns of the other type (see StringConversion). `row_columns`
+// are the columns of the table the message's row goes to.
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
-                          ltp::FileFormat format, std::uint32_t store_code_page);
+                          ltp::FileFormat format, std::uint32_t store_code_page,
+                          std::span<const ltp::ColumnDescriptor> row_columns);
 
 }  // namespace pst::messaging

@@ -34,6 +34,7 @@ class DatabaseNode : public ltp::NodeSource {
   std::vector<std::byte> ReadAll() const override { return data_.ReadAll(); }
   std::unique_ptr<ltp::NodeSource> OpenSubnode(std::uint32_t nid) const override;
   std::unique_ptr<ltp::NodeSource> FindSubnode(std::uint32_t nid) const override;
+  std::vector<std::uint32_t> SubnodeNids() const override;
 
   ndb::Bid subnode_bid() const { return subnode_bid_; }
   // A subnode's data tree, its blocks not read; throws kNotFound when the
@@ -42,11 +43,13 @@ class DatabaseNode : public ltp::NodeSource {
   const ndb::Database& database() const { return *database_; }
 
  private:
-  const ndb::SubnodeEntry* FindEntry(std::uint32_t nid) const;
   const ndb::Database* database_;
   ndb::Nid nid_;
   ndb::DataTree data_;
   ndb::Bid subnode_bid_;
+  const std::vector<ndb::SubnodeEntry>& Subnodes() const;
+  const ndb::SubnodeEntry* FindEntry(std::uint32_t nid) const;
+
   mutable std::optional<std::vector<ndb::SubnodeEntry>> subnodes_;  // read on first use
 };
 
@@ -76,17 +79,21 @@ class StoredValueStream : public ltp::ValueStream {
 // this content alone. Returns that failure, every copy made here given back.
 std::optional<Error> WriteStoredValues(ndb::Database& database, ltp::NodeContent& content);
 
+// Where a node's (or subnode's) data and subnodes are stored.
 struct WrittenContent {
   ndb::Bid data_bid = 0;
   ndb::Bid subnode_bid = 0;
 };
 
 // Writes content's blocks and its subnodes (recursively); the caller owns the
-// references of the returned bids. A value WriteStoredValues copied is not
-// written again: its copy moves into the content.
-WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content);
+// references of the returned bids. What the content keeps (see
+// ltp::NodeContent) comes from `replaced`, the node it replaces. A value
+// WriteStoredValues copied is not written again: its copy moves into the content.
+WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content,
+                            const WrittenContent& replaced = {});
 
-// Writes content as node `nid` under `parent`, replacing any node of that nid.
+// Writes content as node `nid` under `parent`, replacing any node of that nid
+// (and keeping what the content keeps of it).
 void PutNodeContent(ndb::Database& database, ndb::Nid nid, ndb::Nid parent,
                     ltp::NodeContent content);
 

@@ -3,11 +3,13 @@
 // The Store of messaging.h over one PST file: reads go straight to the node
 // database; writes rebuild the nodes they touch and are committed in batches.
 //
-// Commits are deferred: messages written one at a time pile up in the folder's
-// open contents table, which is written out, with the folder's counts, only when
-// the batch ends (another folder is written, a commit comes). A commit follows
-// once kCommitBytes or kCommitInterval of work has accumulated (spaced by the
-// commits' own cost, so large folders stay linear), and at Flush and on close.
+// Commits are deferred: messages written one at a time pile up as rows to add
+// to the folder's contents table, which is written out, with the folder's
+// counts, only when the batch ends (another folder is written, a commit
+// comes). Adding rows rewrites only the table's last blocks, so a batch costs
+// the same in a folder of any size. A commit follows once kCommitBytes or
+// kCommitInterval of work has accumulated (spaced by the commits' own cost),
+// and at Flush and on close.
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
@@ -44,8 +46,8 @@ void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* 
 class PstStore : public Store {
  public:
   // A commit follows once this many bytes are written or this much time has
-  // passed since the last: a large folder's table is rewritten rarely, and a
-  // kill loses little.
+  // passed since the last: commits stay a small share of the work, and a kill
+  // loses little.
   static constexpr std::uint64_t kCommitBytes = 8 << 20;
   static constexpr std::chrono::milliseconds kCommitInterval{500};
   // And not before this many times the last commit's own time has passed.
@@ -134,6 +136,8 @@ class PstStore : public Store {
     Batch batch;
     PendingCounts pending;
     std::vector<Nid> added;  // in table order
+    std::unique_ptr<ltp::NodeSource> table_node;  // the table as stored when the batch began
+    std::unique_ptr<ltp::TableAppender> table;    // reads *table_node
   };
   // Runs a write; on failure drops everything since the last commit and
   // rethrows, saying so. Commits afterwards when enough work has piled up.
@@ -143,6 +147,7 @@ class PstStore : public Store {
   Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
   // Writes a message's node and its table row, uncommitted.
   Nid PutMessage(BuiltMessage built, const Batch& batch);
+  void BeginBatch(const Batch& batch);
   // Writes the open batch's table and the folder's counts, uncommitted.
   void CloseBatch();
   void Commit();
@@ -150,8 +155,6 @@ class PstStore : public Store {
   void RollBack();
   // Messages of the open batch that the folder's stored table lacks.
   std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
-  ltp::TableContextBuilder& ContentsTable(Nid table_nid);
-  void DropCachedContents(Nid folder);
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
   void SaveNames();
@@ -167,15 +170,6 @@ class PstStore : public Store {
   mutable std::optional<OpenedMessage> opened_message_;
   StoreProperties properties_;
   NameIdMap names_;
-  // The contents (or associated contents) table being filled, kept so each
-  // batch does not reload it.
-  // One folder's only: copies fill one folder at a time, and memory stays
-  // bounded by the largest folder rather than the whole file.
-  struct CachedContents {
-    Nid table_nid;
-    ltp::TableContextBuilder table;
-  };
-  std::optional<CachedContents> contents_table_;
   std::optional<OpenBatch> open_batch_;
   std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::duration last_commit_cost_{};

@@ -108,7 +108,6 @@ void PstStore::DeleteFolder(Nid folder) {
         database_->DeleteNode(WithType(folder, type));
     }
     database_->DeleteNode(folder);
-    DropCachedContents(folder);
     const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
     auto node = Node(hierarchy_nid);
     auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
@@ -121,25 +120,17 @@ void PstStore::DeleteFolder(Nid folder) {
   });
 }
 
-void PstStore::DropCachedContents(Nid folder) {
-  if (contents_table_ && ndb::IndexOf(contents_table_->table_nid) == ndb::IndexOf(folder))
-    contents_table_.reset();
-}
-
-ltp::TableContextBuilder& PstStore::ContentsTable(Nid table_nid) {
-  if (contents_table_ && contents_table_->table_nid == table_nid) return contents_table_->table;
-  contents_table_.reset();
-  auto node = Node(table_nid);
-  contents_table_.emplace(CachedContents{
-      table_nid, ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format())});
-  return contents_table_->table;
-}
-
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
-  if (!open_batch_ || open_batch_->batch != batch) ReadFolder(batch.folder);  // kNotFound
-  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_);
+  std::optional<std::vector<ltp::ColumnDescriptor>> other_columns;
+  if (!open_batch_ || open_batch_->batch != batch) {
+    ReadFolder(batch.folder);  // kNotFound
+    auto table = Node(WithType(batch.folder, batch.kind->table_type));
+    other_columns = ltp::TableContext(*table).columns();
+  }
+  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_,
+                                    other_columns ? *other_columns : open_batch_->table->columns());
   const std::uint32_t left_out = built.properties_left_out;
   std::optional<Error> source_error;
   const Nid nid = Guarded([&]() -> Nid {
@@ -153,12 +144,18 @@ Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const Mes
   return nid;
 }
 
+void PstStore::BeginBatch(const Batch& batch) {
+  auto node = Node(WithType(batch.folder, batch.kind->table_type));
+  auto table = std::make_unique<ltp::TableAppender>(*node);
+  open_batch_.emplace(OpenBatch{batch, {}, {}, std::move(node), std::move(table)});
+}
+
 Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
   if (open_batch_ && open_batch_->batch != batch) CloseBatch();
-  if (!open_batch_) open_batch_.emplace(OpenBatch{batch, {}, {}});
+  if (!open_batch_) BeginBatch(batch);
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
-  auto& table = ContentsTable(WithType(batch.folder, batch.kind->table_type));
+  ltp::TableAppender& table = *open_batch_->table;
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
@@ -175,12 +172,12 @@ Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
 void PstStore::CloseBatch() {
   SaveNames();
   if (!open_batch_) return;
-  const OpenBatch open = std::move(*open_batch_);
+  OpenBatch open = std::move(*open_batch_);
   open_batch_.reset();
   const Batch& batch = open.batch;
   const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
   PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
-                 ContentsTable(table_nid).Build());
+                 open.table->Build());
   auto folder_node = Node(batch.folder);
   ltp::PropertyContext properties(*folder_node);
   auto count = [&](std::uint16_t property, std::int32_t added) {
@@ -204,15 +201,14 @@ void PstStore::Commit() {
 
 void PstStore::CommitIfDue() {
   const auto since = std::chrono::steady_clock::now() - last_commit_;
-  // A commit rewrites the open folder's whole table: spacing commits by a
-  // multiple of their own cost keeps a folder of any size linear to fill.
+  // Spacing commits by a multiple of their own cost keeps their share of the
+  // work bounded however the file and its folders grow.
   if (since < kCommitSpacing * last_commit_cost_) return;
   if (database_->uncommitted_bytes() >= kCommitBytes || since >= kCommitInterval) Commit();
 }
 
 void PstStore::RollBack() {
   open_batch_.reset();
-  contents_table_.reset();
   database_->Rollback();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));

@@ -1,6 +1,7 @@
 #include "pst/messaging/table_templates.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -159,8 +160,10 @@ std::span<const std::uint32_t> TagsOf(TableTemplate table) {
 
 std::vector<std::uint32_t> TemplateTags(TableTemplate table, ltp::FileFormat format) {
   const std::uint32_t string_type = format == ltp::FileFormat::kUnicode ? 0x001F : 0x001E;
+  const std::span<const std::uint32_t> template_tags = TagsOf(table);
   std::vector<std::uint32_t> tags;
-  for (std::uint32_t tag : TagsOf(table))
+  tags.reserve(template_tags.size());
+  for (std::uint32_t tag : template_tags)
     tags.push_back((tag & 0xFFFF) == kString ? (tag & 0xFFFF0000) | string_type : tag);
   return tags;
 }
@@ -172,37 +175,50 @@ std::vector<ltp::ColumnDescriptor> TemplateColumns(TableTemplate table, ltp::Fil
 
 namespace {
 
+// The first column of each id, by id.
+class ColumnsById {
+ public:
+  explicit ColumnsById(std::span<const ltp::ColumnDescriptor> columns) : columns_(columns) {
+    // Tables list their columns by tag, so by id, as a rule: then no index is
+    // needed, which every row would otherwise build anew.
+    if (std::is_sorted(columns.begin(), columns.end(), ById)) return;
+    index_.reserve(columns.size());
+    for (const auto& column : columns) index_.push_back(column);
+    std::stable_sort(index_.begin(), index_.end(), ById);
+    columns_ = index_;
+  }
+
+  // The tag of the first column with this id.
+  std::optional<std::uint32_t> Find(std::uint16_t id) const {
+    auto at = std::lower_bound(columns_.begin(), columns_.end(), id,
+                               [](const ltp::ColumnDescriptor& column, std::uint16_t key) {
+                                 return ltp::TagId(column.tag) < key;
+                               });
+    if (at == columns_.end() || ltp::TagId(at->tag) != id) return std::nullopt;
+    return at->tag;
+  }
+
+ private:
+  static bool ById(const ltp::ColumnDescriptor& a, const ltp::ColumnDescriptor& b) {
+    return ltp::TagId(a.tag) < ltp::TagId(b.tag);
+  }
+
+  std::span<const ltp::ColumnDescriptor> columns_;
+  std::vector<ltp::ColumnDescriptor> index_;
+};
+
 // Value is const for copies of the values, non-const to move them.
 template <class Value>
 std::vector<ltp::PropertyValue> SelectCells(std::span<const ltp::ColumnDescriptor> columns,
                                             std::span<Value> values, StringConversion& strings) {
-  // A sorted vector, the first column of each id kept: called for every row,
-  // where a map's node per column cost more than the cells themselves.
-  struct IdColumn {
-    std::uint16_t id;
-    std::size_t position;
-    std::uint32_t tag;
-  };
-  const auto by_id = [](const IdColumn& a, const IdColumn& b) {
-    return std::pair(a.id, a.position) < std::pair(b.id, b.position);
-  };
-  std::vector<IdColumn> column_by_id;
-  column_by_id.reserve(columns.size());
-  for (const auto& column : columns)
-    column_by_id.push_back({ltp::TagId(column.tag), column_by_id.size(), column.tag});
-  std::sort(column_by_id.begin(), column_by_id.end(), by_id);
-  column_by_id.erase(
-      std::unique(column_by_id.begin(), column_by_id.end(),
-                  [](const IdColumn& a, const IdColumn& b) { return a.id == b.id; }),
-      column_by_id.end());
+  const ColumnsById by_id(columns);
   std::vector<ltp::PropertyValue> cells;
-  cells.reserve(std::min(values.size(), column_by_id.size()));
+  cells.reserve(std::min(values.size(), columns.size()));
   for (auto& value : values) {
-    auto column = std::lower_bound(column_by_id.begin(), column_by_id.end(),
-                                   IdColumn{value.id(), 0, 0}, by_id);
-    if (column == column_by_id.end() || column->id != value.id()) continue;
-    auto cell = strings.ToColumnType(std::move(value), column->tag);
-    if (cell.tag() == column->tag) cells.push_back(std::move(cell));
+    const std::optional<std::uint32_t> column_tag = by_id.Find(value.id());
+    if (!column_tag) continue;
+    auto cell = strings.ToColumnType(std::move(value), *column_tag);
+    if (cell.tag() == *column_tag) cells.push_back(std::move(cell));
   }
   return cells;
 }

@@ -101,6 +101,13 @@ void Allocator::EvictClean() {
 }
 
 void Allocator::Grow() {
+  // The region left behind lies past what the last commit wrote, so its maps
+  // may be written now, while its map page is likely still in the file's
+  // write buffer, rather than as a write of its own at the commit.
+  if (region_count_ > 0) {
+    const auto left = loaded_.find(region_count_ - 1);
+    if (left != loaded_.end() && left->second.fresh) WriteRegionMaps(left->first, left->second);
+  }
   const std::uint64_t region = region_count_;
   if (layout_.format == Format::kAnsi && RegionStart(region + 1) > kAnsiFileLimit) {
     throw Error(ErrorKind::kLimit,
@@ -190,19 +197,22 @@ void Allocator::ReleaseFreed() {
 
 void Allocator::WriteMaps() {
   for (auto& [region, state] : loaded_) {
-    if (!state.dirty) continue;
-    if (state.fresh) {
-      for (const MapPage& page : MapPagesOf(region)) {
-        if (page.type != PageType::kAllocationMap) {
-          file_.Write(page.ib, SerializeFilledMapPage(layout_, page.type, page.ib));
-        }
-      }
-    }
-    file_.Write(RegionStart(region), SerializeAMapPage(layout_, state.bits, RegionStart(region)));
-    state.dirty = false;
-    state.fresh = false;
+    if (state.dirty) WriteRegionMaps(region, state);
   }
   file_.Extend(file_end());
+}
+
+void Allocator::WriteRegionMaps(std::uint64_t region, Region& state) {
+  if (state.fresh) {
+    for (const MapPage& page : MapPagesOf(region)) {
+      if (page.type != PageType::kAllocationMap) {
+        file_.Write(page.ib, SerializeFilledMapPage(layout_, page.type, page.ib));
+      }
+    }
+  }
+  file_.Write(RegionStart(region), SerializeAMapPage(layout_, state.bits, RegionStart(region)));
+  state.dirty = false;
+  state.fresh = false;
 }
 
 std::vector<std::pair<std::uint64_t, std::size_t>> Allocator::RegionsByFreeSpace(

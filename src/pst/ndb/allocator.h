@@ -66,6 +66,7 @@ class Allocator {
   std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                           std::size_t from);
   void Grow();
+  void WriteRegionMaps(std::uint64_t region, Region& state);
   void Summarize(std::uint64_t region, const AMapBits& bits);
   void SetFreeSlots(std::uint64_t region, std::size_t free);
   void SetLongestRun(std::uint64_t region, std::size_t longest);

@@ -76,9 +76,9 @@ void DataWriter::AddBlock(std::span<const std::byte> bytes) {
   state_->Add(bytes);
 }
 
-void DataWriter::AddExistingBlocks(const DataTree& tree, std::size_t count) {
-  assert(state_->pending.empty() && count <= tree.block_count());
-  for (std::size_t i = 0; i < count; ++i) {
+void DataWriter::AddExistingBlocks(const DataTree& tree, std::size_t first, std::size_t count) {
+  assert(state_->pending.empty() && first + count <= tree.block_count());
+  for (std::size_t i = first; i < first + count; ++i) {
     const auto [bid, size] = tree.block(i);
     state_->CheckRoom(size);
     database_.AddReference(bid);

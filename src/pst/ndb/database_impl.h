@@ -116,7 +116,9 @@ struct Database::Impl final : PageStore {
     Bid bid;
     BTreePage page;
   };
-  LruCache<std::uint64_t, CachedPage> pages{1024};  // by ib
+  // By ib. Enough that a copy of a few gigabytes reads each page about once;
+  // a page costs about a kilobyte.
+  LruCache<std::uint64_t, CachedPage> pages{4096};
   LruCache<Bid, std::vector<std::byte>> blocks{256};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;

@@ -19,8 +19,11 @@ namespace pst::ndb {
 namespace {
 
 constexpr std::size_t kReadAheadStart = 16 << 10;
-constexpr std::size_t kReadAheadSteps = 2;  // up to 64 KiB
+constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
 constexpr std::uint64_t kRunGap = 16 << 10;
+// The longest run of never written bytes a buffer is continued across.
+constexpr std::uint64_t kBufferGap = 64 << 10;
+constexpr std::size_t kStraightWrite = 4 << 10;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
   throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
@@ -61,7 +64,11 @@ std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
 }  // namespace
 
 File::File(int fd, std::filesystem::path path, bool writable)
-    : fd_(fd), path_(std::move(path)), writable_(writable), size_(SizeOf(fd, path_)) {
+    : fd_(fd),
+      path_(std::move(path)),
+      writable_(writable),
+      size_(SizeOf(fd, path_)),
+      written_end_(size_) {
   KeepLargeBuffersInHeap();
 }
 
@@ -70,9 +77,10 @@ File::~File() {
     try {
       Flush();
     } catch (const Error&) {
-      // A destructor cannot report; a commit that mattered has flushed already.
+      // A destructor cannot report; a commit that mattered has synced already.
     }
   }
+  writer_.reset();  // its last write ends before the file closes
   ::close(fd_);
 }
 
@@ -141,9 +149,7 @@ void File::RequireInFile(std::uint64_t offset, std::size_t count, const char* wh
                 std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
-  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ && offset + count > buffer_offset_) {
-    Flush();
-  }
+  if (InBufferRange(offset, count)) Flush();
 }
 
 std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offset,
@@ -163,21 +169,31 @@ std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offs
   if (run_ < 2 || count >= kReadAheadStart) return std::nullopt;
   ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
   ahead_offset_ = offset;
-  if (buffered_ > 0 && offset < buffer_offset_ + buffered_ &&
-      offset + ahead_.size() > buffer_offset_) {
-    Flush();
-  }
+  if (InBufferRange(offset, ahead_.size())) Flush();
   ReadNow(offset, ahead_);
   return std::span<const std::byte>(ahead_).first(count);
 }
 
 void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
+  if (writer_) {
+    writer_->ReadThrough(offset, out, [&] { ReadFromDisk(offset, out); });
+  } else {
+    ReadFromDisk(offset, out);
+  }
+}
+
+void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =
         ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowIo("cannot read", path_);
+    if (got == 0 && writer_) {
+      // Past the end on disk: bytes still on their way there, or never written.
+      std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
+      return;
+    }
     if (got == 0) {
       throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
     }
@@ -192,31 +208,68 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 }
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
-  if (bytes.size() > kWriteBufferSize) {
-    Flush();
-    ahead_.clear();  // rare: no need to check where it lies
-    WriteNow(offset, bytes);
-    size_ = std::max(size_, offset + bytes.size());
+  ForgetReadAhead(offset, bytes.size());
+  if (const auto room = RoomInBuffer(offset, bytes.size())) {
+    std::copy(bytes.begin(), bytes.end(), room->begin());
+    return;
+  }
+  // A small write away from the gathered run (a map or tree page, the
+  // header) goes straight to the file, and the run goes on.
+  const bool apart = bytes.size() <= kStraightWrite && !InBufferRange(offset, bytes.size());
+  if (apart || bytes.size() > kWriteBufferSize) {
+    WriteStraight(offset, bytes);
     return;
   }
   const std::span<std::byte> room = Place(offset, bytes.size());
   std::copy(bytes.begin(), bytes.end(), room.begin());
 }
 
-std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
+void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes) {
+  if (InBufferRange(offset, bytes.size())) Flush();
+  if (bytes.size() <= kStraightWrite) {
+    Writer().SubmitCopy(bytes, offset);
+  } else {
+    Writer().Drain();
+    WriteNow(offset, bytes);
+  }
+  size_ = std::max(size_, offset + bytes.size());
+  written_end_ = std::max(written_end_, offset + bytes.size());
+}
+
+bool File::InBufferRange(std::uint64_t offset, std::size_t count) const {
+  return buffered_ > 0 && offset < buffer_offset_ + buffered_ && offset + count > buffer_offset_;
+}
+
+void File::ForgetReadAhead(std::uint64_t offset, std::size_t count) {
   if (offset < ahead_offset_ + ahead_.size() && offset + count > ahead_offset_) {
     ahead_.clear();  // what was read ahead is no longer what the file holds
   }
-  if (buffered_ > 0 &&
-      (offset != buffer_offset_ + buffered_ || buffered_ + count > kWriteBufferSize)) {
-    Flush();
-  }
+}
+
+std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
+  ForgetReadAhead(offset, count);
+  if (const auto room = RoomInBuffer(offset, count)) return *room;
+  Flush();
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(kWriteBufferSize);
-  if (buffered_ == 0) buffer_offset_ = offset;
-  const std::span<std::byte> room(buffer_.get() + buffered_, count);
-  buffered_ += count;
+  buffer_offset_ = offset;
+  buffered_ = count;
   size_ = std::max(size_, offset + count);
-  return room;
+  return std::span(buffer_.get(), count);
+}
+
+std::optional<std::span<std::byte>> File::RoomInBuffer(std::uint64_t offset, std::size_t count) {
+  if (buffered_ == 0 || offset < buffer_offset_) return std::nullopt;
+  const std::uint64_t end = buffer_offset_ + buffered_;
+  if (offset + count <= end) return std::span(buffer_.get() + (offset - buffer_offset_), count);
+  if (offset < end) return std::nullopt;
+  // Bytes never written read as zeros, so writing zeros there changes nothing.
+  const bool gap_never_written =
+      offset == end || (end >= written_end_ && offset - end <= kBufferGap);
+  if (!gap_never_written || offset + count - buffer_offset_ > kWriteBufferSize) return std::nullopt;
+  std::memset(buffer_.get() + buffered_, 0, offset - end);
+  buffered_ = offset + count - buffer_offset_;
+  size_ = std::max(size_, offset + count);
+  return std::span(buffer_.get() + (offset - buffer_offset_), count);
 }
 
 void File::Extend(std::uint64_t size) {
@@ -228,19 +281,19 @@ void File::Extend(std::uint64_t size) {
 
 void File::Flush() {
   if (buffered_ == 0) return;
-  WriteNow(buffer_offset_, std::span(buffer_.get(), buffered_));
-  // Every few megabytes the disk writing starts, without waiting: the next
-  // Sync then finds little left to wait for, and a copy's work overlaps the disk's.
-  unsynced_ += buffered_;
-  if (unsynced_ >= kWritebackBytes) {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    unsynced_ = 0;
-  }
-  buffered_ = 0;
+  const std::size_t size = std::exchange(buffered_, 0);
+  written_end_ = std::max(written_end_, buffer_offset_ + size);
+  buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_);
+}
+
+WriteBehind& File::Writer() {
+  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path_, kWriteBufferSize);
+  return *writer_;
 }
 
 void File::Sync() {
   Flush();
+  if (writer_) writer_->Drain();
   if (::fdatasync(fd_) != 0) ThrowIo("cannot write to the disk", path_);
 }
 
@@ -269,6 +322,7 @@ void File::Unlink() { ::unlink(path_.c_str()); }
 
 std::uint64_t File::NextData(std::uint64_t offset) const {
   if (offset >= size_) return size_;
+  if (writer_) writer_->Drain();
   const off_t found = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
   // Without SEEK_DATA (or past the last data) every byte counts as held.
   if (found < 0) return errno == ENXIO ? size_ : offset;
@@ -284,7 +338,9 @@ bool File::IsSameFile(const std::filesystem::path& path) const {
 
 void File::DropBuffered() {
   buffered_ = 0;
+  if (writer_) writer_->Forget();
   size_ = SizeOf(fd_, path_);
+  written_end_ = std::max(written_end_, size_);
 }
 
 void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {

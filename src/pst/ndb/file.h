@@ -2,7 +2,7 @@
 
 // The PST file on disk: positioned reads (runs of adjacent reads fetch ahead
 // in one call), and writes gathered in a buffer so that runs of appended
-// blocks reach the disk as few large writes.
+// blocks reach the disk as few large writes, made on a thread of their own.
 // Opened read-only; ReopenForWriting upgrades it when the first write comes.
 // A new file may be made under a temporary name and moved to its own when
 // it is complete, so that no half-made file ever stands under that name.
@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "pst/ndb/write_behind.h"
 
 namespace pst::ndb {
 
@@ -42,16 +44,19 @@ class File {
   // next call on this file.
   std::span<const std::byte> View(std::uint64_t offset, std::size_t count,
                                   const char* what = "data");
+  // A failed write may be reported by a later Write, Place, Flush or Sync.
   void Write(std::uint64_t offset, std::span<const std::byte> bytes);
   // Room in the write buffer for `count` bytes at `offset`, to be filled
   // before any other call: a block is built where it is written, not copied.
   // Requires: count <= kWriteBufferSize.
   std::span<std::byte> Place(std::uint64_t offset, std::size_t count);
-  static constexpr std::size_t kWriteBufferSize = 4 << 20;
+  static constexpr std::size_t kWriteBufferSize = 1 << 20;
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
+  // Hands what is buffered over to be written.
   void Flush();
-  // Writes what is buffered and waits until the disk holds it.
+  // Writes what is buffered and waits until the disk holds it. Throws kIo
+  // for any write that failed.
   void Sync();
   // Sync for a file under its own name, so that what was written before
   // reaches the disk before what comes after. A file under a temporary name
@@ -76,7 +81,17 @@ class File {
  private:
   File(int fd, std::filesystem::path path, bool writable);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
+  // Writes on this thread, past the buffer, in order with what was handed over.
+  void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
+  bool InBufferRange(std::uint64_t offset, std::size_t count) const;
+  WriteBehind& Writer();  // made at the first write handed over
+  void ForgetReadAhead(std::uint64_t offset, std::size_t count);
+  // The room for `count` bytes at `offset` when the buffer already spans it,
+  // or when it continues the buffer past a short run of never written bytes
+  // (the map page of a new region), which it zeroes.
+  std::optional<std::span<std::byte>> RoomInBuffer(std::uint64_t offset, std::size_t count);
   void ReadNow(std::uint64_t offset, std::span<std::byte> out);
+  void ReadFromDisk(std::uint64_t offset, std::span<std::byte> out);
   // Reads not served whole from the read-ahead buffer: what part of them it holds is copied.
   void ReadStraight(std::uint64_t offset, std::span<std::byte> out);
   // Throws kCorrupt past the end; writes pending over the range go out first.
@@ -92,9 +107,10 @@ class File {
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
-  static constexpr std::uint64_t kWritebackBytes = 16 << 20;
-  std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
   std::uint64_t buffer_offset_ = 0;
+  // Bytes at or past this offset were never handed over to be written.
+  std::uint64_t written_end_ = 0;
+  std::unique_ptr<WriteBehind> writer_;
   std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
   std::uint64_t ahead_offset_ = 0;
   std::uint64_t last_read_end_ = ~std::uint64_t{0};

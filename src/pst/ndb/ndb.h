@@ -142,11 +142,12 @@ class DataWriter {
   // One block of exactly these bytes (a heap-on-node page).
   // Requires: bytes.size() <= MaxBlockPayload(format).
   void AddBlock(std::span<const std::byte> bytes);
-  // The first `count` blocks of an existing tree of this Database, shared
-  // rather than written again (their reference counts go up): rewriting a
-  // grown table then costs only its changed blocks. Requires: nothing
-  // appended yet that is not a whole block; count <= tree.block_count().
-  void AddExistingBlocks(const DataTree& tree, std::size_t count);
+  // `count` blocks of an existing tree of this Database from block `first`,
+  // shared rather than written again (their reference counts go up):
+  // rewriting a grown table then costs only its changed blocks. Requires:
+  // nothing appended yet that is not a whole block; first + count <=
+  // tree.block_count().
+  void AddExistingBlocks(const DataTree& tree, std::size_t first, std::size_t count);
   // Stream bytes, cut into full blocks as they come.
   void Append(std::span<const std::byte> bytes);
   // Every block of `source`, another file's tree this one takes as stored

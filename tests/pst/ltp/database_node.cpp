@@ -23,6 +23,12 @@ class DatabaseNode : public NodeSource {
     if (!entry) throw Error(ErrorKind::kNotFound, "no such subnode");
     return std::make_unique<DatabaseNode>(database_, nid, entry->data_bid, entry->subnode_bid);
   }
+  std::vector<std::uint32_t> SubnodeNids() const override {
+    std::vector<std::uint32_t> nids;
+    for (const ndb::SubnodeEntry& entry : database_.ReadSubnodes(subnodes_))
+      nids.push_back(entry.nid);
+    return nids;
+  }
 
  private:
   const ndb::Database& database_;

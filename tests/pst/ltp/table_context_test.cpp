@@ -2,59 +2,12 @@
 
 #include "pst/ltp/heap_format.h"
 #include "pst/ltp/ltp.h"
+#include "table_cells.h"
 
 namespace pst::ltp {
 namespace {
 
-constexpr std::uint32_t kSubject = MakeTag(0x0037, PropType::kString);
-constexpr std::uint32_t kSize = MakeTag(0x0E08, PropType::kInt32);
-constexpr std::uint32_t kDelivery = MakeTag(0x0E06, PropType::kTime);
-constexpr std::uint32_t kImportance = MakeTag(0x0017, PropType::kInt16);
-constexpr std::uint32_t kRead = MakeTag(0x0E69, PropType::kBoolean);
-constexpr std::uint32_t kSearchKey = MakeTag(0x300B, PropType::kBinary);
-constexpr std::uint32_t kGuid = MakeTag(0x0FF9, PropType::kGuid);
-constexpr std::uint32_t kKeywords = MakeTag(0x3000, PropType::kMultipleString);
-constexpr std::uint32_t kAnsiName = MakeTag(0x3001, PropType::kString8);
-constexpr std::uint32_t kAmount = MakeTag(0x3002, PropType::kCurrency);
-constexpr std::uint32_t kRatio = MakeTag(0x3003, PropType::kDouble);
-constexpr std::uint32_t kTags[] = {kSubject,  kSize,    kDelivery,  kImportance, kRead, kSearchKey,
-                                   kGuid,     kKeywords, kAnsiName, kAmount,     kRatio};
-
-// A row with every kind of cell; row n has a subject of n characters.
-std::vector<PropertyValue> RowCells(std::uint32_t n) {
-  Guid guid{};
-  guid[0] = static_cast<std::byte>(n);
-  std::vector<PropertyValue> words = {PropertyValue::String(MakeTag(0x3000, PropType::kString), u"red"),
-                                      PropertyValue::String(MakeTag(0x3000, PropType::kString), u"green")};
-  std::vector<PropertyValue> cells = {
-      PropertyValue::String(kSubject, std::u16string(n % 4000, u'a' + n % 26)),
-      PropertyValue::Int32(kSize, static_cast<std::int32_t>(n * 100)),
-      PropertyValue::Time(kDelivery, 130000000000000000 + n),
-      PropertyValue::Int16(kImportance, static_cast<std::int16_t>(n % 3)),
-      PropertyValue::Bool(kRead, n % 2 == 0),
-      PropertyValue::Binary(kSearchKey, std::vector<std::byte>(16, std::byte{0x5A})),
-      PropertyValue::FromGuid(kGuid, guid),
-      PropertyValue::Multiple(kKeywords, words),
-      PropertyValue::String8(kAnsiName, "name"),
-      PropertyValue::Int64(kAmount, 12345),
-      PropertyValue::Double(kRatio, 0.5 * n),
-  };
-  if (n % 5 == 0) cells.pop_back();  // some rows leave a cell empty
-  return cells;
-}
-
-NodeContent BuildTable(FileFormat format, std::uint32_t rows) {
-  TableContextBuilder builder(format, LayOutColumns(kTags));
-  for (std::uint32_t n = 1; n <= rows; ++n) EXPECT_TRUE(builder.AddRow(0x200000 + n, RowCells(n)));
-  return builder.Build();
-}
-
-void ExpectRow(const TableContext& table, std::size_t row, std::uint32_t n) {
-  SCOPED_TRACE(n);
-  EXPECT_EQ(table.RowId(row), 0x200000 + n);
-  for (const PropertyValue& expected : RowCells(n)) EXPECT_EQ(table.Cell(row, expected.tag()), expected);
-  EXPECT_EQ(table.Cell(row, kRatio).has_value(), n % 5 != 0);
-}
+using namespace testing_tables;
 
 struct SizeCase {
   const char* name;

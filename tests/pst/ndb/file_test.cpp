@@ -1,5 +1,7 @@
 // The file layer's buffering: reads see every write, whether it still sits
-// in the write buffer or lies inside a window read ahead.
+// in the write buffer, is on its way to the disk on the writer thread, or lies
+// inside a window read ahead; and the file ends up holding every write, in
+// the order it was made.
 
 #include "pst/ndb/file.h"
 
@@ -35,6 +37,123 @@ TEST(File, ReadsSeeWritesThroughBothBuffers) {
   EXPECT_EQ(block, second);
   EXPECT_EQ(file->size(), first.size() + second.size());
   EXPECT_THROW(file->Read(file->size() - 10, block), Error);
+}
+
+// Applies the same writes to `file` and to a plain copy of what it must hold.
+class MirroredWrites {
+ public:
+  explicit MirroredWrites(File& file) : file_(file) {}
+  void Write(std::uint64_t offset, std::uint32_t seed, std::size_t size) {
+    const auto bytes = testing::Pattern(size, seed);
+    file_.Write(offset, bytes);
+    if (expected_.size() < offset + size) expected_.resize(offset + size);
+    std::copy(bytes.begin(), bytes.end(), expected_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  void Place(std::uint64_t offset, std::uint32_t seed, std::size_t size) {
+    const auto bytes = testing::Pattern(size, seed);
+    const auto room = file_.Place(offset, size);
+    std::copy(bytes.begin(), bytes.end(), room.begin());
+    if (expected_.size() < offset + size) expected_.resize(offset + size);
+    std::copy(bytes.begin(), bytes.end(), expected_.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  std::span<const std::byte> Expected(std::uint64_t offset, std::size_t size) const {
+    return std::span(expected_).subspan(offset, size);
+  }
+  const std::vector<std::byte>& expected() const { return expected_; }
+
+ private:
+  File& file_;
+  std::vector<std::byte> expected_;
+};
+
+bool Same(std::span<const std::byte> a, std::span<const std::byte> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+TEST(File, WritesOnTheirWayReadBackAndLandInOrder) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "file.bin";
+  auto file = File::Create(path);
+  MirroredWrites writes(*file);
+  constexpr std::size_t kBlock = 8192;
+  const std::uint64_t run = 3 * File::kWriteBufferSize;
+  // A run of blocks over several buffers, with a short skip now and then, as
+  // a new region's map page makes; each skipped page is written afterwards,
+  // as a commit writes the maps, while the run around it may still be on
+  // its way to the disk.
+  std::uint64_t at = 512;
+  std::vector<std::uint64_t> skipped;
+  for (std::uint32_t seed = 1; at + kBlock < run; ++seed) {
+    writes.Place(at, seed, kBlock);
+    at += kBlock;
+    if (seed % 37 == 0) {
+      skipped.push_back(at);
+      at += 512;
+    }
+  }
+  for (std::uint64_t page : skipped) writes.Write(page, 1000, 512);
+  writes.Write(0, 2000, 512);  // the header, last
+  // Read back at once: from the buffer, from writes handed over, from disk.
+  std::vector<std::byte> block(kBlock);
+  for (std::uint64_t offset : {std::uint64_t{0}, skipped.front() - 100, run / 2, at - kBlock}) {
+    file->Read(offset, block);
+    EXPECT_TRUE(Same(block, writes.Expected(offset, kBlock))) << "at " << offset;
+  }
+  file->Sync();
+  EXPECT_EQ(testing::ReadFileBytes(path), writes.expected());
+}
+
+TEST(File, NeverZeroesBytesWrittenInASkippedRun) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "file.bin";
+  auto file = File::Create(path);
+  MirroredWrites writes(*file);
+  writes.Place(0, 1, 4096);
+  writes.Write(100000, 2, 512);  // too far past the buffer: written on its own
+  writes.Place(4096, 3, 56000);
+  writes.Place(100600, 4, 4096);  // a short skip, over the bytes written
+  file->Sync();
+  EXPECT_EQ(testing::ReadFileBytes(path), writes.expected());
+}
+
+// Space past the end of what the disk holds can be allocated and left unwritten
+// until later (a new region's maps) while the blocks after it are still on
+// their way: a window read ahead that ends inside that gap reads, and ends,
+// where the disk's bytes do rather than failing the read it serves.
+TEST(File, ReadsAheadIntoAGapOfUnwrittenSpace) {
+  testing_support::TempDir dir;
+  auto file = File::Create(dir.path() / "file.bin");
+  const auto written = testing::Pattern(200'000, 4);
+  file->Write(0, written);
+  file->Sync();
+  const std::uint64_t gap = 1024;
+  const auto after = testing::Pattern(512, 5);
+  file->Write(written.size() + gap, after);
+  // Adjacent small reads start a read ahead whose window ends inside the gap.
+  std::vector<std::byte> small(128);
+  const std::uint64_t last = written.size() + gap / 2 - (64 << 10);
+  for (std::uint64_t at : {last - 1024, last - 512, last}) {
+    ASSERT_NO_THROW(file->Read(at, small)) << at;
+    EXPECT_TRUE(
+        std::equal(small.begin(), small.end(), written.begin() + static_cast<std::ptrdiff_t>(at)));
+  }
+  std::vector<std::byte> back(after.size());
+  file->Read(written.size() + gap, back);
+  EXPECT_EQ(back, after);
+}
+
+TEST(File, AFailedWriteIsReported) {
+  // Every write to /dev/full fails with "No space left on device".
+  auto file = File::Create("/dev/full");
+  file->Write(0, testing::Pattern(File::kWriteBufferSize, 1));
+  file->Write(File::kWriteBufferSize, testing::Pattern(512, 2));
+  try {
+    file->Sync();
+    FAIL() << "the failed write was not reported";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::kIo);
+    EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
+  }
 }
 
 TEST(File, OpensForReadingOnlyUntilAskedToWrite) {

@@ -120,12 +120,15 @@ TEST_P(WrittenFile, RewritesATreeSharingItsUnchangedBlocks) {
     nid = db->AllocateNid(NidType::kContentsTable);
     db->PutNode({nid, db->WriteBlocks(pages), 0, 0x122});
     db->Commit();
-    // The table grew: keep three blocks, replace the rest with two new ones.
+    // The table grew: a new first block, the next two kept, the rest replaced
+    // by two new ones.
     pages.resize(3);
+    pages[0] = testing::Pattern(payload(), 7);
     pages.push_back(testing::Pattern(700, 8));
     pages.push_back(testing::Pattern(payload(), 9));
     DataWriter writer(*db);
-    writer.AddExistingBlocks(db->ReadData(db->GetNode(nid).data_bid), 3);
+    writer.AddBlock(pages[0]);
+    writer.AddExistingBlocks(db->ReadData(db->GetNode(nid).data_bid), 1, 2);
     writer.AddBlock(pages[3]);
     writer.AddBlock(pages[4]);
     db->PutNode({nid, writer.Finish(), 0, 0x122});

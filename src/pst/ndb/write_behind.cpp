@@ -1,0 +1,155 @@
+#include "pst/ndb/write_behind.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "pst/error.h"
+
+namespace pst::ndb {
+namespace {
+
+constexpr std::uint64_t kWritebackBytes = 16 << 20;
+// Buffers the caller may fill ahead of the writer: enough to ride out a
+// burst, few enough that they stay in the processor's cache.
+constexpr std::size_t kBuffersInFlight = 4;
+
+}  // namespace
+
+WriteBehind::WriteBehind(int fd, std::filesystem::path path, std::size_t buffer_size)
+    : fd_(fd), path_(std::move(path)), buffer_size_(buffer_size) {
+  for (std::size_t i = 0; i < kBuffersInFlight; ++i)
+    spares_.push_back(std::make_unique_for_overwrite<std::byte[]>(buffer_size));
+  thread_ = std::thread([this] { Run(); });
+}
+
+WriteBehind::~WriteBehind() {
+  {
+    std::unique_lock lock(mutex_);
+    WaitIdle(lock);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::uint64_t offset) {
+  std::unique_lock lock(mutex_);
+  ThrowIfFailedLocked();
+  pending_.push_back({std::move(buffer), {}, size, offset});
+  pending_bytes_ += size;
+  // A short buffer (a commit's last bytes) waits for more, so that the writer
+  // wakes once for many of them.
+  if (pending_bytes_ >= buffer_size_ || spares_.empty()) changed_.notify_all();
+  changed_.wait(lock, [&] { return !spares_.empty(); });
+  Buffer next = std::move(spares_.back());
+  spares_.pop_back();
+  return next;
+}
+
+void WriteBehind::SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset) {
+  std::lock_guard lock(mutex_);
+  ThrowIfFailedLocked();
+  // The writer is not woken for a few bytes: a full buffer or a wait does it.
+  pending_.push_back({nullptr, {bytes.begin(), bytes.end()}, bytes.size(), offset});
+  pending_bytes_ += bytes.size();
+}
+
+void WriteBehind::ReadThrough(std::uint64_t offset, std::span<std::byte> out,
+                              const std::function<void()>& read) {
+  // What the writes handed over put in the range, copied before the file is
+  // read: a write that ends meanwhile may or may not show in what is read.
+  struct Patch {
+    std::size_t at;
+    std::vector<std::byte> bytes;
+  };
+  std::vector<Patch> patches;
+  {
+    std::lock_guard lock(mutex_);
+    for (const Pending& pending : pending_) {
+      const std::uint64_t from = std::max(offset, pending.offset);
+      const std::uint64_t to = std::min(offset + out.size(), pending.offset + pending.size);
+      if (from >= to) continue;
+      const std::byte* source = pending.data() + (from - pending.offset);
+      patches.push_back({static_cast<std::size_t>(from - offset), {source, source + (to - from)}});
+    }
+  }
+  read();
+  for (const Patch& patch : patches)
+    std::copy(patch.bytes.begin(), patch.bytes.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(patch.at));
+}
+
+void WriteBehind::Drain() {
+  std::unique_lock lock(mutex_);
+  WaitIdle(lock);
+  ThrowIfFailedLocked();
+}
+
+void WriteBehind::ThrowIfFailed() {
+  std::lock_guard lock(mutex_);
+  ThrowIfFailedLocked();
+}
+
+void WriteBehind::Forget() {
+  std::unique_lock lock(mutex_);
+  WaitIdle(lock);
+  failed_errno_ = 0;
+}
+
+void WriteBehind::WaitIdle(std::unique_lock<std::mutex>& lock) {
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return pending_.empty(); });
+}
+
+void WriteBehind::ThrowIfFailedLocked() {
+  if (failed_errno_ == 0) return;
+  throw Error(ErrorKind::kIo,
+              "cannot write " + path_.string() + ": " + std::strerror(failed_errno_));
+}
+
+void WriteBehind::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return !pending_.empty() || stopping_; });
+    if (pending_.empty()) return;
+    const Pending& next = pending_.front();  // stays put: only this thread pops
+    const bool write = failed_errno_ == 0;
+    lock.unlock();
+    if (write) Write(next);
+    lock.lock();
+    pending_bytes_ -= pending_.front().size;
+    if (pending_.front().buffer) spares_.push_back(std::move(pending_.front().buffer));
+    pending_.pop_front();
+    changed_.notify_all();
+  }
+}
+
+void WriteBehind::Write(const Pending& pending) {
+  std::size_t done = 0;
+  while (done < pending.size) {
+    const ssize_t put = ::pwrite(fd_, pending.data() + done, pending.size - done,
+                                 static_cast<off_t>(pending.offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int saved = errno;
+      std::lock_guard lock(mutex_);
+      failed_errno_ = saved;
+      return;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  // Every few megabytes the disk writing starts, without waiting: the next
+  // sync then finds little left to wait for.
+  unsynced_ += pending.size;
+  if (unsynced_ >= kWritebackBytes) {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
+}
+
+}  // namespace pst::ndb

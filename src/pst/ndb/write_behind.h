@@ -1,0 +1,80 @@
+#pragma once
+
+// Writes a file's full buffers on a thread of its own, so that building the
+// next blocks goes on while the kernel copies the last ones in. Writes keep
+// the order they were handed over in, so a header handed over after its
+// blocks reaches the file after them.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace pst::ndb {
+
+class WriteBehind {
+ public:
+  using Buffer = std::unique_ptr<std::byte[]>;
+
+  // Borrows `fd`, which must stay open until this is destroyed. Buffers
+  // handed over and back are `buffer_size` bytes.
+  WriteBehind(int fd, std::filesystem::path path, std::size_t buffer_size);
+  // Waits for the writes handed over; a failure among them is lost (see Drain).
+  ~WriteBehind();
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+
+  // Hands over `size` bytes of `buffer` to be written at `offset` and returns
+  // an empty buffer to fill next, once one is free. Throws kIo for an earlier
+  // write that failed: nothing handed over after a failure is written.
+  Buffer Submit(Buffer buffer, std::size_t size, std::uint64_t offset);
+  // Hands over a copy of a few `bytes` to be written at `offset`, without waiting.
+  void SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset);
+  // Reads [offset, offset + out.size()) with `read`, as it stands once the
+  // writes handed over are done, without waiting for them.
+  void ReadThrough(std::uint64_t offset, std::span<std::byte> out,
+                   const std::function<void()>& read);
+  // Waits until everything handed over is written. Throws kIo on failure.
+  void Drain();
+  // Throws kIo for a write that has failed already.
+  void ThrowIfFailed();
+  // Waits until everything handed over is written and forgets a failed
+  // write: for bytes that are dropped anyway (a rollback).
+  void Forget();
+
+ private:
+  struct Pending {
+    Buffer buffer;                  // a buffer to give back once written, or
+    std::vector<std::byte> copied;  // a few bytes of a small write
+    std::size_t size;
+    std::uint64_t offset;
+    const std::byte* data() const { return buffer ? buffer.get() : copied.data(); }
+  };
+
+  void Run();
+  void Write(const Pending& pending);
+  void WaitIdle(std::unique_lock<std::mutex>& lock);
+  void ThrowIfFailedLocked();
+
+  const int fd_;
+  const std::filesystem::path path_;
+  const std::size_t buffer_size_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Buffer> spares_;   // free for the caller to fill
+  std::deque<Pending> pending_;  // handed over; the front one is being written
+  std::size_t pending_bytes_ = 0;
+  bool stopping_ = false;
+  int failed_errno_ = 0;
+  std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
+  std::thread thread_;
+};
+
+}  // namespace pst::ndb
