@@ -54,9 +54,11 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
 BlockRef Database::Impl::WritePage(PageType type, const BTreePage& page) {
   EnsureWritable();
   const BlockRef ref{header.next_page_bid++, allocator->Allocate(kPageSize, kPageSize)};
-  pages.Erase(ref.ib);
   uncommitted_bytes += kPageSize;
   file->Write(ref.ib, SerializeBTreePage(layout, page, type, ref.bid, ref.ib));
+  // The next lookup after a commit walks the pages just written: kept, they
+  // are not read back from the file.
+  pages.Put(ref.ib, std::make_shared<CachedPage>(CachedPage{type, ref.bid, page}));
   return ref;
 }
 
