@@ -18,6 +18,10 @@ namespace {
 // subnodes nest again; a damaged file must not recurse without end.
 constexpr int kMaxReleaseDepth = 64;
 
+// Written blocks up to this size stay in the block cache: a folder's small
+// nodes are read back by the next change to the folder.
+constexpr std::size_t kKeptBlockSize = 1024;
+
 // rgnid of a new file as Outlook writes it: the last index used per NID type.
 void SetNewNidCounters(Header& header) {
   header.nid_counters.fill(0x400);
@@ -194,6 +198,8 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
   uncommitted_bytes += stored.size();
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
+  if (payload.size() <= kKeptBlockSize)
+    blocks.Put(bid, std::make_shared<const std::vector<std::byte>>(payload.begin(), payload.end()));
   return bid;
 }
 
