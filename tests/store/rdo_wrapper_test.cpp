@@ -298,10 +298,10 @@ TEST(FolderLookUpByName, NotFoundIsAnAnswerAndOtherFailuresAreRetried) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     auto* object = new ScriptedObject;
-    const RdoFolders folders{com::DispatchPtr(object)};
     object->failures = 2;
     object->status = row.status;
     object->answer = Variant::Object(com::MakeDispatch<ScriptedObject>());
+    const RdoFolders folders{com::DispatchPtr(object)};
     const FailureLogCapture log;
     EXPECT_FALSE(folders.GetItem(row.index));
     EXPECT_EQ(object->calls.size(), row.calls);
