@@ -5,12 +5,13 @@
 
 #include "com/dispatch_error.h"
 #include "com/status.h"
+#include "contract/store_contract.h"
 #include "pst/error.h"
 
 namespace component {
 
-// The statuses the component reports besides contract::kStatusPstPasswordNeeded,
-// each with its own meaning.
+// The statuses the component reports besides contract::kStatusPstPasswordNeeded
+// and contract::kStatusNotFound, each with its own meaning.
 inline constexpr com::Status kStatusFileMissing = 0x80030002;      // STG_E_FILENOTFOUND
 inline constexpr com::Status kStatusAccessDenied = 0x80030005;     // STG_E_ACCESSDENIED
 inline constexpr com::Status kStatusUnreadable = 0x8003001E;       // STG_E_READFAULT
@@ -18,7 +19,7 @@ inline constexpr com::Status kStatusFileTooLarge = 0x80030070;     // STG_E_MEDI
 inline constexpr com::Status kStatusCannotCreate = 0x80030103;     // STG_E_CANTSAVE
 inline constexpr com::Status kStatusCannotWrite = 0x8003001D;      // STG_E_WRITEFAULT
 inline constexpr com::Status kStatusUnsupported = 0x80040102;      // MAPI_E_NO_SUPPORT
-inline constexpr com::Status kStatusNotFound = 0x8004010F;         // MAPI_E_NOT_FOUND
+inline constexpr com::Status kStatusNotFound = contract::kStatusNotFound;
 inline constexpr com::Status kStatusDamaged = 0x8004011B;          // MAPI_E_CORRUPT_DATA
 inline constexpr com::Status kStatusNotLoggedOn = 0x80040111;      // MAPI_E_LOGON_FAILED
 inline constexpr com::Status kStatusInvalidArgument = 0x80070057;  // E_INVALIDARG

@@ -11,11 +11,11 @@ constexpr char16_t kSeparator = u'\\';
 // `rest` names a folder below `folder`: its child's name, then nothing or a
 // backslash and more. Every step consumes at least one character, so a damaged
 // tree cannot make it loop.
-std::optional<FoundFolder> FindBelow(const pst::Store& store, const FoundFolder& folder,
+std::optional<FoundFolder> FindBelow(OpenStore& store, const FoundFolder& folder,
                                      std::u16string_view rest) {
   if (rest.empty()) return folder;
-  for (const pst::Nid child : store.Subfolders(folder.folder)) {
-    const std::u16string name = store.ReadFolder(child).name;
+  for (const pst::Nid child : store.store->Subfolders(folder.folder)) {
+    const std::u16string& name = store.FolderName(child);
     if (name.size() > rest.size() || !EqualIgnoringCase(rest.substr(0, name.size()), name))
       continue;
     const FoundFolder found_child{child, SubfolderPath(folder.path, name)};
@@ -28,7 +28,7 @@ std::optional<FoundFolder> FindBelow(const pst::Store& store, const FoundFolder&
 
 }  // namespace
 
-std::optional<FoundFolder> FindFolderByPath(const OpenStore& store, std::u16string_view path) {
+std::optional<FoundFolder> FindFolderByPath(OpenStore& store, std::u16string_view path) {
   const FoundFolder root{store.store->root_folder(), RootFolderPath(store)};
   if (path.size() < root.path.size() ||
       !EqualIgnoringCase(path.substr(0, root.path.size()), root.path))
@@ -36,7 +36,7 @@ std::optional<FoundFolder> FindFolderByPath(const OpenStore& store, std::u16stri
   const std::u16string_view rest = path.substr(root.path.size());
   if (rest.empty()) return root;
   if (rest.front() != kSeparator) return std::nullopt;
-  return FindBelow(*store.store, root, rest.substr(1));
+  return FindBelow(store, root, rest.substr(1));
 }
 
 }  // namespace component

@@ -17,6 +17,6 @@ struct FoundFolder {
 // names compared ignoring letter case; nothing when there is none. A name may
 // itself hold a backslash, so each level tries every subfolder whose name
 // matches the path's next part.
-std::optional<FoundFolder> FindFolderByPath(const OpenStore& store, std::u16string_view path);
+std::optional<FoundFolder> FindFolderByPath(OpenStore& store, std::u16string_view path);
 
 }  // namespace component

@@ -33,7 +33,7 @@ class FolderObject : public ComponentObject {
       args.Expect(0);
       switch (id) {
         case kName:
-          return Variant::Bstr(store_->store->ReadFolder(folder_).name);
+          return Variant::Bstr(store_->FolderName(folder_));
         case kDefaultMessageClass:
           return Variant::Bstr(
               DefaultMessageClass(store_->store->ReadFolder(folder_).container_class));

@@ -53,8 +53,7 @@ class FoldersObject : public ComponentObject {
 
   com::DispatchPtr ItemByName(const std::u16string& name) {
     for (const pst::Nid subfolder : Subfolders())
-      if (EqualIgnoringCase(store_->store->ReadFolder(subfolder).name, name))
-        return Folder(subfolder);
+      if (EqualIgnoringCase(store_->FolderName(subfolder), name)) return Folder(subfolder);
     throw Refusal(kStatusNotFound, u"There is no subfolder named \"" + name + u"\".");
   }
 
@@ -67,7 +66,7 @@ class FoldersObject : public ComponentObject {
 
   com::DispatchPtr Folder(pst::Nid folder) {
     return MakeFolderObject(store_, folder,
-                            SubfolderPath(parent_path_, store_->store->ReadFolder(folder).name));
+                            SubfolderPath(parent_path_, store_->FolderName(folder)));
   }
 
   StorePtr store_;

@@ -65,6 +65,13 @@ StorePtr CreateNew(const OpenRequest& request) {
 
 }  // namespace
 
+const std::u16string& OpenStore::FolderName(pst::Nid folder) {
+  auto found = folder_names_.find(folder);
+  if (found == folder_names_.end())
+    found = folder_names_.emplace(folder, store->ReadFolder(folder).name).first;
+  return found->second;
+}
+
 StorePtr OpenOrCreateStore(const OpenRequest& request) {
   const std::int64_t format = request.format.value_or(store_format::KeepSource);
   if (format < store_format::KeepSource || format > store_format::Ansi)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "com/dispatch_error.h"
 #include "component/component_errors.h"
@@ -20,6 +21,10 @@ struct OpenStore {
   std::u16string display_name;
   bool writable = false;         // false for a file opened to be read (format 1)
   std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
+
+  // The folder's name, read once: lookups by name and path ask for every
+  // sibling's name again and again, and reading one reads two nodes.
+  const std::u16string& FolderName(pst::Nid folder);
 
   // Commits what the engine holds back (it commits in batches), so that the
   // file on disk is complete.
@@ -53,10 +58,24 @@ struct OpenStore {
       ++generation;
       return result;
     } catch (const pst::Error& error) {
-      ++generation;
+      Discarded();
       throw FileError(error, path, FileAction::kWrite);
+    } catch (...) {
+      Discarded();
+      throw;
     }
   }
+
+ private:
+  // A failed write takes back everything since the last commit, node ids
+  // included: a later folder may get the id of one that is gone.
+  void Discarded() {
+    ++generation;
+    folder_names_.clear();
+  }
+
+  // A folder keeps its name while the file is open: nothing renames one.
+  std::unordered_map<pst::Nid, std::u16string> folder_names_;
 };
 
 using StorePtr = std::shared_ptr<OpenStore>;

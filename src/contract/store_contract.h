@@ -20,6 +20,10 @@ inline constexpr std::u16string_view kSessionProgId = u"Redemption.RDOSession";
 // (MAPI_E_FAILONEPROVIDER). Every other status is the component's own.
 inline constexpr Status kStatusPstPasswordNeeded = 0x8004011D;
 
+// A member asked for by name or position that is not there (MAPI_E_NOT_FOUND):
+// a subfolder, a folder path, a profile.
+inline constexpr Status kStatusNotFound = 0x8004010F;
+
 // Format number of OpenPstStore, AddPstStore and AddPstStoreWithPassword.
 namespace PstStoreFormat {
 inline constexpr int KeepSource = 1;  // open an existing file as it is

@@ -13,6 +13,7 @@ using namespace contract::folders;
 }  // namespace
 
 com::DispatchPtr RdoFolders::GetItem(const com::Variant& index) const {
+  if (index.type() == VarType::kBstr) return LookUpObject(kItem, index);
   return GetObjectAt(kItem, index);
 }
 

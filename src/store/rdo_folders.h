@@ -11,7 +11,9 @@ class RdoFolders : public RdoWrapper {
  public:
   using RdoWrapper::RdoWrapper;
 
-  // By 1-based position (VT_UI4) or by name (text).
+  // By 1-based position (VT_UI4) or by name (text). A name that is not there
+  // gives the empty result, neither retried nor logged: the tree copy asks
+  // for every folder before it makes it.
   com::DispatchPtr GetItem(const com::Variant& index) const;
   std::int32_t GetCount() const;
   // A new subfolder; the folder class is text such as "IPF.Note", or missing.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "com/dispatch_error.h"
+#include "contract/store_contract.h"
 #include "store/failure_log.h"
 
 namespace {
@@ -27,6 +28,11 @@ std::string_view MemberName(const std::source_location& caller) {
   return space == std::string_view::npos ? name : name.substr(space + 1);
 }
 
+bool IsNotFound(const std::exception& error) {
+  const auto* refusal = dynamic_cast<const com::DispatchError*>(&error);
+  return refusal != nullptr && refusal->status() == contract::kStatusNotFound;
+}
+
 // The failure's status and the component's description, when it gave them.
 QString FailureText(const std::exception& error) {
   if (const auto* refusal = dynamic_cast<const com::DispatchError*>(&error)) {
@@ -43,11 +49,20 @@ com::Variant RdoWrapper::InvokeRetried(com::DispId id, com::CallKind kind, com::
                                        const std::vector<com::ParamType>& params,
                                        const std::vector<com::Variant>& args,
                                        std::source_location caller) const {
+  return Invoke(id, kind, result, params, args, NotFound::kFailure, caller);
+}
+
+com::Variant RdoWrapper::Invoke(com::DispId id, com::CallKind kind, com::VarType result,
+                                const std::vector<com::ParamType>& params,
+                                const std::vector<com::Variant>& args, NotFound not_found,
+                                const std::source_location& caller) const {
   if (empty()) return com::Variant();
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     try {
       return InvokeHelper(id, kind, result, params, args);
     } catch (const std::exception& error) {
+      // The same lookup would not find it either.
+      if (not_found == NotFound::kAnswer && IsNotFound(error)) return com::Variant();
       // Dropped on purpose: the caller goes on with the empty result.
       LogFailedTry(id, attempt, attempt < kTries, error, caller);
     }
@@ -93,6 +108,12 @@ com::DispatchPtr RdoWrapper::GetObjectAt(com::DispId id, const com::Variant& ind
                                          std::source_location caller) const {
   return ObjectOf(InvokeRetried(id, com::CallKind::kGet, com::VarType::kDispatch,
                                 {com::ParamType::kVariant}, {index}, caller));
+}
+
+com::DispatchPtr RdoWrapper::LookUpObject(com::DispId id, const com::Variant& name,
+                                          std::source_location caller) const {
+  return ObjectOf(Invoke(id, com::CallKind::kGet, com::VarType::kDispatch,
+                         {com::ParamType::kVariant}, {name}, NotFound::kAnswer, caller));
 }
 
 com::DispatchPtr RdoWrapper::ObjectOf(const com::Variant& value) {

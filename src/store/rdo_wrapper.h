@@ -15,8 +15,9 @@
 // up. Every operation is one late-bound call, made a second time when the first
 // fails; after two failures it gives its empty result and raises nothing. Each
 // failed try is logged on lcFailures, naming the wrapper's member that made the
-// call (`caller`, filled in where the member calls). A wrapper that holds
-// nothing reaches nothing and gives empty results.
+// call (`caller`, filled in where the member calls). A lookup by name that the
+// component answers "not found" has not failed (LookUpObject). A wrapper that
+// holds nothing reaches nothing and gives empty results.
 // Used only on the thread that made it.
 class RdoWrapper : public com::DispatchDriver {
  public:
@@ -44,6 +45,13 @@ class RdoWrapper : public com::DispatchDriver {
   // A collection's member by position or name (one VTS_VARIANT parameter).
   com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index,
                                std::source_location caller = std::source_location::current()) const;
+  // A collection's member looked up by name, which may well not be there: the
+  // component's "not found" (contract::kStatusNotFound) is that answer, the
+  // empty result at once, neither retried nor logged. Any other failure
+  // follows the retry-once rule.
+  com::DispatchPtr LookUpObject(
+      com::DispId id, const com::Variant& name,
+      std::source_location caller = std::source_location::current()) const;
 
   // Logs one failed try of the call `id` made by `caller`; `retried` says
   // whether another try follows.
@@ -53,4 +61,13 @@ class RdoWrapper : public com::DispatchDriver {
   static com::DispatchPtr ObjectOf(const com::Variant& value);
   static QString TextOf(const com::Variant& value);
   static com::Variant Bstr(const QString& text);
+
+ private:
+  // Whether the component's "not found" ends the call with the empty result.
+  enum class NotFound { kFailure, kAnswer };
+
+  com::Variant Invoke(com::DispId id, com::CallKind kind, com::VarType result,
+                      const std::vector<com::ParamType>& params,
+                      const std::vector<com::Variant>& args, NotFound not_found,
+                      const std::source_location& caller) const;
 };

@@ -18,6 +18,7 @@
 #include "recording_job_page.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
+#include "support/failure_log_capture.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ TEST_F(FolderTreeCopy, FolderClassFollowsTheKnownDefaultMessageClasses) {
 }
 
 // A folder of the same name is reused whatever its class, and the source's
-// subfolders join what it holds; names match regardless of letter case.
+// subfolders join what it holds; names match regardless of letter case. A
+// name looked up and not found is no failure: nothing is logged.
 TEST_F(FolderTreeCopy, MergesIntoAFolderOfTheSameName) {
   MakeStore(source_, u"Source",
             {{"Inbox", u"IPF.Note"},
@@ -119,7 +121,9 @@ TEST_F(FolderTreeCopy, MergesIntoAFolderOfTheSameName) {
       target_, u"Target",
       {{"INBOX", u"IPF.Task", 2}, {"INBOX/Old", u"IPF.Contact", 1}, {"INBOX/Kept", u"IPF.Note"}});
 
+  const FailureLogCapture log;
   CopyTree(page_, source_, target_);
+  EXPECT_EQ(log.messages(), QStringList());
 
   const std::map<std::string, FolderFacts> expected{
       {"Deleted Items", {u"", 0}},        {"INBOX", {u"IPF.Task", 2}},

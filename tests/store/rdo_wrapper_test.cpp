@@ -279,4 +279,44 @@ TEST(RetryOnce, ResultOfTheWrongTypeCountsAsAFailure) {
   EXPECT_EQ(object->calls.size(), 2u);
 }
 
+// The tree copy asks for every folder by name before it makes it: "not found"
+// is then the answer, not a failure. Any other failure, and "not found" for a
+// position, keep the retry-once rule.
+TEST(FolderLookUpByName, NotFoundIsAnAnswerAndOtherFailuresAreRetried) {
+  struct Row {
+    const char* name;
+    Variant index;
+    com::Status status;
+    std::size_t calls;
+    int logged;
+  };
+  const Row kRows[] = {
+      {"name not found", Variant::Bstr(u"Inbox"), 0x8004010F, 1, 0},
+      {"name refused otherwise", Variant::Bstr(u"Inbox"), 0x80040107, 2, 2},
+      {"position not found", Variant::UI4(3), 0x8004010F, 2, 2},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    auto* object = new ScriptedObject;
+    object->failures = 2;
+    object->status = row.status;
+    object->answer = Variant::Object(com::MakeDispatch<ScriptedObject>());
+    const RdoFolders folders{com::DispatchPtr(object)};
+    const FailureLogCapture log;
+    EXPECT_FALSE(folders.GetItem(row.index));
+    EXPECT_EQ(object->calls.size(), row.calls);
+    EXPECT_EQ(log.messages().size(), row.logged);
+  }
+}
+
+TEST(FolderLookUpByName, AFolderFoundByNameIsReturned) {
+  auto* object = new ScriptedObject;
+  const RdoFolders folders{com::DispatchPtr(object)};
+  object->answer = Variant::Object(com::MakeDispatch<ScriptedObject>());
+  EXPECT_TRUE(folders.GetItem(Variant::Bstr(u"Inbox")));
+  ASSERT_EQ(object->calls.size(), 1u);
+  EXPECT_EQ(object->calls[0].id, 0x0);
+  EXPECT_EQ(object->calls[0].args.at(0).type(), VarType::kBstr);
+}
+
 }  // namespace

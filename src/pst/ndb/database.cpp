@@ -18,6 +18,10 @@ namespace {
 // subnodes nest again; a damaged file must not recurse without end.
 constexpr int kMaxReleaseDepth = 64;
 
+// Written blocks up to this size stay in the block cache: a folder's small
+// nodes are read back by the next change to the folder.
+constexpr std::size_t kKeptBlockSize = 1024;
+
 // rgnid of a new file as Outlook writes it: the last index used per NID type.
 void SetNewNidCounters(Header& header) {
   header.nid_counters.fill(0x400);
@@ -54,9 +58,11 @@ std::shared_ptr<const BTreePage> Database::Impl::ReadPage(PageType type, const B
 BlockRef Database::Impl::WritePage(PageType type, const BTreePage& page) {
   EnsureWritable();
   const BlockRef ref{header.next_page_bid++, allocator->Allocate(kPageSize, kPageSize)};
-  pages.Erase(ref.ib);
   uncommitted_bytes += kPageSize;
   file->Write(ref.ib, SerializeBTreePage(layout, page, type, ref.bid, ref.ib));
+  // The next lookup after a commit walks the pages just written: kept, they
+  // are not read back from the file.
+  pages.Put(ref.ib, std::make_shared<CachedPage>(CachedPage{type, ref.bid, page}));
   return ref;
 }
 
@@ -192,6 +198,8 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
   uncommitted_bytes += stored.size();
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
+  if (payload.size() <= kKeptBlockSize)
+    blocks.Put(bid, std::make_shared<const std::vector<std::byte>>(payload.begin(), payload.end()));
   return bid;
 }
 
