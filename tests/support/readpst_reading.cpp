@@ -55,7 +55,9 @@ bool IsMailFile(const fs::path& file) {
 
 ProgramResult RunReadpst(const fs::path& pst, const fs::path& work_dir) {
   fs::create_directory(work_dir / "out");
-  return RunProgram({"readpst", "-q", "-r", "-S", "-D", "-o", "out", pst.string()}, work_dir);
+  // One job: readpst's parallel jobs skip a few items at random on any file.
+  return RunProgram({"readpst", "-q", "-j", "0", "-r", "-S", "-D", "-o", "out", pst.string()},
+                    work_dir);
 }
 
 FolderItemCounts ItemsPerFolderByReadpst(const fs::path& pst) {

@@ -23,9 +23,7 @@ FolderItemCounts ItemsPerFolderByReadpst(const std::filesystem::path& pst);
 // The store's display name, as readpst names its output folder.
 std::string StoreNameByReadpst(const std::filesystem::path& pst);
 
-// The folders readpst finds items in. readpst passes over a message now and then
-// in files the engine writes (it reports "cannot locate id2 value"), so tests
-// compare where it finds items, not how many.
+// The folders readpst finds items in.
 std::set<std::string> FoldersWithItemsByReadpst(const std::filesystem::path& pst);
 
 struct ExportedMail {

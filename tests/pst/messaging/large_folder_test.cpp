@@ -102,7 +102,6 @@ TEST_P(FolderFilledOverCommits, ListsEveryMessageInOrder) {
   std::vector<std::string> expected;
   for (int index = 0; index < param.messages; ++index) expected.push_back(SubjectOf(index));
   EXPECT_EQ(SubjectsByPffExport(path, "Inbox"), expected);
-  // readpst passes over a message now and then (see readpst_reading.h).
   EXPECT_EQ(testing_support::FoldersWithItemsByReadpst(path), std::set<std::string>{"Inbox"});
 }
 
