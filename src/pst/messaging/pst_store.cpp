@@ -49,6 +49,7 @@ std::unique_ptr<ltp::NodeSource> PstStore::Node(Nid nid) const {
 }
 
 PstStore::~PstStore() {
+  read_ahead_.reset();
   try {
     if (unpublished_ && unpublished_->completion == Completion::kAllOrNothing) {
       database_->Unlink();  // a copy that did not finish leaves nothing behind
@@ -73,6 +74,7 @@ void PstStore::Publish() {
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {
+  std::lock_guard lock(reads_);
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
@@ -97,6 +99,7 @@ std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {
+  std::lock_guard lock(reads_);
   std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
   // A damaged table may list the folder itself or one above it: every walk
   // down the tree would then go round without end, so those rows are left out.
@@ -114,10 +117,12 @@ std::set<Nid> PstStore::FolderAndAncestors(Nid folder) const {
 }
 
 std::vector<Nid> PstStore::Messages(Nid folder) const {
+  std::lock_guard lock(reads_);
   return TableRows(folder, NidType::kContentsTable);
 }
 
 std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
+  std::lock_guard lock(reads_);
   return TableRows(folder, NidType::kAssocContentsTable);
 }
 
@@ -132,18 +137,81 @@ const PstStore::OpenedMessage& PstStore::OpenMessage(Nid message) const {
 }
 
 MessageInfo PstStore::ReadMessageInfo(Nid message) const {
+  if (read_ahead_) {
+    if (auto info = read_ahead_->Info(message)) return std::move(*info);
+  }
+  std::lock_guard lock(reads_);
   return messaging::ReadMessageInfo(*OpenMessage(message).properties, message, code_page_);
 }
 
 MessageContent PstStore::ReadMessage(Nid message) const {
+  std::lock_guard lock(reads_);
   const OpenedMessage& opened = OpenMessage(message);
   return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_);
 }
 
 MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) const {
-  const OpenedMessage& opened = OpenMessage(message);
   const bool as_stored = target.database_->TakesStoredData(*database_);
-  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
+  if (read_ahead_ && read_ahead_->as_stored() == as_stored) {
+    if (auto content = read_ahead_->TakeContent(message)) return std::move(*content);
+  }
+  read_ahead_.reset();  // out of its order: it would read what is not asked for
+  std::lock_guard lock(reads_);
+  const OpenedMessage& opened = OpenMessage(message);
+  MessageContent content =
+      ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
+  ReadAheadAfter(message, as_stored);
+  return content;
+}
+
+MessageRead PstStore::ReadForCopy(Nid message, bool as_stored) const {
+  MessageRead read;
+  read.nid = message;
+  try {
+    auto node = Node(message);
+    const ltp::PropertyContext properties(*node);
+    try {
+      read.info = messaging::ReadMessageInfo(properties, message, code_page_);
+    } catch (...) {
+      read.info_error = std::current_exception();
+    }
+    read.content = ReadMessageContent(*node, properties, names_, code_page_, as_stored);
+  } catch (...) {
+    read.content_error = std::current_exception();
+    if (!read.info) read.info_error = read.content_error;
+  }
+  return read;
+}
+
+void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
+  // Only a file nobody writes to is read from two threads.
+  if (database_->writable()) return;
+  try {
+    const std::optional<ndb::NodeEntry> node = database_->FindNode(message);
+    if (!node) return;
+    const NidType table = ndb::TypeOf(message) == NidType::kAssocMessage
+                              ? NidType::kAssocContentsTable
+                              : NidType::kContentsTable;
+    if (!copy_order_ || copy_order_->folder != node->parent_nid || copy_order_->table != table) {
+      copy_order_.reset();
+      CopyOrder order{node->parent_nid, table, TableRows(node->parent_nid, table), {}, SIZE_MAX};
+      for (std::size_t i = 0; i < order.listing.size(); ++i)
+        order.positions.emplace(order.listing[i], i);
+      copy_order_ = std::move(order);
+    }
+  } catch (const Error&) {
+    return;  // a folder whose listing cannot be read is copied without reading ahead
+  }
+  const auto position = copy_order_->positions.find(message);
+  if (position == copy_order_->positions.end()) return;
+  // The first message a folder lists starts a copy down it too.
+  const bool follows =
+      position->second == (copy_order_->last == SIZE_MAX ? 0 : copy_order_->last + 1);
+  copy_order_->last = position->second;
+  if (!follows || position->second + 1 >= copy_order_->listing.size()) return;
+  read_ahead_ = std::make_unique<MessageReadAhead>(
+      copy_order_->listing, position->second + 1, as_stored, reads_,
+      [this, as_stored](Nid nid) { return ReadForCopy(nid, as_stored); });
 }
 
 }  // namespace pst::messaging

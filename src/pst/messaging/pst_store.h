@@ -13,14 +13,19 @@
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
-// Used by one thread at a time.
+// Used by one thread at a time. A store only read reads ahead for a copy
+// going down a folder's messages (see MessageReadAhead), on a thread of its
+// own that takes turns with the store's reads.
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "pst/ltp/ltp.h"
+#include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
@@ -116,6 +121,12 @@ class PstStore : public Store {
     std::unique_ptr<ltp::PropertyContext> properties;  // reads through *node
   };
   const OpenedMessage& OpenMessage(Nid message) const;
+  // What the read-ahead thread reads of each message, with reads_ held.
+  MessageRead ReadForCopy(Nid message, bool as_stored) const;
+  // After `message` was read for a copy, with reads_ held: when it follows
+  // the message read before it in its folder's listing, the copy is going
+  // down the folder, and the messages after it are read ahead.
+  void ReadAheadAfter(Nid message, bool as_stored) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
@@ -168,6 +179,19 @@ class PstStore : public Store {
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;
+  // Held by every read of the file while messages may be read ahead.
+  mutable std::mutex reads_;
+  // The listing of the folder a message was last read for a copy from.
+  struct CopyOrder {
+    Nid folder;
+    ndb::NidType table;
+    std::vector<Nid> listing;
+    std::unordered_map<Nid, std::size_t> positions;  // of each message's first listing
+    std::size_t last;  // the message read last; SIZE_MAX before the first
+  };
+  mutable std::optional<CopyOrder> copy_order_;
+  // Stopped before anything is written, and before the store closes.
+  mutable std::unique_ptr<MessageReadAhead> read_ahead_;
   StoreProperties properties_;
   NameIdMap names_;
   std::optional<OpenBatch> open_batch_;

@@ -290,6 +290,7 @@ bool Database::IsSameFile(const std::filesystem::path& path) const {
   return impl_->file->IsSameFile(path);
 }
 std::uint64_t Database::file_size() const { return impl_->file->size(); }
+bool Database::writable() const { return impl_->file->writable(); }
 
 std::optional<NodeEntry> Database::FindNode(Nid nid) const { return impl_->nbt.Find(nid); }
 

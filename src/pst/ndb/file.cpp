@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -144,12 +145,22 @@ void File::ReadStraight(std::uint64_t offset, std::span<std::byte> out) {
 }
 
 void File::RequireInFile(std::uint64_t offset, std::size_t count, const char* what) {
+  RequireBelowEnd(offset, count, what);
+  if (InBufferRange(offset, count)) Flush();
+}
+
+void File::RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const {
   if (offset > size_ || count > size_ - offset) {
     throw Error(ErrorKind::kCorrupt,
                 std::string("a reference to a ") + what + " points past the end of the file",
                 At{.offset = offset});
   }
-  if (InBufferRange(offset, count)) Flush();
+}
+
+void File::ReadShared(std::uint64_t offset, std::span<std::byte> out, const char* what) const {
+  assert(!writable_);
+  RequireBelowEnd(offset, out.size(), what);
+  ReadFromDisk(offset, out);
 }
 
 std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offset,
@@ -182,7 +193,7 @@ void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
   }
 }
 
-void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) {
+void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got =

@@ -40,6 +40,9 @@ class File {
   // `what` was read), kIo on failure.
   void Read(std::uint64_t offset, std::span<std::byte> out, const char* what = "data");
   std::vector<std::byte> Read(std::uint64_t offset, std::size_t count, const char* what = "data");
+  // Read for a file open only for reading, safe beside any other call on
+  // another thread: it keeps nothing (no read-ahead). Requires: !writable().
+  void ReadShared(std::uint64_t offset, std::span<std::byte> out, const char* what) const;
   // The same bytes without a copy where they were read ahead: valid until the
   // next call on this file.
   std::span<const std::byte> View(std::uint64_t offset, std::size_t count,
@@ -91,11 +94,12 @@ class File {
   // (the map page of a new region), which it zeroes.
   std::optional<std::span<std::byte>> RoomInBuffer(std::uint64_t offset, std::size_t count);
   void ReadNow(std::uint64_t offset, std::span<std::byte> out);
-  void ReadFromDisk(std::uint64_t offset, std::span<std::byte> out);
+  void ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const;
   // Reads not served whole from the read-ahead buffer: what part of them it holds is copied.
   void ReadStraight(std::uint64_t offset, std::span<std::byte> out);
   // Throws kCorrupt past the end; writes pending over the range go out first.
   void RequireInFile(std::uint64_t offset, std::size_t count, const char* what);
+  void RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const;
   // The range from the read-ahead buffer, refilled for a run of adjacent
   // reads; nullopt when the read should go straight to the file.
   std::optional<std::span<const std::byte>> FromReadAhead(std::uint64_t offset, std::size_t count);

@@ -212,6 +212,8 @@ class Database {
   // Whether `path` names this file, by any name (same device and inode).
   bool IsSameFile(const std::filesystem::path& path) const;
   std::uint64_t file_size() const;
+  // Whether the file is open for writing: created, or written to since opened.
+  bool writable() const;
 
   // --- Reading ---
   std::optional<NodeEntry> FindNode(Nid nid) const;

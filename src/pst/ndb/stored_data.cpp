@@ -17,7 +17,12 @@ std::optional<Error> FillFromSource(Database::Impl& source, std::span<const Bloc
                                     std::span<std::byte> room) {
   try {
     for (const BlockEntry& block : blocks) source.RequirePlausible(block);
-    source.file->Read(blocks.front().ib, room, "block");
+    // A file only read may be read by another thread meanwhile (a store
+    // reading ahead): its shared read keeps nothing that thread uses.
+    if (source.file->writable())
+      source.file->Read(blocks.front().ib, room, "block");
+    else
+      source.file->ReadShared(blocks.front().ib, room, "block");
     std::size_t at = 0;
     for (const BlockEntry& block : blocks) {
       const std::size_t disk = BlockDiskSize(source.layout, block.size);

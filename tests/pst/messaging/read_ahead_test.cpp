@@ -1,0 +1,280 @@
+// Reading ahead for a copy: the messages of a folder read on a thread of
+// their own while the copy writes, handed out once each in listing order,
+// within bounds; and a store that reads ahead copies exactly what a copy
+// asks for, whatever else is read meanwhile and wherever a message is damaged.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "pst/messaging/message_read_ahead.h"
+#include "pst/messaging/messaging.h"
+#include "pst/ndb/ndb.h"
+#include "support/test_paths.h"
+
+namespace pst {
+namespace {
+
+using messaging::MessageRead;
+using messaging::MessageReadAhead;
+
+constexpr std::uint32_t kSubjectTag = 0x0037001F;
+constexpr std::uint32_t kAnsiSubjectTag = 0x0037001E;
+
+std::vector<std::byte> Utf16(const std::u16string& text) {
+  std::vector<std::byte> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(std::byte(c & 0xFF));
+    bytes.push_back(std::byte(c >> 8));
+  }
+  return bytes;
+}
+
+// The subject as written, or as an ANSI file keeps it (8-bit, ASCII here).
+std::u16string SubjectOf(const MessageContent& content) {
+  std::u16string text;
+  for (const Property& property : content.properties) {
+    if (property.tag == kSubjectTag) {
+      for (std::size_t i = 0; i + 1 < property.value.size(); i += 2)
+        text.push_back(static_cast<char16_t>(std::to_integer<int>(property.value[i]) |
+                                             std::to_integer<int>(property.value[i + 1]) << 8));
+    } else if (property.tag == kAnsiSubjectTag) {
+      for (std::byte b : property.value)
+        if (b != std::byte{0}) text.push_back(static_cast<char16_t>(b));
+    }
+  }
+  return text;
+}
+
+std::u16string Subject(int i) {
+  const std::string digits = std::to_string(i);
+  return u"message " + std::u16string(digits.begin(), digits.end());
+}
+
+MessageContent SubjectMessage(int i, std::size_t padding = 0) {
+  MessageContent content;
+  content.properties.push_back({kSubjectTag, Utf16(Subject(i)), {}});
+  if (padding) content.properties.push_back({0x10130102, std::vector<std::byte>(padding), {}});
+  return content;
+}
+
+std::vector<Nid> Listing(int count) {
+  std::vector<Nid> listing;
+  for (int i = 0; i < count; ++i) listing.push_back(static_cast<Nid>(100 + i));
+  return listing;
+}
+
+// Reads message nid as the one numbered nid - 100, counting the reads.
+class ScriptedReads {
+ public:
+  explicit ScriptedReads(std::size_t padding = 0, Nid failing = 0)
+      : padding_(padding), failing_(failing) {}
+  MessageReadAhead::Reader reader() {
+    return [this](Nid nid) {
+      ++reads_;
+      MessageRead read;
+      read.nid = nid;
+      if (nid == failing_) {
+        read.content_error = std::make_exception_ptr(Error(ErrorKind::kCorrupt, "damaged"));
+        read.info_error = read.content_error;
+        return read;
+      }
+      read.info.emplace();
+      read.info->subject = Subject(static_cast<int>(nid) - 100);
+      read.content = SubjectMessage(static_cast<int>(nid) - 100, padding_);
+      return read;
+    };
+  }
+  int reads() const { return reads_; }
+  // The reads once the thread has stopped for room (it may only stop).
+  int ReadsWhenStalled() const {
+    int seen = -1;
+    while (seen != reads_) {
+      seen = reads_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return seen;
+  }
+
+ private:
+  std::size_t padding_;
+  Nid failing_;
+  std::atomic<int> reads_ = 0;
+};
+
+TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
+  std::mutex store_reads;
+  ScriptedReads reads;
+  const auto listing = Listing(50);
+  {
+    MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
+    for (int i = 0; i < 50; ++i) {
+      const auto info = ahead.Info(listing[i]);
+      ASSERT_TRUE(info);
+      EXPECT_EQ(info->subject, Subject(i));
+      const auto content = ahead.TakeContent(listing[i]);
+      ASSERT_TRUE(content);
+      EXPECT_EQ(SubjectOf(*content), Subject(i));
+    }
+  }
+  EXPECT_EQ(reads.reads(), 50);
+}
+
+TEST(MessageReadAhead, DropsWhatACopyPassesOverAndNeverGoesBack) {
+  std::mutex store_reads;
+  ScriptedReads reads;
+  const auto listing = Listing(100);
+  MessageReadAhead ahead(listing, 3, false, store_reads, reads.reader());
+  EXPECT_FALSE(ahead.TakeContent(listing[1]));  // before where it started
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[3])), Subject(3));
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[6])), Subject(6));
+  EXPECT_FALSE(ahead.TakeContent(listing[5]));  // passed over
+  EXPECT_FALSE(ahead.Info(listing[4]));
+  EXPECT_FALSE(ahead.TakeContent(listing[90]));                      // further than it reads ahead
+  EXPECT_FALSE(ahead.TakeContent(Nid{7}));                           // in no listing
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[7])), Subject(7));  // nothing dropped by those
+  for (int i = 8; i < 100; i += 3) {
+    const auto info = ahead.Info(listing[i]);
+    ASSERT_TRUE(info) << i;
+    EXPECT_EQ(info->subject, Subject(i));
+  }
+}
+
+TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
+  struct Case {
+    std::size_t padding;
+    int most_ahead;
+  };
+  const std::size_t big = MessageReadAhead::kBytes / 4;
+  for (const Case& c : {Case{0, static_cast<int>(MessageReadAhead::kDepth)}, Case{big, 4}}) {
+    SCOPED_TRACE(c.padding);
+    std::mutex store_reads;
+    ScriptedReads reads(c.padding);
+    const auto listing = Listing(100);
+    MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
+    EXPECT_EQ(reads.ReadsWhenStalled(), c.most_ahead);
+    for (int i = 0; i < c.most_ahead; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
+    EXPECT_LE(reads.ReadsWhenStalled(), 2 * c.most_ahead);
+  }
+}
+
+TEST(MessageReadAhead, ADamagedMessageFailsAtItsTurnAndTheNextFollows) {
+  std::mutex store_reads;
+  const auto listing = Listing(10);
+  ScriptedReads reads(0, listing[4]);
+  MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
+  EXPECT_THROW(ahead.Info(listing[4]), Error);
+  EXPECT_THROW(ahead.TakeContent(listing[4]), Error);
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[5])), Subject(5));
+}
+
+// A store read ahead by the copies of the wizard's kind: the facts of each
+// message, then the copy of some, other reads between.
+class CopyDownAFolder : public testing::TestWithParam<Format> {
+ protected:
+  static constexpr int kMessages = 60;
+
+  void SetUp() override {
+    auto source =
+        Store::Create(source_path(), {Format::kUnicode, Encryption::kCompressible, u"Source", u""});
+    inbox_ = source->AddFolder(source->root_folder(), u"Inbox", u"IPF.Note");
+    other_ = source->AddFolder(source->root_folder(), u"Other", u"IPF.Note");
+    std::vector<MessageContent> messages;
+    for (int i = 0; i < kMessages; ++i) messages.push_back(SubjectMessage(i, i % 5 ? 0 : 9000));
+    source->WriteMessages(inbox_, std::move(messages));
+    std::vector<MessageContent> other;
+    other.push_back(SubjectMessage(1000));
+    source->WriteMessages(other_, std::move(other));
+    source->Publish();
+  }
+
+  std::unique_ptr<Store> CreateCopy() {
+    return Store::Create(copy_path(), {GetParam(), Encryption::kCompressible, u"Copy", u""});
+  }
+
+  // The subjects of the copy's messages, in order.
+  std::vector<std::u16string> CopiedSubjects() {
+    EXPECT_EQ(CheckFile(copy_path()), std::vector<std::string>{});
+    const auto copy = Store::Open(copy_path());
+    std::vector<std::u16string> subjects;
+    for (Nid message : copy->Messages(copy->root_folder()))
+      subjects.push_back(SubjectOf(copy->ReadMessage(message)));
+    return subjects;
+  }
+
+  std::filesystem::path source_path() const { return work_.path() / "source.pst"; }
+  std::filesystem::path copy_path() const { return work_.path() / "copy.pst"; }
+
+  Nid inbox_ = 0;
+  Nid other_ = 0;
+
+ private:
+  testing_support::TempDir work_;
+};
+
+TEST_P(CopyDownAFolder, CopiesWhatIsAskedForWithOtherReadsBetween) {
+  const auto source = Store::Open(source_path());
+  const auto messages = source->Messages(inbox_);
+  std::vector<std::u16string> expected;
+  {
+    auto copy = CreateCopy();
+    auto copy_one = [&](int i) {
+      copy->CopyMessage(*source, messages[i], copy->root_folder());
+      expected.push_back(Subject(i));
+    };
+    for (int i = 0; i < kMessages; ++i) {
+      ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
+      if (i % 7 == 3) continue;  // filtered out
+      copy_one(i);
+      if (i % 10 == 0) {
+        EXPECT_EQ(source->ReadFolder(other_).item_count, 1u);
+        EXPECT_EQ(SubjectOf(source->ReadMessage(messages[kMessages - 1 - i])),
+                  Subject(kMessages - 1 - i));
+      }
+      if (i == 30) copy_one(2);  // back up the listing
+    }
+    copy->Publish();
+  }
+  EXPECT_EQ(CopiedSubjects(), expected);
+}
+
+TEST_P(CopyDownAFolder, AMessageThatCannotBeReadCostsItselfAlone) {
+  const Nid lost = [&] {
+    const auto source = Store::Open(source_path());
+    return source->Messages(inbox_)[20];
+  }();
+  {
+    auto database = ndb::Database::Open(source_path());
+    database->DeleteNode(lost);  // its row stays in the contents table
+    database->Commit();
+  }
+  const auto source = Store::Open(source_path());
+  std::vector<std::u16string> expected;
+  {
+    auto copy = CreateCopy();
+    const auto messages = source->Messages(inbox_);
+    for (int i = 0; i < kMessages; ++i) {
+      if (messages[i] == lost) {
+        EXPECT_THROW(copy->CopyMessage(*source, messages[i], copy->root_folder()), Error);
+        continue;
+      }
+      copy->CopyMessage(*source, messages[i], copy->root_folder());
+      expected.push_back(Subject(i));
+    }
+    copy->Publish();
+  }
+  EXPECT_EQ(expected.size(), static_cast<std::size_t>(kMessages - 1));
+  EXPECT_EQ(CopiedSubjects(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsStoredAndDecoded, CopyDownAFolder,
+                         testing::Values(Format::kUnicode, Format::kAnsi), [](const auto& info) {
+                           return info.param == Format::kUnicode ? "Unicode" : "Ansi";
+                         });
+
+}  // namespace
+}  // namespace pst
