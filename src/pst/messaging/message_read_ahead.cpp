@@ -12,8 +12,6 @@ std::size_t PropertiesBytes(const std::vector<Property>& properties) {
   return bytes;
 }
 
-}  // namespace
-
 std::size_t ContentBytes(const MessageContent& content) {
   std::size_t bytes = PropertiesBytes(content.properties);
   for (const auto& row : content.recipients) bytes += PropertiesBytes(row);
@@ -23,6 +21,8 @@ std::size_t ContentBytes(const MessageContent& content) {
   }
   return bytes;
 }
+
+}  // namespace
 
 MessageReadAhead::MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored,
                                    std::mutex& store_reads, Reader read)
@@ -44,6 +44,13 @@ MessageReadAhead::~MessageReadAhead() {
 
 bool MessageReadAhead::HasRoom() const {
   return queue_.size() < kDepth && (queue_.empty() || queued_bytes_ < kBytes);
+}
+
+MessageRead MessageReadAhead::PopFront() {
+  queued_bytes_ -= queue_.front().bytes;
+  MessageRead read = std::move(queue_.front().read);
+  queue_.pop_front();
+  return read;
 }
 
 void MessageReadAhead::MadeRoom() {
@@ -70,7 +77,7 @@ void MessageReadAhead::ReadAll() {
       }
       const std::size_t bytes = read.content ? ContentBytes(*read.content) : 0;
       std::lock_guard lock(lock_);
-      queue_.push_back(std::move(read));
+      queue_.push_back({std::move(read), bytes});
       queued_bytes_ += bytes;
       ++next_;
       if (store_waits_) arrived_.notify_one();
@@ -93,12 +100,9 @@ bool MessageReadAhead::Coming(Nid message) const {
 bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock) {
   for (;;) {
     for (std::size_t i = 0; i < queue_.size(); ++i) {
-      if (queue_[i].nid != message) continue;
+      if (queue_[i].read.nid != message) continue;
       // A copy goes down the listing: what it passed over is not asked for again.
-      for (std::size_t dropped = 0; dropped < i; ++dropped) {
-        if (queue_.front().content) queued_bytes_ -= ContentBytes(*queue_.front().content);
-        queue_.pop_front();
-      }
+      for (std::size_t dropped = 0; dropped < i; ++dropped) PopFront();
       MadeRoom();
       return true;
     }
@@ -115,7 +119,7 @@ bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock) 
 std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
   std::unique_lock lock(lock_);
   if (!WaitFor(message, lock)) return std::nullopt;
-  const MessageRead& read = queue_.front();
+  const MessageRead& read = queue_.front().read;
   if (read.info_error) std::rethrow_exception(read.info_error);
   return read.info;
 }
@@ -123,9 +127,7 @@ std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
 std::optional<MessageContent> MessageReadAhead::TakeContent(Nid message) {
   std::unique_lock lock(lock_);
   if (!WaitFor(message, lock)) return std::nullopt;
-  MessageRead read = std::move(queue_.front());
-  queue_.pop_front();
-  if (read.content) queued_bytes_ -= ContentBytes(*read.content);
+  MessageRead read = PopFront();
   MadeRoom();
   lock.unlock();
   if (read.content_error) std::rethrow_exception(read.content_error);

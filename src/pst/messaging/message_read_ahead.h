@@ -62,6 +62,7 @@ class MessageReadAhead {
   // Whether `message` is among the next few the thread will read.
   bool Coming(Nid message) const;
   bool HasRoom() const;
+  MessageRead PopFront();
 
   const std::vector<Nid> listing_;
   const bool as_stored_;
@@ -77,14 +78,15 @@ class MessageReadAhead {
   std::condition_variable arrived_;  // and the store here for a message
   bool thread_waits_ = false;
   bool store_waits_ = false;
-  std::deque<MessageRead> queue_;
+  struct Queued {
+    MessageRead read;
+    std::size_t bytes;  // roughly the memory its content holds
+  };
+  std::deque<Queued> queue_;
   std::size_t queued_bytes_ = 0;
   std::size_t next_;  // the position in listing_ read next
   bool stopping_ = false;
   std::thread thread_;  // last: starts once the rest is ready
 };
-
-// Roughly the memory a content holds.
-std::size_t ContentBytes(const MessageContent& content);
 
 }  // namespace pst::messaging
