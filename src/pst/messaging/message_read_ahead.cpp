@@ -25,91 +25,99 @@ std::size_t ContentBytes(const MessageContent& content) {
 }  // namespace
 
 MessageReadAhead::MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored,
-                                   std::mutex& store_reads, Reader read)
-    : listing_(std::move(listing)),
-      as_stored_(as_stored),
-      store_reads_(store_reads),
-      read_(std::move(read)),
-      next_(first),
-      thread_([this] { ReadAll(); }) {}
+                                   Reader read)
+    : listing_(std::move(listing)), as_stored_(as_stored), read_(std::move(read)), base_(first) {
+  for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this, i] { ReadAll(i); });
+}
 
 MessageReadAhead::~MessageReadAhead() {
   {
     std::lock_guard lock(lock_);
     stopping_ = true;
   }
-  room_.notify_one();
-  thread_.join();
+  room_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
-bool MessageReadAhead::HasRoom() const {
-  return queue_.size() < kDepth && (queue_.empty() || queued_bytes_ < kBytes);
-}
+bool MessageReadAhead::HasRoom() const { return slots_.size() < kDepth && ready_bytes_ < kBytes; }
 
-MessageRead MessageReadAhead::PopFront() {
-  queued_bytes_ -= queue_.front().bytes;
-  MessageRead read = std::move(queue_.front().read);
-  queue_.pop_front();
-  return read;
-}
-
-void MessageReadAhead::MadeRoom() {
-  if (thread_waits_ && queue_.size() <= kDepth / 2 && queued_bytes_ <= kBytes / 2)
-    room_.notify_one();
-}
-
-void MessageReadAhead::ReadAll() {
-  try {
-    for (;;) {
-      Nid nid;
-      {
-        std::unique_lock lock(lock_);
-        thread_waits_ = true;
-        room_.wait(lock, [&] { return stopping_ || (next_ < listing_.size() && HasRoom()); });
-        thread_waits_ = false;
-        if (stopping_) return;
-        nid = listing_[next_];
-      }
-      MessageRead read;
-      {
-        std::lock_guard reads(store_reads_);
-        read = read_(nid);
-      }
-      const std::size_t bytes = read.content ? ContentBytes(*read.content) : 0;
-      std::lock_guard lock(lock_);
-      queue_.push_back({std::move(read), bytes});
-      queued_bytes_ += bytes;
-      ++next_;
-      if (store_waits_) arrived_.notify_one();
-    }
-  } catch (...) {
-    // Out of memory, say: the rest is read when it is asked for.
-    std::lock_guard lock(lock_);
-    next_ = listing_.size();
-    if (store_waits_) arrived_.notify_one();
+void MessageReadAhead::DropFront(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    ready_bytes_ -= slots_.front().bytes;
+    slots_.pop_front();
+    ++base_;
   }
 }
 
+void MessageReadAhead::MadeRoom() {
+  if (threads_waiting_ > 0 && slots_.size() <= kDepth / 2 && ready_bytes_ <= kBytes / 2)
+    room_.notify_all();
+}
+
+void MessageReadAhead::ReadAll(int thread) {
+  for (;;) {
+    std::size_t position;
+    Nid nid;
+    {
+      std::unique_lock lock(lock_);
+      ++threads_waiting_;
+      room_.wait(lock,
+                 [&] { return stopping_ || (NextPosition() < listing_.size() && HasRoom()); });
+      --threads_waiting_;
+      if (stopping_) return;
+      position = NextPosition();
+      nid = listing_[position];
+      slots_.push_back({nid});
+    }
+    ReadOne(position, nid, thread);
+  }
+}
+
+void MessageReadAhead::ReadOne(std::size_t position, Nid nid, int thread) {
+  std::pair<MessageRead, std::size_t> read;
+  try {
+    read = read_(nid, thread);
+  } catch (...) {
+    // Out of memory, say: the copy hears of it as of a read that failed.
+    read.first.content.reset();
+    read.first.content_error = std::current_exception();
+    if (!read.first.info) read.first.info_error = read.first.content_error;
+  }
+  const std::size_t bytes =
+      read.second + (read.first.content ? ContentBytes(*read.first.content) : 0);
+  std::lock_guard lock(lock_);
+  if (position < base_) return;  // dropped while it was read
+  Slot& slot = slots_[position - base_];
+  slot.read = std::move(read.first);
+  slot.bytes = bytes;
+  slot.ready = true;
+  ready_bytes_ += bytes;
+  if (store_waits_) arrived_.notify_one();
+}
+
 bool MessageReadAhead::Coming(Nid message) const {
-  const auto from = listing_.begin() + static_cast<std::ptrdiff_t>(next_);
+  const std::size_t next = std::min(NextPosition(), listing_.size());
+  const auto from = listing_.begin() + static_cast<std::ptrdiff_t>(next);
   const auto to =
-      listing_.begin() + static_cast<std::ptrdiff_t>(std::min(listing_.size(), next_ + kDepth));
-  return next_ < listing_.size() && std::find(from, to, message) != to;
+      listing_.begin() + static_cast<std::ptrdiff_t>(std::min(listing_.size(), next + kDepth));
+  return std::find(from, to, message) != to;
 }
 
 bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock) {
   for (;;) {
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-      if (queue_[i].read.nid != message) continue;
+    const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                    [&](const Slot& slot) { return slot.nid == message; });
+    if (found != slots_.end()) {
       // A copy goes down the listing: what it passed over is not asked for again.
-      for (std::size_t dropped = 0; dropped < i; ++dropped) PopFront();
+      DropFront(static_cast<std::size_t>(found - slots_.begin()));
       MadeRoom();
-      return true;
+      if (slots_.front().ready) return true;
+    } else if (Coming(message)) {
+      DropFront(slots_.size());  // all listed before it, and in the way of reading it
+      if (threads_waiting_ > 0) room_.notify_all();
+    } else {
+      return false;
     }
-    if (!Coming(message)) return false;
-    queue_.clear();  // all listed before it, and in the way of reading it
-    queued_bytes_ = 0;
-    if (thread_waits_) room_.notify_one();
     store_waits_ = true;
     arrived_.wait(lock);
     store_waits_ = false;
@@ -119,7 +127,7 @@ bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock) 
 std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
   std::unique_lock lock(lock_);
   if (!WaitFor(message, lock)) return std::nullopt;
-  const MessageRead& read = queue_.front().read;
+  const MessageRead& read = slots_.front().read;
   if (read.info_error) std::rethrow_exception(read.info_error);
   return read.info;
 }
@@ -127,7 +135,8 @@ std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
 std::optional<MessageContent> MessageReadAhead::TakeContent(Nid message) {
   std::unique_lock lock(lock_);
   if (!WaitFor(message, lock)) return std::nullopt;
-  MessageRead read = PopFront();
+  MessageRead read = std::move(slots_.front().read);
+  DropFront(1);
   MadeRoom();
   lock.unlock();
   if (read.content_error) std::rethrow_exception(read.content_error);

@@ -1,10 +1,9 @@
 #pragma once
 
-// Reading ahead for a copy: while one message is written, a thread of its own
-// reads the next ones of the same folder, in the order the folder lists them.
-// The store's own reads and the thread's take turns on one lock, so the store
-// is still read by one thread at a time. Memory stays bounded: a few messages
-// are read ahead, and the thread waits while they hold more than kBytes.
+// Reading ahead for a copy: while one message is written, threads of their
+// own read the next ones of the same folder, side by side, and hand them out
+// in the order the folder lists them. Memory stays bounded: a few messages
+// are read ahead, and the threads wait while those hold more than kBytes.
 
 #include <condition_variable>
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pst/messaging/messaging.h"
@@ -34,14 +34,15 @@ class MessageReadAhead {
  public:
   static constexpr std::size_t kDepth = 16;
   static constexpr std::size_t kBytes = 16 << 20;
-  // Reads one message; called on the thread with `store_reads` held.
-  using Reader = std::function<MessageRead(Nid)>;
+  static constexpr int kThreads = 2;
+  // Reads one message on thread number `thread` (from 0), and returns it
+  // with the bytes it holds beside its content (blocks read ahead).
+  using Reader = std::function<std::pair<MessageRead, std::size_t>(Nid message, int thread)>;
 
-  // Starts reading listing[first], listing[first + 1], ... with `read`.
+  // Starts reading listing[first], listing[first + 1], ...
   // `as_stored`: what the contents are read for (see ReadMessageContent).
-  MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored,
-                   std::mutex& store_reads, Reader read);
-  // Waits for the message being read, then stops.
+  MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored, Reader read);
+  // Waits for the messages being read, then stops.
   ~MessageReadAhead();
   MessageReadAhead(const MessageReadAhead&) = delete;
   MessageReadAhead& operator=(const MessageReadAhead&) = delete;
@@ -55,38 +56,43 @@ class MessageReadAhead {
   std::optional<MessageContent> TakeContent(Nid message);
 
  private:
-  void ReadAll();
-  // With lock_ held: waits until `message` is queued or will not be; true
-  // when it is, at the front.
+  // A listed message taken by a thread to read, and once ready what it read.
+  struct Slot {
+    Nid nid;
+    bool ready = false;
+    MessageRead read;
+    std::size_t bytes = 0;  // roughly the memory it holds
+  };
+
+  void ReadAll(int thread);
+  // Reads the message at `position` into its slot, unless dropped meanwhile.
+  void ReadOne(std::size_t position, Nid nid, int thread);
+  // With lock_ held: waits until `message` is read ahead or will not be;
+  // true when it is, at the front.
   bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock);
-  // Whether `message` is among the next few the thread will read.
+  // Whether `message` is among the next few the threads will read.
   bool Coming(Nid message) const;
   bool HasRoom() const;
-  MessageRead PopFront();
+  std::size_t NextPosition() const { return base_ + slots_.size(); }
+  void DropFront(std::size_t count);
+  // Wakes the threads waiting for room once there is room for several
+  // messages (waking them costs more than a read).
+  void MadeRoom();
 
   const std::vector<Nid> listing_;
   const bool as_stored_;
-  std::mutex& store_reads_;
   const Reader read_;
 
-  // With lock_ held: wakes the thread when it waits for room and the queue
-  // has room for several messages (waking it costs more than a read).
-  void MadeRoom();
-
   std::mutex lock_;                  // guards what follows
-  std::condition_variable room_;     // the thread waits here for room
+  std::condition_variable room_;     // the threads wait here for room
   std::condition_variable arrived_;  // and the store here for a message
-  bool thread_waits_ = false;
+  int threads_waiting_ = 0;
   bool store_waits_ = false;
-  struct Queued {
-    MessageRead read;
-    std::size_t bytes;  // roughly the memory its content holds
-  };
-  std::deque<Queued> queue_;
-  std::size_t queued_bytes_ = 0;
-  std::size_t next_;  // the position in listing_ read next
+  std::deque<Slot> slots_;  // for listing_[base_], listing_[base_ + 1], ...
+  std::size_t base_;
+  std::size_t ready_bytes_ = 0;
   bool stopping_ = false;
-  std::thread thread_;  // last: starts once the rest is ready
+  std::vector<std::thread> threads_;  // last: start once the rest is ready
 };
 
 }  // namespace pst::messaging

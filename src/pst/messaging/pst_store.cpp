@@ -74,7 +74,6 @@ void PstStore::Publish() {
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {
-  std::lock_guard lock(reads_);
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
@@ -99,7 +98,6 @@ std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {
-  std::lock_guard lock(reads_);
   std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
   // A damaged table may list the folder itself or one above it: every walk
   // down the tree would then go round without end, so those rows are left out.
@@ -117,12 +115,10 @@ std::set<Nid> PstStore::FolderAndAncestors(Nid folder) const {
 }
 
 std::vector<Nid> PstStore::Messages(Nid folder) const {
-  std::lock_guard lock(reads_);
   return TableRows(folder, NidType::kContentsTable);
 }
 
 std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
-  std::lock_guard lock(reads_);
   return TableRows(folder, NidType::kAssocContentsTable);
 }
 
@@ -140,12 +136,10 @@ MessageInfo PstStore::ReadMessageInfo(Nid message) const {
   if (read_ahead_) {
     if (auto info = read_ahead_->Info(message)) return std::move(*info);
   }
-  std::lock_guard lock(reads_);
   return messaging::ReadMessageInfo(*OpenMessage(message).properties, message, code_page_);
 }
 
 MessageContent PstStore::ReadMessage(Nid message) const {
-  std::lock_guard lock(reads_);
   const OpenedMessage& opened = OpenMessage(message);
   return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_);
 }
@@ -156,7 +150,6 @@ MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) con
     if (auto content = read_ahead_->TakeContent(message)) return std::move(*content);
   }
   read_ahead_.reset();  // out of its order: it would read what is not asked for
-  std::lock_guard lock(reads_);
   const OpenedMessage& opened = OpenMessage(message);
   MessageContent content =
       ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
@@ -164,11 +157,13 @@ MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) con
   return content;
 }
 
-MessageRead PstStore::ReadForCopy(Nid message, bool as_stored) const {
+std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& database,
+                                                          Nid message, bool as_stored) const {
   MessageRead read;
   read.nid = message;
+  std::uint64_t budget = kStoredBlocksAhead;
   try {
-    auto node = Node(message);
+    auto node = DatabaseNode::Open(database, message);
     const ltp::PropertyContext properties(*node);
     try {
       read.info = messaging::ReadMessageInfo(properties, message, code_page_);
@@ -176,11 +171,37 @@ MessageRead PstStore::ReadForCopy(Nid message, bool as_stored) const {
       read.info_error = std::current_exception();
     }
     read.content = ReadMessageContent(*node, properties, names_, code_page_, as_stored);
+    ReadStoredBlocks(*read.content, block_memory_, budget);
   } catch (...) {
+    read.content.reset();
     read.content_error = std::current_exception();
     if (!read.info) read.info_error = read.content_error;
   }
-  return read;
+  return {std::move(read), static_cast<std::size_t>(kStoredBlocksAhead - budget)};
+}
+
+namespace {
+
+// Reads the blocks of `stored` ahead when they fit the budget (see
+// DataTree::WithStoredBlocks).
+void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMemory& memory,
+                     std::uint64_t& budget) {
+  if (!stored || stored->stored_size() > budget) return;
+  budget -= stored->stored_size();
+  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory));
+}
+
+}  // namespace
+
+void PstStore::ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory,
+                                std::uint64_t& budget) {
+  for (Property& property : content.properties) ReadAheadWithin(property.stored, memory, budget);
+  for (AttachmentContent& attachment : content.attachments) {
+    for (Property& property : attachment.properties)
+      ReadAheadWithin(property.stored, memory, budget);
+    ReadAheadWithin(attachment.object_stored, memory, budget);
+    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, budget);
+  }
 }
 
 void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
@@ -209,9 +230,17 @@ void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
       position->second == (copy_order_->last == SIZE_MAX ? 0 : copy_order_->last + 1);
   copy_order_->last = position->second;
   if (!follows || position->second + 1 >= copy_order_->listing.size()) return;
+  try {
+    while (reader_databases_.size() < MessageReadAhead::kThreads)
+      reader_databases_.push_back(database_->OpenAgain());
+  } catch (const Error&) {
+    return;  // out of file descriptors, say: the copy goes on without reading ahead
+  }
   read_ahead_ = std::make_unique<MessageReadAhead>(
-      copy_order_->listing, position->second + 1, as_stored, reads_,
-      [this, as_stored](Nid nid) { return ReadForCopy(nid, as_stored); });
+      copy_order_->listing, position->second + 1, as_stored,
+      [this, as_stored](Nid nid, int thread) {
+        return ReadForCopy(*reader_databases_[thread], nid, as_stored);
+      });
 }
 
 }  // namespace pst::messaging

@@ -14,12 +14,11 @@
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
 // Used by one thread at a time. A store only read reads ahead for a copy
-// going down a folder's messages (see MessageReadAhead), on a thread of its
-// own that takes turns with the store's reads.
+// going down a folder's messages (see MessageReadAhead), on threads of its
+// own, each through its own database of the file.
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -121,12 +120,22 @@ class PstStore : public Store {
     std::unique_ptr<ltp::PropertyContext> properties;  // reads through *node
   };
   const OpenedMessage& OpenMessage(Nid message) const;
-  // What the read-ahead thread reads of each message, with reads_ held.
-  MessageRead ReadForCopy(Nid message, bool as_stored) const;
-  // After `message` was read for a copy, with reads_ held: when it follows
+  // What a read-ahead thread reads of each message, through its own
+  // database of this store's file, and the bytes of its values' blocks it
+  // read ahead.
+  std::pair<MessageRead, std::size_t> ReadForCopy(const ndb::Database& database, Nid message,
+                                                  bool as_stored) const;
+  // After `message` was read for a copy: when it follows
   // the message read before it in its folder's listing, the copy is going
   // down the folder, and the messages after it are read ahead.
   void ReadAheadAfter(Nid message, bool as_stored) const;
+  // The blocks of a message's values read as stored are read ahead too, up
+  // to this much of them (larger values are read as they are copied).
+  static constexpr std::uint64_t kStoredBlocksAhead = 4 << 20;
+  // Reads the blocks of content's values read as stored (at any depth) while
+  // they fit the budget, which is what is left of it after.
+  static void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory,
+                               std::uint64_t& budget);
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
@@ -179,8 +188,6 @@ class PstStore : public Store {
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;
-  // Held by every read of the file while messages may be read ahead.
-  mutable std::mutex reads_;
   // The listing of the folder a message was last read for a copy from.
   struct CopyOrder {
     Nid folder;
@@ -190,6 +197,11 @@ class PstStore : public Store {
     std::size_t last;  // the message read last; SIZE_MAX before the first
   };
   mutable std::optional<CopyOrder> copy_order_;
+  // Where the blocks of values are read ahead into (see ReadStoredBlocks).
+  mutable ndb::BlockMemory block_memory_;
+  // The file open again for each read-ahead thread. Kept while the store is
+  // open: what they read refers to them.
+  mutable std::vector<std::unique_ptr<ndb::Database>> reader_databases_;
   // Stopped before anything is written, and before the store closes.
   mutable std::unique_ptr<MessageReadAhead> read_ahead_;
   StoreProperties properties_;

@@ -109,17 +109,22 @@ std::optional<Error> DataWriter::AddStoredBlocks(const DataTree& source) {
   State& state = *state_;
   assert(state.pending.empty() && state.block_count == 0);
   state.CheckRoom(source.size());
-  Database::Impl& from = *source.database_->impl_;
+  const Database::Impl& from = *source.database_->impl_;
+  // Blocks read ahead are taken over: only the first copy has them.
+  DataTree::StoredBlocks* read = source.stored_blocks_.get();
+  if (read && read->taken) read = nullptr;
+  if (read && read->error) return read->error;
+  if (read) read->taken = true;
   std::vector<BlockEntry> run;
   std::vector<BlockEntry> moved;
-  for (std::size_t first = 0; first < source.block_count();) {
+  std::size_t run_index = 0;
+  for (std::size_t first = 0; first < source.block_count(); ++run_index) {
     const std::size_t count = std::max<std::size_t>(source.WholeBlockRun(first, SIZE_MAX), 1);
-    run.clear();
-    for (std::size_t i = first; i < first + count; ++i) {
-      const DataTree::Block& block = source.blocks_[i];
-      run.push_back({block.bid, block.ib, static_cast<std::uint16_t>(block.size), 0});
-    }
-    if (auto error = state.impl.CopyStoredRun(from, run, moved)) {
+    source.RunEntries(first, count, run);
+    const DataTree::StoredRun* run_read = read ? &read->runs[run_index] : nullptr;
+    if (auto error =
+            state.impl.CopyStoredRun(from, run, run_read ? run_read->bytes : std::span<std::byte>{},
+                                     run_read ? run_read->owner : nullptr, moved)) {
       state.GiveBack();
       return error;
     }

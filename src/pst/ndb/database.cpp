@@ -238,7 +238,12 @@ Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Database::~Database() = default;
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
-  auto file = File::OpenForReading(path);
+  return OpenFile(File::OpenForReading(path));
+}
+
+std::unique_ptr<Database> Database::OpenAgain() const { return OpenFile(impl_->file->OpenAgain()); }
+
+std::unique_ptr<Database> Database::OpenFile(std::unique_ptr<File> file) {
   const std::size_t available =
       static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kUnicodeLayout.header_size));
   Header header = ParseHeader(file->Read(0, available));

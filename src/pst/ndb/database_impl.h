@@ -98,9 +98,13 @@ struct Database::Impl final : PageStore {
   // id, or under high encryption the next that encodes alike.
   Bid NextStoredBlockBid(const Impl& source, Bid bid);
   // Copies `run`, blocks lying back to back in `source`, as stored (see
-  // Database::WriteStoredData); `moved` gets their entries here. On a source
-  // failure the run's space is given back and the error returned.
-  std::optional<Error> CopyStoredRun(Impl& source, std::span<const BlockEntry> run,
+  // Database::WriteStoredData); `moved` gets their entries here. The bytes
+  // come from `read`, the run as stored read already (resealed there and
+  // written from there, kept alive by `owner`), or else from `source`; on a
+  // source failure the run's space is given back and the error returned.
+  std::optional<Error> CopyStoredRun(const Impl& source, std::span<const BlockEntry> run,
+                                     std::span<std::byte> read,
+                                     const std::shared_ptr<const void>& owner,
                                      std::vector<BlockEntry>& moved);
   void Release(Bid bid, int depth);
 

@@ -90,6 +90,14 @@ std::unique_ptr<File> File::OpenForReading(const std::filesystem::path& path) {
   return std::unique_ptr<File>(new File(fd, path, false));
 }
 
+std::unique_ptr<File> File::OpenAgain() const {
+  assert(!writable_);
+  // The same open file (by descriptor, not by name): positioned reads share no offset.
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) ThrowIo("cannot open again", path_);
+  return std::unique_ptr<File>(new File(fd, path_, false));
+}
+
 std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
   const int fd = OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create");
   return std::unique_ptr<File>(new File(fd, path, true));
@@ -268,8 +276,23 @@ std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
   return std::span(buffer_.get(), count);
 }
 
+void File::WriteBorrowed(std::uint64_t offset, std::span<const std::byte> bytes,
+                         std::shared_ptr<const void> owner) {
+  Place(offset, bytes.size());  // the buffer's bytes there are not written
+  borrowed_.push_back({static_cast<std::size_t>(offset - buffer_offset_), bytes, std::move(owner)});
+}
+
+bool File::OverlapsBorrowed(std::uint64_t offset, std::size_t count) const {
+  return std::ranges::any_of(borrowed_, [&](const WriteBehind::Borrowed& piece) {
+    const std::uint64_t start = buffer_offset_ + piece.at;
+    return offset < start + piece.bytes.size() && offset + count > start;
+  });
+}
+
 std::optional<std::span<std::byte>> File::RoomInBuffer(std::uint64_t offset, std::size_t count) {
-  if (buffered_ == 0 || offset < buffer_offset_) return std::nullopt;
+  // Bytes written over borrowed ones go in a buffer of their own, after them.
+  if (buffered_ == 0 || offset < buffer_offset_ || OverlapsBorrowed(offset, count))
+    return std::nullopt;
   const std::uint64_t end = buffer_offset_ + buffered_;
   if (offset + count <= end) return std::span(buffer_.get() + (offset - buffer_offset_), count);
   if (offset < end) return std::nullopt;
@@ -294,7 +317,8 @@ void File::Flush() {
   if (buffered_ == 0) return;
   const std::size_t size = std::exchange(buffered_, 0);
   written_end_ = std::max(written_end_, buffer_offset_ + size);
-  buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_);
+  buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_, std::move(borrowed_));
+  borrowed_.clear();
 }
 
 WriteBehind& File::Writer() {
@@ -349,6 +373,7 @@ bool File::IsSameFile(const std::filesystem::path& path) const {
 
 void File::DropBuffered() {
   buffered_ = 0;
+  borrowed_.clear();
   if (writer_) writer_->Forget();
   size_ = SizeOf(fd_, path_);
   written_end_ = std::max(written_end_, size_);

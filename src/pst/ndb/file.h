@@ -22,6 +22,9 @@ namespace pst::ndb {
 class File {
  public:
   static std::unique_ptr<File> OpenForReading(const std::filesystem::path& path);
+  // This file open once more for reading, with no state shared: for another
+  // thread. Requires: !writable().
+  std::unique_ptr<File> OpenAgain() const;
   // Creates (or empties) the file, open for writing.
   static std::unique_ptr<File> Create(const std::filesystem::path& path);
   // Creates a new file under a fresh temporary name in the folder of `path`
@@ -54,6 +57,12 @@ class File {
   // Requires: count <= kWriteBufferSize.
   std::span<std::byte> Place(std::uint64_t offset, std::size_t count);
   static constexpr std::size_t kWriteBufferSize = 1 << 20;
+  // Writes `bytes` at `offset` from where they lie, in order with the rest,
+  // without copying them: they must stay as they are while `owner` lives,
+  // which the file keeps until they are written. Requires: bytes.size() <=
+  // kWriteBufferSize.
+  void WriteBorrowed(std::uint64_t offset, std::span<const std::byte> bytes,
+                     std::shared_ptr<const void> owner);
   // Makes the file at least `size` bytes long (the tail reads as zeros).
   void Extend(std::uint64_t size);
   // Hands what is buffered over to be written.
@@ -87,6 +96,7 @@ class File {
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
   bool InBufferRange(std::uint64_t offset, std::size_t count) const;
+  bool OverlapsBorrowed(std::uint64_t offset, std::size_t count) const;
   WriteBehind& Writer();  // made at the first write handed over
   void ForgetReadAhead(std::uint64_t offset, std::size_t count);
   // The room for `count` bytes at `offset` when the buffer already spans it,
@@ -112,6 +122,7 @@ class File {
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
   std::uint64_t buffer_offset_ = 0;
+  std::vector<WriteBehind::Borrowed> borrowed_;  // written in place of the buffer's bytes
   // Bytes at or past this offset were never handed over to be written.
   std::uint64_t written_end_ = 0;
   std::unique_ptr<WriteBehind> writer_;

@@ -19,6 +19,7 @@
 
 #include "pst/error.h"
 #include "pst/format.h"
+#include "pst/ndb/block_memory.h"
 #include "pst/ndb/crc.h"  // messaging hashes passwords and names with ComputeCrc
 
 namespace pst::ndb {
@@ -101,6 +102,15 @@ class DataTree {
   void Read(std::uint64_t offset, std::span<std::byte> out) const;
   std::vector<std::byte> ReadAll() const;
 
+  // Bytes its blocks take as stored (trailers and padding included).
+  std::uint64_t stored_size() const;
+  // A copy of this tree carrying its blocks as stored, read into `memory`
+  // and checked now, or why they could not be: the first copy of it as
+  // stored (WriteStoredData) then writes them from there, and reports that
+  // failure. Safe beside any other call on another thread when the tree's
+  // file is open only for reading.
+  DataTree WithStoredBlocks(BlockMemory& memory) const;
+
  private:
   friend class Database;
   friend class DataWriter;
@@ -122,11 +132,26 @@ class DataTree {
   void VisitRun(std::size_t first, std::size_t count,
                 const std::function<void(const BlockEntry&, std::span<const std::byte>)>&
                     visit) const;
+  // The entries of `count` blocks from `first`.
+  void RunEntries(std::size_t first, std::size_t count, std::vector<BlockEntry>& entries) const;
   // Reads that run of blocks into `out`; returns the bytes read.
   std::size_t ReadRun(std::size_t first, std::size_t count, std::span<std::byte> out) const;
   const Database* database_ = nullptr;
   std::vector<Block> blocks_;
   std::uint64_t size_ = 0;
+  // What WithStoredBlocks read: the blocks in tree order, a run at a time.
+  // A copy takes them over (resealing each block where it lies), so only the
+  // first copy has them.
+  struct StoredRun {
+    std::span<std::byte> bytes;
+    std::shared_ptr<const void> owner;  // keeps the bytes
+  };
+  struct StoredBlocks {
+    std::vector<StoredRun> runs;  // as WholeBlockRun cuts the tree
+    std::optional<Error> error;
+    bool taken = false;
+  };
+  std::shared_ptr<StoredBlocks> stored_blocks_;
 };
 
 // Writes one data tree, block by block or as a stream, without holding more
@@ -193,6 +218,10 @@ class Database {
   // Opens an existing file read-only; checks the HEADER (magic, CRCs,
   // version, encryption). Throws kIo, kCorrupt or kUnsupported.
   static std::unique_ptr<Database> Open(const std::filesystem::path& path);
+  // The same file open once more, with caches of its own: a Database is used
+  // by one thread at a time, so another thread reading the file takes this.
+  // Requires: !writable().
+  std::unique_ptr<Database> OpenAgain() const;
   // Creates a new file (replacing one at the path) with an empty node and
   // block B-tree, the allocation maps and the density list, committed.
   static std::unique_ptr<Database> Create(const std::filesystem::path& path, Format format,
@@ -294,6 +323,7 @@ class Database {
   explicit Database(std::unique_ptr<Impl> impl);
   static std::unique_ptr<Database> CreateIn(std::unique_ptr<File> file, Format format,
                                             Encryption encryption);
+  static std::unique_ptr<Database> OpenFile(std::unique_ptr<File> file);
   friend class DataTree;
   friend class DataWriter;
   std::unique_ptr<Impl> impl_;

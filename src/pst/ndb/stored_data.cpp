@@ -1,6 +1,7 @@
 // Data trees copied between files as their blocks are stored: read straight
 // into place, checked once, only each trailer's id and signature rewritten.
 
+#include <algorithm>
 #include <cassert>
 
 #include "pst/ndb/block_trailer.h"
@@ -13,8 +14,8 @@ namespace {
 
 // Reads blocks lying back to back in `source` into `room` and checks each
 // (trailer and CRC); the source's failure comes back as the error.
-std::optional<Error> FillFromSource(Database::Impl& source, std::span<const BlockEntry> blocks,
-                                    std::span<std::byte> room) {
+std::optional<Error> FillFromSource(const Database::Impl& source,
+                                    std::span<const BlockEntry> blocks, std::span<std::byte> room) {
   try {
     for (const BlockEntry& block : blocks) source.RequirePlausible(block);
     // A file only read may be read by another thread meanwhile (a store
@@ -35,7 +36,46 @@ std::optional<Error> FillFromSource(Database::Impl& source, std::span<const Bloc
   return std::nullopt;
 }
 
+std::uint64_t DiskBytes(const Layout& layout, std::span<const BlockEntry> blocks) {
+  std::uint64_t bytes = 0;
+  for (const BlockEntry& block : blocks) bytes += BlockDiskSize(layout, block.size);
+  return bytes;
+}
+
 }  // namespace
+
+std::uint64_t DataTree::stored_size() const {
+  std::uint64_t bytes = 0;
+  for (const Block& block : blocks_) bytes += BlockDiskSize(database_->impl_->layout, block.size);
+  return bytes;
+}
+
+DataTree DataTree::WithStoredBlocks(BlockMemory& memory) const {
+  const Database::Impl& source = *database_->impl_;
+  static_assert(kMaxRunBytes <= BlockMemory::kChunkSize);
+  auto stored = std::make_shared<StoredBlocks>();
+  std::vector<BlockEntry> run;
+  for (std::size_t first = 0; first < blocks_.size();) {
+    const std::size_t count = std::max<std::size_t>(WholeBlockRun(first, SIZE_MAX), 1);
+    RunEntries(first, count, run);
+    auto [bytes, owner] = memory.Allocate(DiskBytes(source.layout, run));
+    stored->error = FillFromSource(source, run, bytes);
+    if (stored->error) break;
+    stored->runs.push_back({bytes, std::move(owner)});
+    first += count;
+  }
+  DataTree copy = *this;
+  copy.stored_blocks_ = std::move(stored);
+  return copy;
+}
+
+void DataTree::RunEntries(std::size_t first, std::size_t count,
+                          std::vector<BlockEntry>& entries) const {
+  entries.clear();
+  for (std::size_t i = first; i < first + count; ++i)
+    entries.push_back(
+        {blocks_[i].bid, blocks_[i].ib, static_cast<std::uint16_t>(blocks_[i].size), 0});
+}
 
 bool Database::TakesStoredData(const Database& source) const {
   if (&source == this || source.format() != format() || source.encryption() != encryption())
@@ -68,7 +108,10 @@ Bid Database::Impl::NextStoredBlockBid(const Impl& source, Bid bid) {
   return alike;
 }
 
-std::optional<Error> Database::Impl::CopyStoredRun(Impl& source, std::span<const BlockEntry> run,
+std::optional<Error> Database::Impl::CopyStoredRun(const Impl& source,
+                                                   std::span<const BlockEntry> run,
+                                                   std::span<std::byte> read,
+                                                   const std::shared_ptr<const void>& owner,
                                                    std::vector<BlockEntry>& moved) {
   assert(&source != this && !run.empty());
   EnsureWritable();
@@ -87,17 +130,23 @@ std::optional<Error> Database::Impl::CopyStoredRun(Impl& source, std::span<const
     std::size_t end = first + 1;
     while (end < moved.size() && moved[end].ib == disk_end(end - 1)) ++end;
     const std::uint64_t start = moved[first].ib;
-    const std::span<std::byte> room =
-        file->Place(start, static_cast<std::size_t>(disk_end(end - 1) - start));
-    if (auto error = FillFromSource(source, run.subspan(first, end - first), room)) {
-      for (const BlockEntry& block : moved)
-        allocator->Free(block.ib, BlockDiskSize(layout, block.size));
-      return error;
+    const auto size = static_cast<std::size_t>(disk_end(end - 1) - start);
+    std::span<std::byte> room;
+    if (!read.empty()) {
+      room = read.subspan(run[first].ib - run.front().ib, size);
+    } else {
+      room = file->Place(start, size);
+      if (auto error = FillFromSource(source, run.subspan(first, end - first), room)) {
+        for (const BlockEntry& block : moved)
+          allocator->Free(block.ib, BlockDiskSize(layout, block.size));
+        return error;
+      }
     }
     for (std::size_t i = first; i < end; ++i) {
       ResealMovedBlock(layout, room.subspan(moved[i].ib - start, disk_end(i) - moved[i].ib),
                        moved[i].bid, moved[i].ib);
     }
+    if (!read.empty()) file->WriteBorrowed(start, room, owner);
     first = end;
   }
   for (const BlockEntry& block : moved) {

@@ -1,6 +1,8 @@
 #include "pst/ndb/write_behind.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,10 +39,12 @@ WriteBehind::~WriteBehind() {
   thread_.join();
 }
 
-WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::uint64_t offset) {
+WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::uint64_t offset,
+                                        std::vector<Borrowed> borrowed) {
+  std::ranges::sort(borrowed, {}, &Borrowed::at);
   std::unique_lock lock(mutex_);
   ThrowIfFailedLocked();
-  pending_.push_back({std::move(buffer), {}, size, offset});
+  pending_.push_back({std::move(buffer), {}, size, offset, std::move(borrowed)});
   pending_bytes_ += size;
   // A short buffer (a commit's last bytes) waits for more, so that the writer
   // wakes once for many of them.
@@ -55,7 +59,7 @@ void WriteBehind::SubmitCopy(std::span<const std::byte> bytes, std::uint64_t off
   std::lock_guard lock(mutex_);
   ThrowIfFailedLocked();
   // The writer is not woken for a few bytes: a full buffer or a wait does it.
-  pending_.push_back({nullptr, {bytes.begin(), bytes.end()}, bytes.size(), offset});
+  pending_.push_back({nullptr, {bytes.begin(), bytes.end()}, bytes.size(), offset, {}});
   pending_bytes_ += bytes.size();
 }
 
@@ -70,12 +74,16 @@ void WriteBehind::ReadThrough(std::uint64_t offset, std::span<std::byte> out,
   std::vector<Patch> patches;
   {
     std::lock_guard lock(mutex_);
-    for (const Pending& pending : pending_) {
-      const std::uint64_t from = std::max(offset, pending.offset);
-      const std::uint64_t to = std::min(offset + out.size(), pending.offset + pending.size);
-      if (from >= to) continue;
-      const std::byte* source = pending.data() + (from - pending.offset);
+    auto patch = [&](std::uint64_t start, std::span<const std::byte> bytes) {
+      const std::uint64_t from = std::max(offset, start);
+      const std::uint64_t to = std::min(offset + out.size(), start + bytes.size());
+      if (from >= to) return;
+      const std::byte* source = bytes.data() + (from - start);
       patches.push_back({static_cast<std::size_t>(from - offset), {source, source + (to - from)}});
+    };
+    for (const Pending& pending : pending_) {
+      patch(pending.offset, {pending.data(), pending.size});
+      for (const Borrowed& piece : pending.borrowed) patch(pending.offset + piece.at, piece.bytes);
     }
   }
   read();
@@ -124,16 +132,37 @@ void WriteBehind::Run() {
     lock.lock();
     pending_bytes_ -= pending_.front().size;
     if (pending_.front().buffer) spares_.push_back(std::move(pending_.front().buffer));
+    std::vector<Borrowed> written = std::move(pending_.front().borrowed);
     pending_.pop_front();
     changed_.notify_all();
+    lock.unlock();
+    written.clear();  // their owners may free much: not while the caller waits
+    lock.lock();
   }
 }
 
+std::vector<iovec> WriteBehind::Pieces(const Pending& pending) {
+  std::vector<iovec> pieces;
+  auto add = [&](const std::byte* data, std::size_t size) {
+    if (size > 0) pieces.push_back({const_cast<std::byte*>(data), size});
+  };
+  std::size_t at = 0;
+  for (const Borrowed& piece : pending.borrowed) {
+    add(pending.data() + at, piece.at - at);
+    add(piece.bytes.data(), piece.bytes.size());
+    at = piece.at + piece.bytes.size();
+  }
+  add(pending.data() + at, pending.size - at);
+  return pieces;
+}
+
 void WriteBehind::Write(const Pending& pending) {
-  std::size_t done = 0;
-  while (done < pending.size) {
-    const ssize_t put = ::pwrite(fd_, pending.data() + done, pending.size - done,
-                                 static_cast<off_t>(pending.offset + done));
+  std::vector<iovec> pieces = Pieces(pending);
+  std::size_t next = 0;  // the first piece not written whole
+  std::uint64_t offset = pending.offset;
+  while (next < pieces.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+    const ssize_t put = ::pwritev(fd_, &pieces[next], count, static_cast<off_t>(offset));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       const int saved = errno;
@@ -141,7 +170,14 @@ void WriteBehind::Write(const Pending& pending) {
       failed_errno_ = saved;
       return;
     }
-    done += static_cast<std::size_t>(put);
+    offset += static_cast<std::uint64_t>(put);
+    for (auto left = static_cast<std::size_t>(put); left > 0;) {
+      const std::size_t taken = std::min(left, pieces[next].iov_len);
+      pieces[next].iov_base = static_cast<std::byte*>(pieces[next].iov_base) + taken;
+      pieces[next].iov_len -= taken;
+      left -= taken;
+      if (pieces[next].iov_len == 0) ++next;
+    }
   }
   // Every few megabytes the disk writing starts, without waiting: the next
   // sync then finds little left to wait for.

@@ -5,6 +5,8 @@
 // the order they were handed over in, so a header handed over after its
 // blocks reaches the file after them.
 
+#include <sys/uio.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,13 @@ namespace pst::ndb {
 class WriteBehind {
  public:
   using Buffer = std::unique_ptr<std::byte[]>;
+  // Bytes written from where they lie, over part of a buffer: `owner` keeps
+  // them alive and unchanged until they are written.
+  struct Borrowed {
+    std::size_t at;  // in the buffer
+    std::span<const std::byte> bytes;
+    std::shared_ptr<const void> owner;
+  };
 
   // Borrows `fd`, which must stay open until this is destroyed. Buffers
   // handed over and back are `buffer_size` bytes.
@@ -31,10 +40,12 @@ class WriteBehind {
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
 
-  // Hands over `size` bytes of `buffer` to be written at `offset` and returns
-  // an empty buffer to fill next, once one is free. Throws kIo for an earlier
+  // Hands over `size` bytes of `buffer` to be written at `offset`, the
+  // borrowed bytes in place of what the buffer holds there, and returns an
+  // empty buffer to fill next, once one is free. Throws kIo for an earlier
   // write that failed: nothing handed over after a failure is written.
-  Buffer Submit(Buffer buffer, std::size_t size, std::uint64_t offset);
+  Buffer Submit(Buffer buffer, std::size_t size, std::uint64_t offset,
+                std::vector<Borrowed> borrowed = {});
   // Hands over a copy of a few `bytes` to be written at `offset`, without waiting.
   void SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset);
   // Reads [offset, offset + out.size()) with `read`, as it stands once the
@@ -55,10 +66,13 @@ class WriteBehind {
     std::vector<std::byte> copied;  // a few bytes of a small write
     std::size_t size;
     std::uint64_t offset;
+    std::vector<Borrowed> borrowed;  // over the buffer, in order
     const std::byte* data() const { return buffer ? buffer.get() : copied.data(); }
   };
 
   void Run();
+  // What a pending write writes, piece by piece.
+  static std::vector<iovec> Pieces(const Pending& pending);
   void Write(const Pending& pending);
   void WaitIdle(std::unique_lock<std::mutex>& lock);
   void ThrowIfFailedLocked();

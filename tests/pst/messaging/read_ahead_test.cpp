@@ -73,26 +73,31 @@ class ScriptedReads {
   explicit ScriptedReads(std::size_t padding = 0, Nid failing = 0)
       : padding_(padding), failing_(failing) {}
   MessageReadAhead::Reader reader() {
-    return [this](Nid nid) {
+    return [this](Nid nid, int) {
       ++reads_;
+      struct Finished {
+        std::atomic<int>& count;
+        ~Finished() { ++count; }
+      } finished{finished_};
       MessageRead read;
       read.nid = nid;
       if (nid == failing_) {
         read.content_error = std::make_exception_ptr(Error(ErrorKind::kCorrupt, "damaged"));
         read.info_error = read.content_error;
-        return read;
+        return std::pair{std::move(read), std::size_t{0}};
       }
       read.info.emplace();
       read.info->subject = Subject(static_cast<int>(nid) - 100);
       read.content = SubjectMessage(static_cast<int>(nid) - 100, padding_);
-      return read;
+      return std::pair{std::move(read), std::size_t{0}};
     };
   }
   int reads() const { return reads_; }
-  // The reads once the thread has stopped for room (it may only stop).
+  // The reads once the threads have stopped for room: none under way, and
+  // none begun for a while.
   int ReadsWhenStalled() const {
     int seen = -1;
-    while (seen != reads_) {
+    while (seen != reads_ || finished_ != reads_) {
       seen = reads_;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -103,14 +108,14 @@ class ScriptedReads {
   std::size_t padding_;
   Nid failing_;
   std::atomic<int> reads_ = 0;
+  std::atomic<int> finished_ = 0;
 };
 
 TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
-  std::mutex store_reads;
   ScriptedReads reads;
   const auto listing = Listing(50);
   {
-    MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
+    MessageReadAhead ahead(listing, 0, true, reads.reader());
     for (int i = 0; i < 50; ++i) {
       const auto info = ahead.Info(listing[i]);
       ASSERT_TRUE(info);
@@ -124,10 +129,9 @@ TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
 }
 
 TEST(MessageReadAhead, DropsWhatACopyPassesOverAndNeverGoesBack) {
-  std::mutex store_reads;
   ScriptedReads reads;
   const auto listing = Listing(100);
-  MessageReadAhead ahead(listing, 3, false, store_reads, reads.reader());
+  MessageReadAhead ahead(listing, 3, false, reads.reader());
   EXPECT_FALSE(ahead.TakeContent(listing[1]));  // before where it started
   EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[3])), Subject(3));
   EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[6])), Subject(6));
@@ -151,21 +155,21 @@ TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
   const std::size_t big = MessageReadAhead::kBytes / 4;
   for (const Case& c : {Case{0, static_cast<int>(MessageReadAhead::kDepth)}, Case{big, 4}}) {
     SCOPED_TRACE(c.padding);
-    std::mutex store_reads;
     ScriptedReads reads(c.padding);
     const auto listing = Listing(100);
-    MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
-    EXPECT_EQ(reads.ReadsWhenStalled(), c.most_ahead);
+    MessageReadAhead ahead(listing, 0, true, reads.reader());
+    // Each thread may have begun one more before the bytes were known.
+    EXPECT_GE(reads.ReadsWhenStalled(), c.most_ahead);
+    EXPECT_LT(reads.ReadsWhenStalled(), c.most_ahead + MessageReadAhead::kThreads);
     for (int i = 0; i < c.most_ahead; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
-    EXPECT_LE(reads.ReadsWhenStalled(), 2 * c.most_ahead);
+    EXPECT_LT(reads.ReadsWhenStalled(), 2 * c.most_ahead + MessageReadAhead::kThreads);
   }
 }
 
 TEST(MessageReadAhead, ADamagedMessageFailsAtItsTurnAndTheNextFollows) {
-  std::mutex store_reads;
   const auto listing = Listing(10);
   ScriptedReads reads(0, listing[4]);
-  MessageReadAhead ahead(listing, 0, true, store_reads, reads.reader());
+  MessageReadAhead ahead(listing, 0, true, reads.reader());
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
   EXPECT_THROW(ahead.Info(listing[4]), Error);
   EXPECT_THROW(ahead.TakeContent(listing[4]), Error);
