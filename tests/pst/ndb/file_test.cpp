@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "ndb_test_files.h"
 #include "pst/error.h"
 #include "support/test_paths.h"
@@ -56,6 +59,15 @@ class MirroredWrites {
     if (expected_.size() < offset + size) expected_.resize(offset + size);
     std::copy(bytes.begin(), bytes.end(), expected_.begin() + static_cast<std::ptrdiff_t>(offset));
   }
+  // Written from where the bytes lie; returns what keeps them.
+  std::weak_ptr<const void> Borrow(std::uint64_t offset, std::uint32_t seed, std::size_t size) {
+    auto bytes = std::make_shared<const std::vector<std::byte>>(testing::Pattern(size, seed));
+    file_.WriteBorrowed(offset, *bytes, bytes);
+    if (expected_.size() < offset + size) expected_.resize(offset + size);
+    std::copy(bytes->begin(), bytes->end(),
+              expected_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+  }
   std::span<const std::byte> Expected(std::uint64_t offset, std::size_t size) const {
     return std::span(expected_).subspan(offset, size);
   }
@@ -101,6 +113,35 @@ TEST(File, WritesOnTheirWayReadBackAndLandInOrder) {
   }
   file->Sync();
   EXPECT_EQ(testing::ReadFileBytes(path), writes.expected());
+}
+
+// Bytes written from where they lie (blocks read ahead from another file)
+// land between the buffered ones, read back before they land, give way to
+// what is written over them later, and are let go of once written.
+TEST(File, BorrowedBytesLandInPlaceAndReadBack) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "file.bin";
+  auto file = File::Create(path);
+  MirroredWrites writes(*file);
+  std::vector<std::weak_ptr<const void>> owners;
+  std::uint64_t at = 0;
+  for (std::uint32_t seed = 1; at < 2 * File::kWriteBufferSize; ++seed) {
+    writes.Place(at, seed, 4096);
+    at += 4096;
+    const std::size_t size = 512 * (1 + seed % 40);
+    owners.push_back(writes.Borrow(at, 1000 + seed, size));
+    at += size;
+  }
+  writes.Write(4096 + 100, 7, 300);  // over the first borrowed bytes, on their way
+  writes.Write(at - 200, 8, 100);    // and over the last, still gathered
+  std::vector<std::byte> bytes(20000);
+  for (std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{4000}, at / 2, at - bytes.size()}) {
+    file->Read(offset, bytes);
+    EXPECT_TRUE(Same(bytes, writes.Expected(offset, bytes.size()))) << "at " << offset;
+  }
+  file->Sync();
+  EXPECT_EQ(testing::ReadFileBytes(path), writes.expected());
+  EXPECT_TRUE(std::ranges::all_of(owners, [](const auto& owner) { return owner.expired(); }));
 }
 
 TEST(File, NeverZeroesBytesWrittenInASkippedRun) {
