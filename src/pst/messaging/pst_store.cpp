@@ -205,7 +205,7 @@ void PstStore::ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memor
 }
 
 void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
-  // Only a file nobody writes to is read from two threads.
+  // Only a file nobody writes to is read on other threads.
   if (database_->writable()) return;
   try {
     const std::optional<ndb::NodeEntry> node = database_->FindNode(message);
