@@ -60,8 +60,6 @@ class FolderObject : public ComponentObject {
     if (folder_ == store_->store->root_folder())
       throw Refusal(kStatusAccessDenied,
                     u"The top folder of " + Quoted(store_->path) + u" cannot be deleted.");
-    // What came before the delete is committed first, whatever becomes of it.
-    store_->Flush();
     store_->Change([&](pst::Store& store) {
       store.DeleteFolder(folder_);
       return folder_;

@@ -207,6 +207,8 @@ class PstStore : public Store {
   StoreProperties properties_;
   NameIdMap names_;
   std::optional<OpenBatch> open_batch_;
+  // Folders or messages written since the last commit (see DeleteFolder).
+  bool commit_before_delete_ = false;
   std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::duration last_commit_cost_{};
 };

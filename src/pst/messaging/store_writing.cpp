@@ -87,6 +87,7 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
                    hierarchy.Build());
     const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
     SetFolderProperties(parent, has_subfolders);
+    commit_before_delete_ = true;
     return nid;
   });
 }
@@ -98,6 +99,10 @@ void PstStore::DeleteFolder(Nid folder) {
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
+  // A delete that fails takes back everything since the last commit: what
+  // came before it other than deletes (empty folders, gone either way) is
+  // committed first.
+  if (commit_before_delete_) Flush();
   Guarded([&] {
     CloseBatch();
     const Nid parent = database_->GetNode(folder).parent_nid;
@@ -169,6 +174,7 @@ Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
   ++pending.items;
   if (!read) ++pending.unread;
   open_batch_->added.push_back(nid);
+  commit_before_delete_ = true;
   return nid;
 }
 
@@ -198,6 +204,7 @@ void PstStore::Commit() {
   const auto start = std::chrono::steady_clock::now();
   CloseBatch();
   database_->Commit();
+  commit_before_delete_ = false;
   last_commit_ = std::chrono::steady_clock::now();
   last_commit_cost_ = last_commit_ - start;
 }
@@ -212,6 +219,7 @@ void PstStore::CommitIfDue() {
 
 void PstStore::RollBack() {
   open_batch_.reset();
+  commit_before_delete_ = false;
   database_->Rollback();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));

@@ -77,6 +77,21 @@ TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
   EXPECT_TRUE(CheckFile(path()).empty());
 }
 
+// A delete that failed would take back everything since the last commit:
+// the folders and messages written before it are committed first.
+TEST_F(DeferredCommit, ADeleteCommitsWhatWasWrittenBeforeIt) {
+  auto store = Store::Create(path(), {Format::kUnicode, Encryption::kCompressible, u"S", u""});
+  store->Publish();
+  const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  const Nid empty = store->AddFolder(store->root_folder(), u"Empty", u"IPF.Note");
+  std::vector<Nid> added;
+  for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
+  store->DeleteFolder(empty);
+  const auto on_disk = Store::Open(path());
+  EXPECT_EQ(on_disk->Messages(folder), added);
+  EXPECT_TRUE(CheckFile(path()).empty());
+}
+
 TEST_F(DeferredCommit, AFolderWrittenInTurnsKeepsEveryMessageInOrder) {
   std::vector<Nid> first, second;
   Nid a = 0, b = 0;
