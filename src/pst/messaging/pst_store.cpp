@@ -146,19 +146,22 @@ MessageContent PstStore::ReadMessage(Nid message) const {
 
 MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) const {
   const bool as_stored = target.database_->TakesStoredData(*database_);
-  if (read_ahead_ && read_ahead_->as_stored() == as_stored) {
+  const Encryption encryption = target.encryption();
+  if (read_ahead_ && read_ahead_->as_stored() == as_stored &&
+      read_ahead_encryption_ == encryption) {
     if (auto content = read_ahead_->TakeContent(message)) return std::move(*content);
   }
   read_ahead_.reset();  // out of its order: it would read what is not asked for
   const OpenedMessage& opened = OpenMessage(message);
   MessageContent content =
       ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
-  ReadAheadAfter(message, as_stored);
+  ReadAheadAfter(message, as_stored, encryption);
   return content;
 }
 
 std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& database,
-                                                          Nid message, bool as_stored) const {
+                                                          Nid message, bool as_stored,
+                                                          Encryption encryption) const {
   MessageRead read;
   read.nid = message;
   std::uint64_t budget = kStoredBlocksAhead;
@@ -171,7 +174,7 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& d
       read.info_error = std::current_exception();
     }
     read.content = ReadMessageContent(*node, properties, names_, code_page_, as_stored);
-    ReadStoredBlocks(*read.content, block_memory_, budget);
+    ReadStoredBlocks(*read.content, block_memory_, encryption, budget);
   } catch (...) {
     read.content.reset();
     read.content_error = std::current_exception();
@@ -185,26 +188,28 @@ namespace {
 // Reads the blocks of `stored` ahead when they fit the budget (see
 // DataTree::WithStoredBlocks).
 void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMemory& memory,
-                     std::uint64_t& budget) {
+                     Encryption encryption, std::uint64_t& budget) {
   if (!stored || stored->stored_size() > budget) return;
   budget -= stored->stored_size();
-  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory));
+  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory, encryption));
 }
 
 }  // namespace
 
 void PstStore::ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory,
-                                std::uint64_t& budget) {
-  for (Property& property : content.properties) ReadAheadWithin(property.stored, memory, budget);
+                                Encryption encryption, std::uint64_t& budget) {
+  auto within = [&](std::shared_ptr<const ndb::DataTree>& stored) {
+    ReadAheadWithin(stored, memory, encryption, budget);
+  };
+  for (Property& property : content.properties) within(property.stored);
   for (AttachmentContent& attachment : content.attachments) {
-    for (Property& property : attachment.properties)
-      ReadAheadWithin(property.stored, memory, budget);
-    ReadAheadWithin(attachment.object_stored, memory, budget);
-    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, budget);
+    for (Property& property : attachment.properties) within(property.stored);
+    within(attachment.object_stored);
+    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, encryption, budget);
   }
 }
 
-void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
+void PstStore::ReadAheadAfter(Nid message, bool as_stored, Encryption encryption) const {
   // Only a file nobody writes to is read on other threads.
   if (database_->writable()) return;
   try {
@@ -236,10 +241,11 @@ void PstStore::ReadAheadAfter(Nid message, bool as_stored) const {
   } catch (const Error&) {
     return;  // out of file descriptors, say: the copy goes on without reading ahead
   }
+  read_ahead_encryption_ = encryption;
   read_ahead_ = std::make_unique<MessageReadAhead>(
       copy_order_->listing, position->second + 1, as_stored,
-      [this, as_stored](Nid nid, int thread) {
-        return ReadForCopy(*reader_databases_[thread], nid, as_stored);
+      [this, as_stored, encryption](Nid nid, int thread) {
+        return ReadForCopy(*reader_databases_[thread], nid, as_stored, encryption);
       });
 }
 

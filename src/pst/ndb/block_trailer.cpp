@@ -70,4 +70,10 @@ void ResealMovedBlock(const Layout& layout, std::span<std::byte> stored, Bid bid
   WriteId(layout, writer, trailer + at.bid, bid);
 }
 
+void RewriteCrc(const Layout& layout, std::span<std::byte> stored, std::size_t size) {
+  const std::size_t trailer = stored.size() - layout.block_trailer_size;
+  ByteWriter writer(stored);
+  writer.U32(trailer + OffsetsOf(layout).crc, ComputeCrc(stored.first(size)));
+}
+
 }  // namespace pst::ndb

@@ -31,5 +31,7 @@ void SealBlockInPlace(const Layout& layout, std::span<std::byte> stored, std::si
 // A block copied as stored to a new place and id: its data, cb and dwCRC
 // stay; bid and wSig are written anew.
 void ResealMovedBlock(const Layout& layout, std::span<std::byte> stored, Bid bid, std::uint64_t ib);
+// The dwCRC of a block whose `size` data bytes changed in place.
+void RewriteCrc(const Layout& layout, std::span<std::byte> stored, std::size_t size);
 
 }  // namespace pst::ndb

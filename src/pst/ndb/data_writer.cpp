@@ -112,7 +112,7 @@ std::optional<Error> DataWriter::AddStoredBlocks(const DataTree& source) {
   const Database::Impl& from = *source.database_->impl_;
   // Blocks read ahead are taken over: only the first copy has them.
   DataTree::StoredBlocks* read = source.stored_blocks_.get();
-  if (read && read->taken) read = nullptr;
+  if (read && (read->taken || read->encryption != state.impl.header.encryption)) read = nullptr;
   if (read && read->error) return read->error;
   if (read) read->taken = true;
   std::vector<BlockEntry> run;

@@ -3,11 +3,10 @@
 
 #include "pst/ndb/block_trailer.h"
 #include "pst/ndb/checker.h"
-#include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/data_encoding.h"
 #include "pst/ndb/database_impl.h"
 #include "pst/ndb/density_list.h"
 #include "pst/ndb/ndb.h"
-#include "pst/ndb/permute_encoding.h"
 #include "pst/ndb/subnode_block.h"
 #include "pst/ndb/xblock.h"
 
@@ -138,29 +137,11 @@ void Database::Impl::AppendPayload(const BlockEntry& entry, std::span<const std:
 }
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
-  switch (header.encryption) {
-    case Encryption::kNone:
-      return;
-    case Encryption::kCompressible:
-      PermuteDecode(bytes);
-      return;
-    case Encryption::kHigh:
-      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
-      return;
-  }
+  DecodeData(header.encryption, bytes, bid);
 }
 
 void Database::Impl::Encode(std::span<std::byte> bytes, Bid bid) const {
-  switch (header.encryption) {
-    case Encryption::kNone:
-      return;
-    case Encryption::kCompressible:
-      PermuteEncode(bytes);
-      return;
-    case Encryption::kHigh:
-      CyclicCode(bytes, static_cast<std::uint32_t>(bid));
-      return;
-  }
+  EncodeData(header.encryption, bytes, bid);
 }
 
 void Database::Impl::EnsureWritable() {

@@ -104,12 +104,12 @@ class DataTree {
 
   // Bytes its blocks take as stored (trailers and padding included).
   std::uint64_t stored_size() const;
-  // A copy of this tree carrying its blocks as stored, read into `memory`
-  // and checked now, or why they could not be: the first copy of it as
-  // stored (WriteStoredData) then writes them from there, and reports that
-  // failure. Safe beside any other call on another thread when the tree's
-  // file is open only for reading.
-  DataTree WithStoredBlocks(BlockMemory& memory) const;
+  // A copy of this tree carrying its blocks as a file of `encryption` stores
+  // them, read into `memory`, checked and coded now, or why they could not
+  // be: the first copy of it as stored (WriteStoredData) into such a file
+  // then writes them from there, and reports that failure. Safe beside any
+  // other call on another thread when the tree's file is open only for reading.
+  DataTree WithStoredBlocks(BlockMemory& memory, Encryption encryption) const;
 
  private:
   friend class Database;
@@ -148,6 +148,7 @@ class DataTree {
   };
   struct StoredBlocks {
     std::vector<StoredRun> runs;  // as WholeBlockRun cuts the tree
+    Encryption encryption;        // as coded there
     std::optional<Error> error;
     bool taken = false;
   };
@@ -263,15 +264,16 @@ class Database {
   Bid WriteBlocks(std::span<const std::vector<std::byte>> blocks);
   // A data tree from a byte stream (see DataWriter for streams too big to hold).
   Bid WriteStream(std::span<const std::byte> bytes);
-  // Whether this file takes `source`'s data blocks as they are stored: another
-  // file of the same format and encryption, whose encoding either ignores a
-  // block's id or (high encryption, in a Unicode file) lets a copy take an id
-  // that encodes alike.
+  // Whether this file takes `source`'s data blocks as they are stored:
+  // another file of the same format (so blocks are cut and sized alike),
+  // whose encoding either ignores a block's id or (high encryption, in a
+  // Unicode file) lets a copy take an id that encodes alike.
   bool TakesStoredData(const Database& source) const;
   // A data tree of another file's blocks, copied as they are stored: each run
   // of them read from `source` straight into its place here and checked
-  // there, only each trailer's id and signature rewritten; never decoded,
-  // encoded or held whole. Requires: TakesStoredData of the tree's Database.
+  // there, each trailer's id and signature rewritten (and, where the two
+  // files' encryption differs, each block's data coded again and its CRC
+  // with it); never held whole. Requires: TakesStoredData of the tree's Database.
   // A source block that cannot be read or fails its check comes back as the
   // error, every block written for the tree given back (this file is then as
   // it was); this file's own failures throw, as any write's.

@@ -6,6 +6,7 @@
 
 #include "pst/ndb/block_trailer.h"
 #include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/data_encoding.h"
 #include "pst/ndb/database_impl.h"
 #include "pst/ndb/ndb.h"
 
@@ -36,6 +37,23 @@ std::optional<Error> FillFromSource(const Database::Impl& source,
   return std::nullopt;
 }
 
+// Blocks read as `from` stores them, made as `to` stores them: each one's
+// data decoded and encoded again (under high encryption keyed by its source
+// id, which its new id codes alike) and its CRC written anew.
+void Recode(const Layout& layout, std::span<std::byte> stored, std::span<const BlockEntry> blocks,
+            Encryption from, Encryption to) {
+  if (from == to) return;
+  std::size_t at = 0;
+  for (const BlockEntry& block : blocks) {
+    const std::size_t disk = BlockDiskSize(layout, block.size);
+    const std::span<std::byte> one = stored.subspan(at, disk);
+    DecodeData(from, one.first(block.size), block.bid);
+    EncodeData(to, one.first(block.size), block.bid);
+    RewriteCrc(layout, one, block.size);
+    at += disk;
+  }
+}
+
 std::uint64_t DiskBytes(const Layout& layout, std::span<const BlockEntry> blocks) {
   std::uint64_t bytes = 0;
   for (const BlockEntry& block : blocks) bytes += BlockDiskSize(layout, block.size);
@@ -50,10 +68,11 @@ std::uint64_t DataTree::stored_size() const {
   return bytes;
 }
 
-DataTree DataTree::WithStoredBlocks(BlockMemory& memory) const {
+DataTree DataTree::WithStoredBlocks(BlockMemory& memory, Encryption encryption) const {
   const Database::Impl& source = *database_->impl_;
   static_assert(kMaxRunBytes <= BlockMemory::kChunkSize);
   auto stored = std::make_shared<StoredBlocks>();
+  stored->encryption = encryption;
   std::vector<BlockEntry> run;
   for (std::size_t first = 0; first < blocks_.size();) {
     const std::size_t count = std::max<std::size_t>(WholeBlockRun(first, SIZE_MAX), 1);
@@ -61,6 +80,7 @@ DataTree DataTree::WithStoredBlocks(BlockMemory& memory) const {
     auto [bytes, owner] = memory.Allocate(DiskBytes(source.layout, run));
     stored->error = FillFromSource(source, run, bytes);
     if (stored->error) break;
+    Recode(source.layout, bytes, run, source.header.encryption, encryption);
     stored->runs.push_back({bytes, std::move(owner)});
     first += count;
   }
@@ -78,10 +98,11 @@ void DataTree::RunEntries(std::size_t first, std::size_t count,
 }
 
 bool Database::TakesStoredData(const Database& source) const {
-  if (&source == this || source.format() != format() || source.encryption() != encryption())
-    return false;
+  if (&source == this || source.format() != format()) return false;
   // High encryption codes a block by the low 32 bits of its id; a copy's id
   // must code alike, and only a Unicode file's 64-bit ids have room for that.
+  // Another encryption is taken too: the blocks are coded again as they are
+  // copied, cut and sized as they were.
   return encryption() != Encryption::kHigh || format() == Format::kUnicode;
 }
 
@@ -95,7 +116,7 @@ StoredCopy Database::WriteStoredData(const DataTree& source) {
 }
 
 Bid Database::Impl::NextStoredBlockBid(const Impl& source, Bid bid) {
-  if (source.header.encryption != Encryption::kHigh) return NextBlockBid(false);
+  if (header.encryption != Encryption::kHigh) return NextBlockBid(false);
   const Bid next = header.next_block_bid;
   std::uint64_t high = next >> 32;
   auto low = NextKeyCodingAlike(static_cast<std::uint32_t>(bid), static_cast<std::uint32_t>(next));
@@ -141,6 +162,8 @@ std::optional<Error> Database::Impl::CopyStoredRun(const Impl& source,
           allocator->Free(block.ib, BlockDiskSize(layout, block.size));
         return error;
       }
+      Recode(layout, room, run.subspan(first, end - first), source.header.encryption,
+             header.encryption);
     }
     for (std::size_t i = first; i < end; ++i) {
       ResealMovedBlock(layout, room.subspan(moved[i].ib - start, disk_end(i) - moved[i].ib),

@@ -133,7 +133,45 @@ INSTANTIATE_TEST_SUITE_P(SameFormatAndEncryption, StoredDataCopy,
                          ::testing::ValuesIn(TakingKinds()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoredData, TakenOnlyFromAnotherFileOfTheSameFormatAndEncryption) {
+// Into a file of another encryption the blocks are coded again: cut as they
+// were, they read back as the source's data, ids coding alike where the new
+// file's encryption needs them, and every CRC holds.
+TEST(StoredData, IntoAnotherEncryptionReadsBackAsTheSource) {
+  const Encryption kEncryptions[] = {Encryption::kNone, Encryption::kCompressible,
+                                     Encryption::kHigh};
+  const auto blocks = UnevenBlocks(40, MaxBlockPayload(Format::kUnicode));
+  for (const Encryption from : kEncryptions) {
+    for (const Encryption to : kEncryptions) {
+      SCOPED_TRACE(::testing::Message()
+                   << static_cast<int>(from) << " to " << static_cast<int>(to));
+      testing_support::TempDir dir;
+      Bid source_bid = 0;
+      {
+        auto source = Database::Create(dir.path() / "source.pst", Format::kUnicode, from);
+        source_bid = source->WriteBlocks(blocks);
+        source->PutNode({kNode, source_bid, 0, 0x122});
+        source->Commit();
+      }
+      const auto source = Database::Open(dir.path() / "source.pst");
+      {
+        auto target = Database::Create(dir.path() / "target.pst", Format::kUnicode, to);
+        ASSERT_TRUE(target->TakesStoredData(*source));
+        target->PutNode({0x200024, target->WriteStream(testing::Pattern(5000, 3)), 0, 0x122});
+        const StoredCopy copy = target->WriteStoredData(source->ReadData(source_bid));
+        ASSERT_FALSE(copy.source_error.has_value()) << copy.source_error->what();
+        target->PutNode({kNode, copy.bid, 0, 0x122});
+        target->Commit();
+      }
+      const auto copied = Database::Open(dir.path() / "target.pst");
+      const DataTree tree = copied->ReadData(copied->GetNode(kNode).data_bid);
+      ASSERT_EQ(tree.block_count(), blocks.size());
+      for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(tree.ReadBlock(i), blocks[i]) << i;
+      EXPECT_EQ(copied->Check(true), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST(StoredData, TakenOnlyFromAnotherFileOfTheSameFormat) {
   struct Row {
     const char* name;
     Format source_format;
@@ -151,8 +189,12 @@ TEST(StoredData, TakenOnlyFromAnotherFileOfTheSameFormatAndEncryption) {
        Encryption::kHigh, true},
       {"high, ANSI: no room for such ids", Format::kAnsi, Encryption::kHigh, Format::kAnsi,
        Encryption::kHigh, false},
-      {"other encryption", Format::kUnicode, Encryption::kNone, Format::kUnicode,
-       Encryption::kCompressible, false},
+      {"into high, ANSI", Format::kAnsi, Encryption::kNone, Format::kAnsi, Encryption::kHigh,
+       false},
+      {"other encryption, coded again", Format::kUnicode, Encryption::kNone, Format::kUnicode,
+       Encryption::kCompressible, true},
+      {"out of high, ANSI", Format::kAnsi, Encryption::kHigh, Format::kAnsi, Encryption::kNone,
+       true},
       {"other format", Format::kAnsi, Encryption::kNone, Format::kUnicode, Encryption::kNone,
        false},
   };
