@@ -192,11 +192,20 @@ TEST_F(OutputOptionPage, OneFilePerTickedFolderAsAPersonMakesThem) {
 
 TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   auto [options, page] = OpenSingleFileJob(1);
-  // Stop as soon as the first message is being saved; the Stop question is answered Yes.
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) screenshot_ = out + "/results_dialog_stopped.png";
-  StartAndWaitForFirstItem(page);
-  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  // Stop as the first message is counted as saved; the Stop question is
+  // answered Yes. The job waits for its step of the item bar, so it goes on
+  // only once stopped, however fast it copies.
+  AnswerResults();
+  auto& item_bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
+  auto stopped = std::make_shared<bool>(false);
+  QObject::connect(&item_bar, &QProgressBar::valueChanged, &item_bar, [&page, stopped](int value) {
+    if (value < 1 || *stopped) return;
+    *stopped = true;
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  });
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
 
   EXPECT_EQ(messages_.texts(),
