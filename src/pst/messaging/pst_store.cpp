@@ -159,6 +159,39 @@ MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) con
   return content;
 }
 
+namespace {
+
+// The blocks of a message's values read as stored are read ahead too, up to
+// this much of them (larger values are read as they are copied).
+constexpr std::uint64_t kStoredBlocksAhead = 4 << 20;
+
+// Reads the blocks of `stored` ahead when they fit the budget (see
+// DataTree::WithStoredBlocks).
+void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMemory& memory,
+                     Encryption encryption, std::uint64_t& budget) {
+  if (!stored || stored->stored_size() > budget) return;
+  budget -= stored->stored_size();
+  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory, encryption));
+}
+
+// Reads the blocks of content's values read as stored (at any depth), coded
+// as a file of `encryption` stores them, while they fit the budget, which is
+// what is left of it after.
+void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encryption encryption,
+                      std::uint64_t& budget) {
+  auto within = [&](std::shared_ptr<const ndb::DataTree>& stored) {
+    ReadAheadWithin(stored, memory, encryption, budget);
+  };
+  for (Property& property : content.properties) within(property.stored);
+  for (AttachmentContent& attachment : content.attachments) {
+    for (Property& property : attachment.properties) within(property.stored);
+    within(attachment.object_stored);
+    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, encryption, budget);
+  }
+}
+
+}  // namespace
+
 std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& database,
                                                           Nid message, bool as_stored,
                                                           Encryption encryption) const {
@@ -181,32 +214,6 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& d
     if (!read.info) read.info_error = read.content_error;
   }
   return {std::move(read), static_cast<std::size_t>(kStoredBlocksAhead - budget)};
-}
-
-namespace {
-
-// Reads the blocks of `stored` ahead when they fit the budget (see
-// DataTree::WithStoredBlocks).
-void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMemory& memory,
-                     Encryption encryption, std::uint64_t& budget) {
-  if (!stored || stored->stored_size() > budget) return;
-  budget -= stored->stored_size();
-  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory, encryption));
-}
-
-}  // namespace
-
-void PstStore::ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory,
-                                Encryption encryption, std::uint64_t& budget) {
-  auto within = [&](std::shared_ptr<const ndb::DataTree>& stored) {
-    ReadAheadWithin(stored, memory, encryption, budget);
-  };
-  for (Property& property : content.properties) within(property.stored);
-  for (AttachmentContent& attachment : content.attachments) {
-    for (Property& property : attachment.properties) within(property.stored);
-    within(attachment.object_stored);
-    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, encryption, budget);
-  }
 }
 
 void PstStore::ReadAheadAfter(Nid message, bool as_stored, Encryption encryption) const {

@@ -125,18 +125,10 @@ class PstStore : public Store {
   // read ahead.
   std::pair<MessageRead, std::size_t> ReadForCopy(const ndb::Database& database, Nid message,
                                                   bool as_stored, Encryption encryption) const;
-  // After `message` was read for a copy: when it follows
-  // the message read before it in its folder's listing, the copy is going
-  // down the folder, and the messages after it are read ahead.
+  // After `message` was read for a copy: when it follows the message read
+  // before it in its folder's listing, the copy is going down the folder, and
+  // the messages after it are read ahead.
   void ReadAheadAfter(Nid message, bool as_stored, Encryption encryption) const;
-  // The blocks of a message's values read as stored are read ahead too, up
-  // to this much of them (larger values are read as they are copied).
-  static constexpr std::uint64_t kStoredBlocksAhead = 4 << 20;
-  // Reads the blocks of content's values read as stored (at any depth), coded
-  // as a file of `encryption` stores them, while they fit the budget, which
-  // is what is left of it after.
-  static void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory,
-                               Encryption encryption, std::uint64_t& budget);
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
