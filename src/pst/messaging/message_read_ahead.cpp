@@ -1,5 +1,7 @@
 #include "pst/messaging/message_read_ahead.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -24,9 +26,9 @@ std::size_t ContentBytes(const MessageContent& content) {
 
 }  // namespace
 
-MessageReadAhead::MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored,
-                                   Reader read)
-    : listing_(std::move(listing)), as_stored_(as_stored), read_(std::move(read)), base_(first) {
+MessageReadAhead::MessageReadAhead(std::vector<Nid> listing, std::size_t first,
+                                   std::optional<ContentUse> use, Reader read)
+    : listing_(std::move(listing)), read_(std::move(read)), use_(use), base_(first) {
   for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this, i] { ReadAll(i); });
 }
 
@@ -39,44 +41,93 @@ MessageReadAhead::~MessageReadAhead() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-bool MessageReadAhead::HasRoom() const { return slots_.size() < kDepth && ready_bytes_ < kBytes; }
+std::size_t MessageReadAhead::next() const {
+  std::lock_guard lock(lock_);
+  return base_;
+}
+
+bool MessageReadAhead::HasRoom() const { return slots_.size() < kDepth && held_bytes_ < kBytes; }
 
 void MessageReadAhead::DropFront(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    ready_bytes_ -= slots_.front().bytes;
+    held_bytes_ -= slots_.front().bytes;
     slots_.pop_front();
     ++base_;
   }
 }
 
+void MessageReadAhead::PassedOver(std::size_t count) {
+  passed_over_ += count;
+  if (passed_over_ >= kPassedOverForFactsOnly) use_.reset();
+}
+
+void MessageReadAhead::Use(const std::optional<ContentUse>& use) {
+  use_ = use;
+  bool again = false;
+  for (Slot& slot : slots_) {
+    if (slot.use == use) continue;
+    slot.use = use;
+    // One being read now is read again once that read is in.
+    if (slot.state == Slot::State::kReady) {
+      slot.state = Slot::State::kReadAgain;
+      again = true;
+    }
+  }
+  if (again && threads_waiting_ > 0) room_.notify_all();
+}
+
+void MessageReadAhead::ReadFor(const ContentUse& use) {
+  std::lock_guard lock(lock_);
+  passed_over_ = 0;
+  Use(use);
+}
+
 void MessageReadAhead::MadeRoom() {
-  if (threads_waiting_ > 0 && slots_.size() <= kDepth / 2 && ready_bytes_ <= kBytes / 2)
+  if (threads_waiting_ > 0 && slots_.size() <= kDepth / 2 && held_bytes_ <= kBytes / 2)
     room_.notify_all();
 }
 
+bool MessageReadAhead::HasWork() const {
+  return (NextPosition() < listing_.size() && HasRoom()) ||
+         std::any_of(slots_.begin(), slots_.end(),
+                     [](const Slot& slot) { return slot.state == Slot::State::kReadAgain; });
+}
+
+std::optional<std::size_t> MessageReadAhead::ClaimWork() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].state != Slot::State::kReadAgain) continue;
+    slots_[i].state = Slot::State::kReading;
+    return base_ + i;
+  }
+  if (NextPosition() >= listing_.size() || !HasRoom()) return std::nullopt;
+  slots_.push_back({listing_[NextPosition()], use_, Slot::State::kReading, {}, 0});
+  return NextPosition() - 1;
+}
+
 void MessageReadAhead::ReadAll(int thread) {
+  pthread_setname_np(pthread_self(), "pst-read-ahead");  // for profiles and debuggers
   for (;;) {
-    std::size_t position;
-    Nid nid;
+    std::optional<std::size_t> position;
+    std::optional<ContentUse> use;
     {
       std::unique_lock lock(lock_);
       ++threads_waiting_;
-      room_.wait(lock,
-                 [&] { return stopping_ || (NextPosition() < listing_.size() && HasRoom()); });
+      room_.wait(lock, [&] { return stopping_ || HasWork(); });
       --threads_waiting_;
       if (stopping_) return;
-      position = NextPosition();
-      nid = listing_[position];
-      slots_.push_back({nid});
+      position = ClaimWork();
+      if (!position) continue;
+      use = slots_[*position - base_].use;
     }
-    ReadOne(position, nid, thread);
+    ReadOne(*position, listing_[*position], use, thread);
   }
 }
 
-void MessageReadAhead::ReadOne(std::size_t position, Nid nid, int thread) {
+void MessageReadAhead::ReadOne(std::size_t position, Nid nid, std::optional<ContentUse> use,
+                               int thread) {
   std::pair<MessageRead, std::size_t> read;
   try {
-    read = read_(nid, thread);
+    read = read_(nid, thread, use);
   } catch (...) {
     // Out of memory, say: the copy hears of it as of a read that failed.
     read.first.content.reset();
@@ -88,10 +139,13 @@ void MessageReadAhead::ReadOne(std::size_t position, Nid nid, int thread) {
   std::lock_guard lock(lock_);
   if (position < base_) return;  // dropped while it was read
   Slot& slot = slots_[position - base_];
+  held_bytes_ = held_bytes_ - slot.bytes + bytes;
   slot.read = std::move(read.first);
   slot.bytes = bytes;
-  slot.ready = true;
-  ready_bytes_ += bytes;
+  // Asked for another use while it was read: its facts serve meanwhile.
+  slot.state = slot.use == use ? Slot::State::kReady : Slot::State::kReadAgain;
+  if (slot.state == Slot::State::kReadAgain && threads_waiting_ > 0) room_.notify_one();
+  arrivals_.fetch_add(1, std::memory_order_release);
   if (store_waits_) arrived_.notify_one();
 }
 
@@ -103,38 +157,64 @@ bool MessageReadAhead::Coming(Nid message) const {
   return std::find(from, to, message) != to;
 }
 
-bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock) {
+template <typename ReadEnough>
+bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock,
+                               ReadEnough read_enough) {
   for (;;) {
     const auto found = std::find_if(slots_.begin(), slots_.end(),
                                     [&](const Slot& slot) { return slot.nid == message; });
     if (found != slots_.end()) {
       // A copy goes down the listing: what it passed over is not asked for again.
-      DropFront(static_cast<std::size_t>(found - slots_.begin()));
+      const auto passed = static_cast<std::size_t>(found - slots_.begin());
+      DropFront(passed);
+      PassedOver(passed);
       MadeRoom();
-      if (slots_.front().ready) return true;
+      if (read_enough(slots_.front())) return true;
     } else if (Coming(message)) {
+      PassedOver(slots_.size());
       DropFront(slots_.size());  // all listed before it, and in the way of reading it
       if (threads_waiting_ > 0) room_.notify_all();
     } else {
       return false;
     }
-    store_waits_ = true;
-    arrived_.wait(lock);
-    store_waits_ = false;
+    WaitForArrival(lock);
   }
+}
+
+void MessageReadAhead::WaitForArrival(std::unique_lock<std::mutex>& lock) {
+  // A read comes in within microseconds, most of the time: sleeping and
+  // being woken would cost more.
+  const std::uint64_t seen = arrivals_.load(std::memory_order_relaxed);
+  lock.unlock();
+  for (int i = 0; i < kSpins && arrivals_.load(std::memory_order_acquire) == seen; ++i)
+    std::this_thread::yield();
+  lock.lock();
+  if (arrivals_.load(std::memory_order_relaxed) != seen) return;
+  store_waits_ = true;
+  arrived_.wait(lock);
+  store_waits_ = false;
 }
 
 std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
   std::unique_lock lock(lock_);
-  if (!WaitFor(message, lock)) return std::nullopt;
+  const auto has_facts = [](const Slot& slot) {
+    return slot.read.info || slot.read.info_error != nullptr;
+  };
+  if (!WaitFor(message, lock, has_facts)) return std::nullopt;
   const MessageRead& read = slots_.front().read;
   if (read.info_error) std::rethrow_exception(read.info_error);
   return read.info;
 }
 
-std::optional<MessageContent> MessageReadAhead::TakeContent(Nid message) {
+std::optional<MessageContent> MessageReadAhead::TakeContent(Nid message, const ContentUse& use) {
   std::unique_lock lock(lock_);
-  if (!WaitFor(message, lock)) return std::nullopt;
+  const auto read_for_use = [&](const Slot& slot) {
+    if (slot.state == Slot::State::kReady && slot.use == use) return true;
+    if (slot.use != use) Use(use);  // the copy takes messages again, for this use
+    return false;
+  };
+  if (!WaitFor(message, lock, read_for_use)) return std::nullopt;
+  passed_over_ = 0;
   MessageRead read = std::move(slots_.front().read);
   DropFront(1);
   MadeRoom();

@@ -4,7 +4,11 @@
 // own read the next ones of the same folder, side by side, and hand them out
 // in the order the folder lists them. Memory stays bounded: a few messages
 // are read ahead, and the threads wait while those hold more than kBytes.
+// A walk down the folder that reads only the messages' facts (a filter that
+// passes most of them over) is read ahead too: then only their facts are
+// read, until the copy takes a message again.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -20,13 +24,22 @@
 
 namespace pst::messaging {
 
+// What the content of a message is read for: whether the blocks of its
+// values are taken as stored (see ReadMessageContent), and the encryption of
+// the file they are coded for.
+struct ContentUse {
+  bool as_stored = false;
+  Encryption encryption = Encryption::kNone;
+  friend bool operator==(const ContentUse&, const ContentUse&) = default;
+};
+
 // One message read for a copy: its facts and all of it, or why each could
 // not be read.
 struct MessageRead {
   Nid nid = 0;
   std::optional<MessageInfo> info;
   std::exception_ptr info_error;
-  std::optional<MessageContent> content;
+  std::optional<MessageContent> content;  // not read when only the facts were asked for
   std::exception_ptr content_error;
 };
 
@@ -35,63 +48,89 @@ class MessageReadAhead {
   static constexpr std::size_t kDepth = 16;
   static constexpr std::size_t kBytes = 16 << 20;
   static constexpr int kThreads = 2;
-  // Reads one message on thread number `thread` (from 0), and returns it
-  // with the bytes it holds beside its content (blocks read ahead).
-  using Reader = std::function<std::pair<MessageRead, std::size_t>(Nid message, int thread)>;
+  static constexpr int kSpins = 200;  // times the store yields before it sleeps
+  // Messages passed over in a row, their facts read, after which only the
+  // facts of the next ones are read ahead.
+  static constexpr int kPassedOverForFactsOnly = 4;
+  // Reads one message on thread number `thread` (from 0), its content for
+  // `use` or, without one, only its facts; returns it with the bytes it holds
+  // beside its content (blocks read ahead).
+  using Reader = std::function<std::pair<MessageRead, std::size_t>(
+      Nid message, int thread, const std::optional<ContentUse>& use)>;
 
-  // Starts reading listing[first], listing[first + 1], ...
-  // `as_stored`: what the contents are read for (see ReadMessageContent).
-  MessageReadAhead(std::vector<Nid> listing, std::size_t first, bool as_stored, Reader read);
+  // Starts reading listing[first], listing[first + 1], ..., their content
+  // for `use` or, without one, their facts.
+  MessageReadAhead(std::vector<Nid> listing, std::size_t first, std::optional<ContentUse> use,
+                   Reader read);
   // Waits for the messages being read, then stops.
   ~MessageReadAhead();
   MessageReadAhead(const MessageReadAhead&) = delete;
   MessageReadAhead& operator=(const MessageReadAhead&) = delete;
 
-  bool as_stored() const { return as_stored_; }
+  // The listing position of the next message it would hand out.
+  std::size_t next() const;
   // The facts of `message` when it is read ahead or among the next few to be
   // (waiting for it), the messages read ahead of it dropped; nullopt
   // otherwise, with nothing dropped. Rethrows what reading them threw.
   std::optional<MessageInfo> Info(Nid message);
-  // The content of `message`, as Info finds it, taken out.
-  std::optional<MessageContent> TakeContent(Nid message);
+  // The content of `message` for `use`, as Info finds it, taken out. What was
+  // read for another use (or only the facts) is read again for this one.
+  std::optional<MessageContent> TakeContent(Nid message, const ContentUse& use);
+  // Reads the content of the messages from now on for `use`.
+  void ReadFor(const ContentUse& use);
 
  private:
-  // A listed message taken by a thread to read, and once ready what it read.
+  // A listed message taken by a thread to read, and what it read.
   struct Slot {
+    enum class State { kReading, kReady, kReadAgain };
     Nid nid;
-    bool ready = false;
-    MessageRead read;
-    std::size_t bytes = 0;  // roughly the memory it holds
+    std::optional<ContentUse> use;  // what it is read for
+    State state = State::kReading;
+    MessageRead read;       // the last read of it, kept for its facts while read again
+    std::size_t bytes = 0;  // roughly the memory that holds
   };
 
   void ReadAll(int thread);
+  // With lock_ held: the position of a message to read and what for,
+  // claimed; nullopt when there is none.
+  std::optional<std::size_t> ClaimWork();
+  bool HasWork() const;
   // Reads the message at `position` into its slot, unless dropped meanwhile.
-  void ReadOne(std::size_t position, Nid nid, int thread);
-  // With lock_ held: waits until `message` is read ahead or will not be;
-  // true when it is, at the front.
-  bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock);
+  void ReadOne(std::size_t position, Nid nid, std::optional<ContentUse> use, int thread);
+  // With lock_ held: waits until `message` is read ahead, as far as
+  // `read_enough` says, or will not be; true when it is, at the front.
+  template <typename ReadEnough>
+  bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock, ReadEnough read_enough);
+  // With lock_ held: waits until a read comes in.
+  void WaitForArrival(std::unique_lock<std::mutex>& lock);
   // Whether `message` is among the next few the threads will read.
   bool Coming(Nid message) const;
   bool HasRoom() const;
   std::size_t NextPosition() const { return base_ + slots_.size(); }
   void DropFront(std::size_t count);
+  // Messages passed over: after a few in a row, only facts are read ahead.
+  void PassedOver(std::size_t count);
+  // With lock_ held: see ReadFor.
+  void Use(const std::optional<ContentUse>& use);
   // Wakes the threads waiting for room once there is room for several
   // messages (waking them costs more than a read).
   void MadeRoom();
 
   const std::vector<Nid> listing_;
-  const bool as_stored_;
   const Reader read_;
 
-  std::mutex lock_;                  // guards what follows
-  std::condition_variable room_;     // the threads wait here for room
+  mutable std::mutex lock_;          // guards what follows
+  std::condition_variable room_;     // the threads wait here for work
   std::condition_variable arrived_;  // and the store here for a message
   int threads_waiting_ = 0;
   bool store_waits_ = false;
-  std::deque<Slot> slots_;  // for listing_[base_], listing_[base_ + 1], ...
+  std::optional<ContentUse> use_;  // what the next messages are read for
+  std::size_t passed_over_ = 0;    // messages passed over since one was taken
+  std::deque<Slot> slots_;         // for listing_[base_], listing_[base_ + 1], ...
   std::size_t base_;
-  std::size_t ready_bytes_ = 0;
+  std::size_t held_bytes_ = 0;
   bool stopping_ = false;
+  std::atomic<std::uint64_t> arrivals_ = 0;  // reads come in, for a wait that spins
   std::vector<std::thread> threads_;  // last: start once the rest is ready
 };
 

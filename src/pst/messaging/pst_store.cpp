@@ -136,7 +136,10 @@ MessageInfo PstStore::ReadMessageInfo(Nid message) const {
   if (read_ahead_) {
     if (auto info = read_ahead_->Info(message)) return std::move(*info);
   }
-  return messaging::ReadMessageInfo(*OpenMessage(message).properties, message, code_page_);
+  MessageInfo info =
+      messaging::ReadMessageInfo(*OpenMessage(message).properties, message, code_page_);
+  ReadAheadAfter(message, std::nullopt);
+  return info;
 }
 
 MessageContent PstStore::ReadMessage(Nid message) const {
@@ -145,17 +148,14 @@ MessageContent PstStore::ReadMessage(Nid message) const {
 }
 
 MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) const {
-  const bool as_stored = target.database_->TakesStoredData(*database_);
-  const Encryption encryption = target.encryption();
-  if (read_ahead_ && read_ahead_->as_stored() == as_stored &&
-      read_ahead_encryption_ == encryption) {
-    if (auto content = read_ahead_->TakeContent(message)) return std::move(*content);
+  const ContentUse use{target.database_->TakesStoredData(*database_), target.encryption()};
+  if (read_ahead_) {
+    if (auto content = read_ahead_->TakeContent(message, use)) return std::move(*content);
   }
-  read_ahead_.reset();  // out of its order: it would read what is not asked for
   const OpenedMessage& opened = OpenMessage(message);
   MessageContent content =
-      ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, as_stored);
-  ReadAheadAfter(message, as_stored, encryption);
+      ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, use.as_stored);
+  ReadAheadAfter(message, use);
   return content;
 }
 
@@ -192,9 +192,8 @@ void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encrypt
 
 }  // namespace
 
-std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& database,
-                                                          Nid message, bool as_stored,
-                                                          Encryption encryption) const {
+std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(
+    const ndb::Database& database, Nid message, const std::optional<ContentUse>& use) const {
   MessageRead read;
   read.nid = message;
   std::uint64_t budget = kStoredBlocksAhead;
@@ -206,8 +205,9 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& d
     } catch (...) {
       read.info_error = std::current_exception();
     }
-    read.content = ReadMessageContent(*node, properties, names_, code_page_, as_stored);
-    ReadStoredBlocks(*read.content, block_memory_, encryption, budget);
+    if (!use) return {std::move(read), 0};
+    read.content = ReadMessageContent(*node, properties, names_, code_page_, use->as_stored);
+    ReadStoredBlocks(*read.content, block_memory_, use->encryption, budget);
   } catch (...) {
     read.content.reset();
     read.content_error = std::current_exception();
@@ -216,43 +216,63 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(const ndb::Database& d
   return {std::move(read), static_cast<std::size_t>(kStoredBlocksAhead - budget)};
 }
 
-void PstStore::ReadAheadAfter(Nid message, bool as_stored, Encryption encryption) const {
-  // Only a file nobody writes to is read on other threads.
-  if (database_->writable()) return;
+std::optional<std::size_t> PstStore::ListingPosition(Nid message) const {
   try {
     const std::optional<ndb::NodeEntry> node = database_->FindNode(message);
-    if (!node) return;
+    if (!node) return std::nullopt;
     const NidType table = ndb::TypeOf(message) == NidType::kAssocMessage
                               ? NidType::kAssocContentsTable
                               : NidType::kContentsTable;
     if (!copy_order_ || copy_order_->folder != node->parent_nid || copy_order_->table != table) {
+      read_ahead_.reset();  // it reads another listing
       copy_order_.reset();
-      CopyOrder order{node->parent_nid, table, TableRows(node->parent_nid, table), {}, SIZE_MAX};
+      CopyOrder order{node->parent_nid, table, TableRows(node->parent_nid, table), {}};
       for (std::size_t i = 0; i < order.listing.size(); ++i)
         order.positions.emplace(order.listing[i], i);
       copy_order_ = std::move(order);
     }
   } catch (const Error&) {
-    return;  // a folder whose listing cannot be read is copied without reading ahead
+    return std::nullopt;  // a folder whose listing cannot be read is copied without reading ahead
   }
   const auto position = copy_order_->positions.find(message);
-  if (position == copy_order_->positions.end()) return;
-  // The first message a folder lists starts a copy down it too.
-  const bool follows =
-      position->second == (copy_order_->last == SIZE_MAX ? 0 : copy_order_->last + 1);
-  copy_order_->last = position->second;
-  if (!follows || position->second + 1 >= copy_order_->listing.size()) return;
+  if (position == copy_order_->positions.end()) return std::nullopt;
+  return position->second;
+}
+
+bool PstStore::CopyOrder::InOrderAfter(std::size_t position) {
+  if (position != last) {
+    // The first message a folder lists starts a walk down it too.
+    in_order = position == (last == SIZE_MAX ? 0 : last + 1);
+    last = position;
+  }
+  return in_order;
+}
+
+void PstStore::ReadAheadAfter(Nid message, const std::optional<ContentUse>& use) const {
+  // Only a file nobody writes to is read on other threads.
+  if (database_->writable()) return;
+  const std::optional<std::size_t> position = ListingPosition(message);
+  if (!position || !copy_order_->InOrderAfter(*position) ||
+      *position + 1 >= copy_order_->listing.size()) {
+    read_ahead_.reset();  // out of its order: it would read what is not asked for
+    return;
+  }
+  if (read_ahead_ && read_ahead_->next() == *position + 1) {
+    // Already reading what follows; a copy now wants their content.
+    if (use) read_ahead_->ReadFor(*use);
+    return;
+  }
+  read_ahead_.reset();
   try {
     while (reader_databases_.size() < MessageReadAhead::kThreads)
       reader_databases_.push_back(database_->OpenAgain());
   } catch (const Error&) {
     return;  // out of file descriptors, say: the copy goes on without reading ahead
   }
-  read_ahead_encryption_ = encryption;
   read_ahead_ = std::make_unique<MessageReadAhead>(
-      copy_order_->listing, position->second + 1, as_stored,
-      [this, as_stored, encryption](Nid nid, int thread) {
-        return ReadForCopy(*reader_databases_[thread], nid, as_stored, encryption);
+      copy_order_->listing, *position + 1, use,
+      [this](Nid nid, int thread, const std::optional<ContentUse>& content_use) {
+        return ReadForCopy(*reader_databases_[thread], nid, content_use);
       });
 }
 

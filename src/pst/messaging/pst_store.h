@@ -121,14 +121,17 @@ class PstStore : public Store {
   };
   const OpenedMessage& OpenMessage(Nid message) const;
   // What a read-ahead thread reads of each message, through its own
-  // database of this store's file, and the bytes of its values' blocks it
-  // read ahead.
+  // database of this store's file: its facts, its content for `use` if
+  // given, and the bytes of its values' blocks it read ahead.
   std::pair<MessageRead, std::size_t> ReadForCopy(const ndb::Database& database, Nid message,
-                                                  bool as_stored, Encryption encryption) const;
-  // After `message` was read for a copy: when it follows the message read
-  // before it in its folder's listing, the copy is going down the folder, and
-  // the messages after it are read ahead.
-  void ReadAheadAfter(Nid message, bool as_stored, Encryption encryption) const;
+                                                  const std::optional<ContentUse>& use) const;
+  // After `message` was read here, its content for `use` or only its facts:
+  // when it follows the message read before it in its folder's listing, a
+  // copy is going down the folder, and the messages after it are read ahead.
+  void ReadAheadAfter(Nid message, const std::optional<ContentUse>& use) const;
+  // Where the folder's listing holds `message` (the listing kept in
+  // copy_order_); nullopt if it cannot be told.
+  std::optional<std::size_t> ListingPosition(Nid message) const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
@@ -181,13 +184,16 @@ class PstStore : public Store {
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;
-  // The listing of the folder a message was last read for a copy from.
+  // The listing of the folder a message was last read from.
   struct CopyOrder {
     Nid folder;
     ndb::NidType table;
     std::vector<Nid> listing;
     std::unordered_map<Nid, std::size_t> positions;  // of each message's first listing
-    std::size_t last;  // the message read last; SIZE_MAX before the first
+    std::size_t last = SIZE_MAX;  // the message read last; SIZE_MAX before the first
+    bool in_order = false;        // whether it followed the one read before it
+    // Notes a read at `position`; whether the reads go down the listing.
+    bool InOrderAfter(std::size_t position);
   };
   mutable std::optional<CopyOrder> copy_order_;
   // Where the blocks of values are read ahead into (see ReadStoredBlocks).
@@ -197,7 +203,6 @@ class PstStore : public Store {
   mutable std::vector<std::unique_ptr<ndb::Database>> reader_databases_;
   // Stopped before anything is written, and before the store closes.
   mutable std::unique_ptr<MessageReadAhead> read_ahead_;
-  mutable Encryption read_ahead_encryption_{};  // of the file it reads blocks for
   StoreProperties properties_;
   NameIdMap names_;
   std::optional<OpenBatch> open_batch_;

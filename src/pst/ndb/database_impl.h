@@ -94,9 +94,9 @@ struct Database::Impl final : PageStore {
   void EnsureWritable();
   Bid NextBlockBid(bool internal);
   Bid WriteBlock(std::span<const std::byte> payload, bool internal);
-  // An id for a copy of `source`'s data block, stored under its id: the next
+  // An id for a copy of a data block stored under `bid`: the next
   // id, or under high encryption the next that encodes alike.
-  Bid NextStoredBlockBid(const Impl& source, Bid bid);
+  Bid NextStoredBlockBid(Bid bid);
   // Copies `run`, blocks lying back to back in `source`, as stored (see
   // Database::WriteStoredData); `moved` gets their entries here. The bytes
   // come from `read`, the run as stored read already (resealed there and

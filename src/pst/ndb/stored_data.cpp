@@ -115,7 +115,7 @@ StoredCopy Database::WriteStoredData(const DataTree& source) {
   return {writer.Finish(), std::nullopt};
 }
 
-Bid Database::Impl::NextStoredBlockBid(const Impl& source, Bid bid) {
+Bid Database::Impl::NextStoredBlockBid(Bid bid) {
   if (header.encryption != Encryption::kHigh) return NextBlockBid(false);
   const Bid next = header.next_block_bid;
   std::uint64_t high = next >> 32;
@@ -140,7 +140,7 @@ std::optional<Error> Database::Impl::CopyStoredRun(const Impl& source,
   moved.clear();
   for (const BlockEntry& block : run) {
     const std::size_t disk = BlockDiskSize(layout, block.size);
-    const Bid bid = NextStoredBlockBid(source, block.bid);
+    const Bid bid = NextStoredBlockBid(block.bid);
     moved.push_back({bid, allocator->Allocate(disk, kBlockAlignment), block.size, 1});
   }
   const auto disk_end = [&](std::size_t i) {

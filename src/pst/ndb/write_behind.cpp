@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -121,6 +122,7 @@ void WriteBehind::ThrowIfFailedLocked() {
 }
 
 void WriteBehind::Run() {
+  pthread_setname_np(pthread_self(), "pst-writer");  // for profiles and debuggers
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return !pending_.empty() || stopping_; });

@@ -18,8 +18,11 @@
 namespace pst {
 namespace {
 
+using messaging::ContentUse;
 using messaging::MessageRead;
 using messaging::MessageReadAhead;
+
+constexpr ContentUse kUse{true, Encryption::kCompressible};
 
 constexpr std::uint32_t kSubjectTag = 0x0037001F;
 constexpr std::uint32_t kAnsiSubjectTag = 0x0037001E;
@@ -73,8 +76,9 @@ class ScriptedReads {
   explicit ScriptedReads(std::size_t padding = 0, Nid failing = 0)
       : padding_(padding), failing_(failing) {}
   MessageReadAhead::Reader reader() {
-    return [this](Nid nid, int) {
+    return [this](Nid nid, int, const std::optional<ContentUse>& use) {
       ++reads_;
+      if (use) ++content_reads_;
       struct Finished {
         std::atomic<int>& count;
         ~Finished() { ++count; }
@@ -88,11 +92,12 @@ class ScriptedReads {
       }
       read.info.emplace();
       read.info->subject = Subject(static_cast<int>(nid) - 100);
-      read.content = SubjectMessage(static_cast<int>(nid) - 100, padding_);
+      if (use) read.content = SubjectMessage(static_cast<int>(nid) - 100, padding_);
       return std::pair{std::move(read), std::size_t{0}};
     };
   }
   int reads() const { return reads_; }
+  int content_reads() const { return content_reads_; }
   // The reads once the threads have stopped for room: none under way, and
   // none begun for a while.
   int ReadsWhenStalled() const {
@@ -108,6 +113,7 @@ class ScriptedReads {
   std::size_t padding_;
   Nid failing_;
   std::atomic<int> reads_ = 0;
+  std::atomic<int> content_reads_ = 0;
   std::atomic<int> finished_ = 0;
 };
 
@@ -115,12 +121,12 @@ TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
   ScriptedReads reads;
   const auto listing = Listing(50);
   {
-    MessageReadAhead ahead(listing, 0, true, reads.reader());
+    MessageReadAhead ahead(listing, 0, kUse, reads.reader());
     for (int i = 0; i < 50; ++i) {
       const auto info = ahead.Info(listing[i]);
       ASSERT_TRUE(info);
       EXPECT_EQ(info->subject, Subject(i));
-      const auto content = ahead.TakeContent(listing[i]);
+      const auto content = ahead.TakeContent(listing[i], kUse);
       ASSERT_TRUE(content);
       EXPECT_EQ(SubjectOf(*content), Subject(i));
     }
@@ -131,19 +137,55 @@ TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
 TEST(MessageReadAhead, DropsWhatACopyPassesOverAndNeverGoesBack) {
   ScriptedReads reads;
   const auto listing = Listing(100);
-  MessageReadAhead ahead(listing, 3, false, reads.reader());
-  EXPECT_FALSE(ahead.TakeContent(listing[1]));  // before where it started
-  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[3])), Subject(3));
-  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[6])), Subject(6));
-  EXPECT_FALSE(ahead.TakeContent(listing[5]));  // passed over
+  MessageReadAhead ahead(listing, 3, kUse, reads.reader());
+  EXPECT_FALSE(ahead.TakeContent(listing[1], kUse));  // before where it started
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[3], kUse)), Subject(3));
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[6], kUse)), Subject(6));
+  EXPECT_FALSE(ahead.TakeContent(listing[5], kUse));  // passed over
   EXPECT_FALSE(ahead.Info(listing[4]));
-  EXPECT_FALSE(ahead.TakeContent(listing[90]));                      // further than it reads ahead
-  EXPECT_FALSE(ahead.TakeContent(Nid{7}));                           // in no listing
-  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[7])), Subject(7));  // nothing dropped by those
+  EXPECT_FALSE(ahead.TakeContent(listing[90], kUse));  // further than it reads ahead
+  EXPECT_FALSE(ahead.TakeContent(Nid{7}, kUse));       // in no listing
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[7], kUse)),
+            Subject(7));  // nothing dropped by those
   for (int i = 8; i < 100; i += 3) {
     const auto info = ahead.Info(listing[i]);
     ASSERT_TRUE(info) << i;
     EXPECT_EQ(info->subject, Subject(i));
+  }
+}
+
+// A filter that passes a run of messages over, then copies again (a date
+// range in a folder listed by date): the run's content is not read, and
+// what is copied is read for the copy's use whatever was read before.
+TEST(MessageReadAhead, ReadsOnlyFactsWhileACopyPassesMessagesOver) {
+  struct Case {
+    const char* name;
+    std::optional<ContentUse> first_use;  // none: begun by a walk reading facts
+    ContentUse copy_use;
+  };
+  const ContentUse other_use{false, Encryption::kNone};
+  for (const Case& c : {Case{"content", kUse, kUse}, Case{"facts", std::nullopt, kUse},
+                        Case{"another use", kUse, other_use}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedReads reads;
+    const auto listing = Listing(400);
+    MessageReadAhead ahead(listing, 0, c.first_use, reads.reader());
+    auto copied = [](int i) { return i < 10 || (i >= 300 && i < 320); };
+    for (int i = 0; i < 400; ++i) {
+      const auto info = ahead.Info(listing[i]);
+      ASSERT_TRUE(info) << i;
+      ASSERT_EQ(info->subject, Subject(i));
+      if (!copied(i)) continue;
+      const auto content = ahead.TakeContent(listing[i], c.copy_use);
+      ASSERT_TRUE(content) << i;
+      ASSERT_EQ(SubjectOf(*content), Subject(i));
+    }
+    // The copied 30, and what was read ahead of them before the walk was
+    // seen to pass over, or to copy again.
+    const int most =
+        30 + 3 * static_cast<int>(MessageReadAhead::kDepth + MessageReadAhead::kThreads);
+    EXPECT_LE(reads.content_reads(), most);
+    EXPECT_GE(reads.reads(), 400);
   }
 }
 
@@ -157,11 +199,11 @@ TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
     SCOPED_TRACE(c.padding);
     ScriptedReads reads(c.padding);
     const auto listing = Listing(100);
-    MessageReadAhead ahead(listing, 0, true, reads.reader());
+    MessageReadAhead ahead(listing, 0, kUse, reads.reader());
     // Each thread may have begun one more before the bytes were known.
     EXPECT_GE(reads.ReadsWhenStalled(), c.most_ahead);
     EXPECT_LT(reads.ReadsWhenStalled(), c.most_ahead + MessageReadAhead::kThreads);
-    for (int i = 0; i < c.most_ahead; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
+    for (int i = 0; i < c.most_ahead; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i], kUse));
     EXPECT_LT(reads.ReadsWhenStalled(), 2 * c.most_ahead + MessageReadAhead::kThreads);
   }
 }
@@ -169,11 +211,11 @@ TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
 TEST(MessageReadAhead, ADamagedMessageFailsAtItsTurnAndTheNextFollows) {
   const auto listing = Listing(10);
   ScriptedReads reads(0, listing[4]);
-  MessageReadAhead ahead(listing, 0, true, reads.reader());
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i]));
+  MessageReadAhead ahead(listing, 0, kUse, reads.reader());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i], kUse));
   EXPECT_THROW(ahead.Info(listing[4]), Error);
-  EXPECT_THROW(ahead.TakeContent(listing[4]), Error);
-  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[5])), Subject(5));
+  EXPECT_THROW(ahead.TakeContent(listing[4], kUse), Error);
+  EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[5], kUse)), Subject(5));
 }
 
 // A store read ahead by the copies of the wizard's kind: the facts of each
