@@ -288,6 +288,29 @@ TEST_P(CopyDownAFolder, CopiesWhatIsAskedForWithOtherReadsBetween) {
   EXPECT_EQ(CopiedSubjects(), expected);
 }
 
+// The date-range split's passes: the first reads every message's facts and
+// copies a run of them; the later ones copy their runs only.
+TEST_P(CopyDownAFolder, CopiesRunsBetweenMessagesPassedOver) {
+  const auto source = Store::Open(source_path());
+  const auto messages = source->Messages(inbox_);
+  std::vector<std::u16string> expected;
+  {
+    auto copy = CreateCopy();
+    for (int first : {5, 40, 20}) {
+      for (int i = 0; i < kMessages; ++i) {
+        const bool in_run = i >= first && i < first + 12;
+        if (first == 5) ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
+        if (!in_run) continue;
+        if (first != 5) ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
+        copy->CopyMessage(*source, messages[i], copy->root_folder());
+        expected.push_back(Subject(i));
+      }
+    }
+    copy->Publish();
+  }
+  EXPECT_EQ(CopiedSubjects(), expected);
+}
+
 TEST_P(CopyDownAFolder, AMessageThatCannotBeReadCostsItselfAlone) {
   const Nid lost = [&] {
     const auto source = Store::Open(source_path());
