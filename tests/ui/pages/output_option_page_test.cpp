@@ -7,11 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -98,6 +100,20 @@ class OutputOptionPage : public SplitWizardTest {
     ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
     auto& status = page.Control<platform::StaticText>(ids::kItemStatus);
     ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
+  }
+
+  // Runs `act` once, as the first message is counted as saved. The job waits
+  // for its step of the item bar, so it goes on only once `act` is done,
+  // however fast it copies.
+  void OnFirstItemSaved(CPomtrixRIZIduduDesPathDlg& page, std::function<void()> act) {
+    auto& item_bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(&item_bar, &QProgressBar::valueChanged, &item_bar,
+                     [done, act = std::move(act)](int value) {
+                       if (value < 1 || *done) return;
+                       *done = true;
+                       act();
+                     });
   }
 
   std::vector<BarStep> item_steps_;
@@ -194,17 +210,10 @@ TEST_F(OutputOptionPage, StopInTheMiddleLeavesSmallerSoundFile) {
   auto [options, page] = OpenSingleFileJob(1);
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) screenshot_ = out + "/results_dialog_stopped.png";
-  // Stop as the first message is counted as saved; the Stop question is
-  // answered Yes. The job waits for its step of the item bar, so it goes on
-  // only once stopped, however fast it copies.
+  // Stop as the first message is saved; the Stop question is answered Yes.
   AnswerResults();
-  auto& item_bar = page.Control<platform::ProgressBar>(ids::kItemProgress);
-  auto stopped = std::make_shared<bool>(false);
-  QObject::connect(&item_bar, &QProgressBar::valueChanged, &item_bar, [&page, stopped](int value) {
-    if (value < 1 || *stopped) return;
-    *stopped = true;
-    ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
-  });
+  OnFirstItemSaved(page,
+                   [&page] { ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop)); });
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
 
@@ -256,12 +265,21 @@ TEST_F(OutputOptionPage, JobEndingUnderTheStopQuestionWaitsForTheAnswer) {
 // thread, stop the job, and neither show results nor bring back the main page.
 TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
   auto [options, page] = OpenSingleFileJob(0);
-  StartAndWaitForFirstItem(page);
-  ASSERT_EQ(page.m_bRunning, 1);
-  options.Show();
-  auto& next_page = ChooseMode(options, res::split_option::kSinglePst);
+  AnswerResults();
+  // Queued, so the page goes outside its own bar's signal, before the job's
+  // next call to the page is served.
+  CPomtrixRIZIduduDesPathDlg* next_page = nullptr;
+  OnFirstItemSaved(page, [&] {
+    ASSERT_EQ(page.m_bRunning, 1);
+    QTimer::singleShot(0, [&] {
+      options.Show();
+      next_page = &ChooseMode(options, res::split_option::kSinglePst);
+    });
+  });
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
+  ASSERT_TRUE(WaitFor([&] { return next_page != nullptr; }));
 
-  EXPECT_TRUE(next_page.IsVisible());
+  EXPECT_TRUE(next_page->IsVisible());
   EXPECT_FALSE(main_page_.IsVisible());
   EXPECT_TRUE(listed_.isEmpty()) << "no results for a job whose page went";
   EXPECT_TRUE(messages_.texts().empty());
@@ -274,17 +292,23 @@ TEST_F(OutputOptionPage, PageDestroyedMidJobStopsItWithoutResults) {
 TEST_F(OutputOptionPage, RunningJobRefusesNavigation) {
   auto [options, page] = OpenSingleFileJob(0);
   messages_.QueueAnswer(platform::kIdNo);  // the first Stop question: go on
-  StartAndWaitForFirstItem(page);
-  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
-  if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page_running.png");
-  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
-  EXPECT_FALSE(page.Control<platform::PushButton>(ids::kSplit).isEnabled());
-  EXPECT_TRUE(page.Control<platform::PushButton>(ids::kStop).IsShown());
-  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
-  EXPECT_EQ(page.m_bRunning, 1);
-  ChooseMenuItem(page.Control<platform::MenuButton>(ids::kHelpMenu), "About");
-  ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+  AnswerResults();
+  bool acted = false;
+  OnFirstItemSaved(page, [&] {
+    const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+    if (!out.isEmpty()) page.window()->grab().save(out + "/output_option_page_running.png");
+    EXPECT_FALSE(page.Control<platform::PushButton>(ids::kBack).isEnabled());
+    EXPECT_FALSE(page.Control<platform::PushButton>(ids::kSplit).isEnabled());
+    EXPECT_TRUE(page.Control<platform::PushButton>(ids::kStop).IsShown());
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+    EXPECT_EQ(page.m_bRunning, 1);
+    ChooseMenuItem(page.Control<platform::MenuButton>(ids::kHelpMenu), "About");
+    ui_driver::Click(&page.Control<platform::PushButton>(ids::kStop));
+    acted = true;
+  });
+  ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
   ASSERT_TRUE(WaitFor([&] { return main_page_.IsVisible() && page.m_bRunning == 0; }));
+  EXPECT_TRUE(acted);
   const QString stop = "Are you sure to stop the splitting process of PST file?";
   const QString wait = "Please wait while PST Splitting process is in progress.";
   EXPECT_EQ(messages_.texts(), (std::vector<QString>{stop, wait, stop}));

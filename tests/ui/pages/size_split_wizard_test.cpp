@@ -7,6 +7,7 @@
 
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "res/templates/results_template.h"
@@ -137,13 +138,24 @@ TEST_F(SizeSplitWizard, AnsiForASourceOfThreeGibibytesMakesUnicodeFiles) {
 TEST_F(SizeSplitWizard, PageDestroyedMidJobStopsItWithoutResults) {
   CPomtrixSplitPSTBySizeDlg& page = OpenSizePage(0);
   AnswerResults();
+  // As the first message is saved (the job waits for its step of the bar),
+  // the page is replaced: queued, so it goes outside its own bar's signal,
+  // before the job's next call to the page is served.
+  auto& bar = page.Control<platform::ProgressBar>(ids::kProgress);
+  CPomtrixSplitPSTBySizeDlg* next_page = nullptr;
+  bool replacing = false;
+  QObject::connect(&bar, &QProgressBar::valueChanged, &bar, [&](int value) {
+    if (value < 1 || replacing) return;
+    replacing = true;
+    QTimer::singleShot(0, [&] {
+      options_->Show();
+      next_page = &ChooseSize(*options_);
+    });
+  });
   ui_driver::Click(&page.Control<platform::PushButton>(ids::kSplit));
-  auto& status = page.Control<platform::StaticText>(ids::kStatus);
-  ASSERT_TRUE(WaitFor([&] { return status.text().startsWith("Saving email"); }));
-  options_->Show();
-  CPomtrixSplitPSTBySizeDlg& next_page = ChooseSize(*options_);
+  ASSERT_TRUE(WaitFor([&] { return next_page != nullptr; }));
 
-  EXPECT_TRUE(next_page.IsVisible());
+  EXPECT_TRUE(next_page->IsVisible());
   EXPECT_FALSE(main_page_.IsVisible());
   EXPECT_TRUE(listed_.isEmpty()) << "no results for a job whose page went";
   const fs::path first = JobFile(0).toStdString();
