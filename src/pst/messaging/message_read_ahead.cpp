@@ -26,9 +26,7 @@ std::size_t ContentBytes(const MessageContent& content) {
 
 }  // namespace
 
-MessageReadAhead::MessageReadAhead(std::vector<Nid> listing, std::size_t first,
-                                   std::optional<ContentUse> use, Reader read)
-    : listing_(std::move(listing)), read_(std::move(read)), use_(use), base_(first) {
+MessageReadAhead::MessageReadAhead(Reader read) : read_(std::move(read)) {
   for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this, i] { ReadAll(i); });
 }
 
@@ -41,8 +39,39 @@ MessageReadAhead::~MessageReadAhead() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-std::size_t MessageReadAhead::next() const {
+void MessageReadAhead::Start(std::shared_ptr<const std::vector<Nid>> listing, std::size_t first,
+                             std::optional<ContentUse> use) {
+  {
+    std::lock_guard lock(lock_);
+    DropAll();
+    listing_ = std::move(listing);
+    base_ = first;
+    use_ = use;
+  }
+  room_.notify_all();
+}
+
+void MessageReadAhead::Stop() {
   std::lock_guard lock(lock_);
+  DropAll();
+  listing_.reset();
+}
+
+void MessageReadAhead::DropAll() {
+  slots_.clear();
+  held_bytes_ = 0;
+  passed_over_ = 0;
+  ++start_;
+}
+
+bool MessageReadAhead::active() const {
+  std::lock_guard lock(lock_);
+  return listing_ != nullptr;
+}
+
+std::optional<std::size_t> MessageReadAhead::next() const {
+  std::lock_guard lock(lock_);
+  if (!listing_) return std::nullopt;
   return base_;
 }
 
@@ -88,46 +117,44 @@ void MessageReadAhead::MadeRoom() {
 }
 
 bool MessageReadAhead::HasWork() const {
-  return (NextPosition() < listing_.size() && HasRoom()) ||
+  return (NextPosition() < ListingSize() && HasRoom()) ||
          std::any_of(slots_.begin(), slots_.end(),
                      [](const Slot& slot) { return slot.state == Slot::State::kReadAgain; });
 }
 
-std::optional<std::size_t> MessageReadAhead::ClaimWork() {
+std::optional<MessageReadAhead::Work> MessageReadAhead::ClaimWork() {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].state != Slot::State::kReadAgain) continue;
-    slots_[i].state = Slot::State::kReading;
-    return base_ + i;
+    Slot& slot = slots_[i];
+    if (slot.state != Slot::State::kReadAgain) continue;
+    slot.state = Slot::State::kReading;
+    return Work{start_, base_ + i, slot.nid, slot.use};
   }
-  if (NextPosition() >= listing_.size() || !HasRoom()) return std::nullopt;
-  slots_.push_back({listing_[NextPosition()], use_, Slot::State::kReading, {}, 0});
-  return NextPosition() - 1;
+  if (NextPosition() >= ListingSize() || !HasRoom()) return std::nullopt;
+  const Nid nid = (*listing_)[NextPosition()];
+  slots_.push_back({nid, use_, Slot::State::kReading, {}, 0});
+  return Work{start_, NextPosition() - 1, nid, use_};
 }
 
 void MessageReadAhead::ReadAll(int thread) {
   pthread_setname_np(pthread_self(), "pst-read-ahead");  // for profiles and debuggers
   for (;;) {
-    std::optional<std::size_t> position;
-    std::optional<ContentUse> use;
+    std::optional<Work> work;
     {
       std::unique_lock lock(lock_);
       ++threads_waiting_;
       room_.wait(lock, [&] { return stopping_ || HasWork(); });
       --threads_waiting_;
       if (stopping_) return;
-      position = ClaimWork();
-      if (!position) continue;
-      use = slots_[*position - base_].use;
+      work = ClaimWork();
     }
-    ReadOne(*position, listing_[*position], use, thread);
+    if (work) ReadOne(*work, thread);
   }
 }
 
-void MessageReadAhead::ReadOne(std::size_t position, Nid nid, std::optional<ContentUse> use,
-                               int thread) {
+void MessageReadAhead::ReadOne(const Work& work, int thread) {
   std::pair<MessageRead, std::size_t> read;
   try {
-    read = read_(nid, thread, use);
+    read = read_(work.nid, thread, work.use);
   } catch (...) {
     // Out of memory, say: the copy hears of it as of a read that failed.
     read.first.content.reset();
@@ -137,23 +164,25 @@ void MessageReadAhead::ReadOne(std::size_t position, Nid nid, std::optional<Cont
   const std::size_t bytes =
       read.second + (read.first.content ? ContentBytes(*read.first.content) : 0);
   std::lock_guard lock(lock_);
-  if (position < base_) return;  // dropped while it was read
-  Slot& slot = slots_[position - base_];
+  // Dropped while it was read, or read for a walk stopped since.
+  if (work.start != start_ || work.position < base_) return;
+  Slot& slot = slots_[work.position - base_];
   held_bytes_ = held_bytes_ - slot.bytes + bytes;
   slot.read = std::move(read.first);
   slot.bytes = bytes;
   // Asked for another use while it was read: its facts serve meanwhile.
-  slot.state = slot.use == use ? Slot::State::kReady : Slot::State::kReadAgain;
+  slot.state = slot.use == work.use ? Slot::State::kReady : Slot::State::kReadAgain;
   if (slot.state == Slot::State::kReadAgain && threads_waiting_ > 0) room_.notify_one();
   arrivals_.fetch_add(1, std::memory_order_release);
   if (store_waits_) arrived_.notify_one();
 }
 
 bool MessageReadAhead::Coming(Nid message) const {
-  const std::size_t next = std::min(NextPosition(), listing_.size());
-  const auto from = listing_.begin() + static_cast<std::ptrdiff_t>(next);
+  if (!listing_) return false;
+  const std::size_t next = std::min(NextPosition(), listing_->size());
+  const auto from = listing_->begin() + static_cast<std::ptrdiff_t>(next);
   const auto to =
-      listing_.begin() + static_cast<std::ptrdiff_t>(std::min(listing_.size(), next + kDepth));
+      listing_->begin() + static_cast<std::ptrdiff_t>(std::min(listing_->size(), next + kDepth));
   return std::find(from, to, message) != to;
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -58,17 +59,25 @@ class MessageReadAhead {
   using Reader = std::function<std::pair<MessageRead, std::size_t>(
       Nid message, int thread, const std::optional<ContentUse>& use)>;
 
-  // Starts reading listing[first], listing[first + 1], ..., their content
-  // for `use` or, without one, their facts.
-  MessageReadAhead(std::vector<Nid> listing, std::size_t first, std::optional<ContentUse> use,
-                   Reader read);
-  // Waits for the messages being read, then stops.
+  // Starts the threads, idle until Start.
+  explicit MessageReadAhead(Reader read);
+  // Stops, and waits for the threads.
   ~MessageReadAhead();
   MessageReadAhead(const MessageReadAhead&) = delete;
   MessageReadAhead& operator=(const MessageReadAhead&) = delete;
 
-  // The listing position of the next message it would hand out.
-  std::size_t next() const;
+  // Drops what was read ahead and starts reading (*listing)[first],
+  // (*listing)[first + 1], ..., their content for `use` or, without one,
+  // their facts. The threads stay: starting them again for each folder cost
+  // more than many reads.
+  void Start(std::shared_ptr<const std::vector<Nid>> listing, std::size_t first,
+             std::optional<ContentUse> use);
+  // Drops what was read ahead; reads under way finish unused.
+  void Stop();
+  // Whether it reads ahead (started, not stopped since).
+  bool active() const;
+  // The listing position of the next message it would hand out, if active.
+  std::optional<std::size_t> next() const;
   // The facts of `message` when it is read ahead or among the next few to be
   // (waiting for it), the messages read ahead of it dropped; nullopt
   // otherwise, with nothing dropped. Rethrows what reading them threw.
@@ -91,12 +100,20 @@ class MessageReadAhead {
   };
 
   void ReadAll(int thread);
-  // With lock_ held: the position of a message to read and what for,
-  // claimed; nullopt when there is none.
-  std::optional<std::size_t> ClaimWork();
+  // A read a thread took on: of which start, where, and what for.
+  struct Work {
+    std::uint64_t start;
+    std::size_t position;
+    Nid nid;
+    std::optional<ContentUse> use;
+  };
+  // With lock_ held: a message to read, claimed; nullopt when there is none.
+  std::optional<Work> ClaimWork();
   bool HasWork() const;
-  // Reads the message at `position` into its slot, unless dropped meanwhile.
-  void ReadOne(std::size_t position, Nid nid, std::optional<ContentUse> use, int thread);
+  // Reads a message into its slot, unless dropped meanwhile.
+  void ReadOne(const Work& work, int thread);
+  // With lock_ held: drops every slot.
+  void DropAll();
   // With lock_ held: waits until `message` is read ahead, as far as
   // `read_enough` says, or will not be; true when it is, at the front.
   template <typename ReadEnough>
@@ -107,6 +124,7 @@ class MessageReadAhead {
   bool Coming(Nid message) const;
   bool HasRoom() const;
   std::size_t NextPosition() const { return base_ + slots_.size(); }
+  std::size_t ListingSize() const { return listing_ ? listing_->size() : 0; }
   void DropFront(std::size_t count);
   // Messages passed over: after a few in a row, only facts are read ahead.
   void PassedOver(std::size_t count);
@@ -116,7 +134,6 @@ class MessageReadAhead {
   // messages (waking them costs more than a read).
   void MadeRoom();
 
-  const std::vector<Nid> listing_;
   const Reader read_;
 
   mutable std::mutex lock_;          // guards what follows
@@ -124,10 +141,12 @@ class MessageReadAhead {
   std::condition_variable arrived_;  // and the store here for a message
   int threads_waiting_ = 0;
   bool store_waits_ = false;
+  std::shared_ptr<const std::vector<Nid>> listing_;  // none when stopped
+  std::uint64_t start_ = 0;        // counts the starts: a read of an earlier one is dropped
   std::optional<ContentUse> use_;  // what the next messages are read for
   std::size_t passed_over_ = 0;    // messages passed over since one was taken
   std::deque<Slot> slots_;         // for listing_[base_], listing_[base_ + 1], ...
-  std::size_t base_;
+  std::size_t base_ = 0;
   std::size_t held_bytes_ = 0;
   bool stopping_ = false;
   std::atomic<std::uint64_t> arrivals_ = 0;  // reads come in, for a wait that spins

@@ -224,11 +224,14 @@ std::optional<std::size_t> PstStore::ListingPosition(Nid message) const {
                               ? NidType::kAssocContentsTable
                               : NidType::kContentsTable;
     if (!copy_order_ || copy_order_->folder != node->parent_nid || copy_order_->table != table) {
-      read_ahead_.reset();  // it reads another listing
+      StopReadingAhead();  // it reads another listing
       copy_order_.reset();
-      CopyOrder order{node->parent_nid, table, TableRows(node->parent_nid, table), {}};
-      for (std::size_t i = 0; i < order.listing.size(); ++i)
-        order.positions.emplace(order.listing[i], i);
+      CopyOrder order{node->parent_nid,
+                      table,
+                      std::make_shared<const std::vector<Nid>>(TableRows(node->parent_nid, table)),
+                      {}};
+      for (std::size_t i = 0; i < order.listing->size(); ++i)
+        order.positions.emplace((*order.listing)[i], i);
       copy_order_ = std::move(order);
     }
   } catch (const Error&) {
@@ -253,8 +256,8 @@ void PstStore::ReadAheadAfter(Nid message, const std::optional<ContentUse>& use)
   if (database_->writable()) return;
   const std::optional<std::size_t> position = ListingPosition(message);
   if (!position || !copy_order_->InOrderAfter(*position) ||
-      *position + 1 >= copy_order_->listing.size()) {
-    read_ahead_.reset();  // out of its order: it would read what is not asked for
+      *position + 1 >= copy_order_->listing->size()) {
+    StopReadingAhead();  // out of its order: it would read what is not asked for
     return;
   }
   if (read_ahead_ && read_ahead_->next() == *position + 1) {
@@ -262,18 +265,23 @@ void PstStore::ReadAheadAfter(Nid message, const std::optional<ContentUse>& use)
     if (use) read_ahead_->ReadFor(*use);
     return;
   }
-  read_ahead_.reset();
-  try {
-    while (reader_databases_.size() < MessageReadAhead::kThreads)
-      reader_databases_.push_back(database_->OpenAgain());
-  } catch (const Error&) {
-    return;  // out of file descriptors, say: the copy goes on without reading ahead
+  if (!read_ahead_) {
+    try {
+      while (reader_databases_.size() < MessageReadAhead::kThreads)
+        reader_databases_.push_back(database_->OpenAgain());
+    } catch (const Error&) {
+      return;  // out of file descriptors, say: the copy goes on without reading ahead
+    }
+    read_ahead_ = std::make_unique<MessageReadAhead>(
+        [this](Nid nid, int thread, const std::optional<ContentUse>& content_use) {
+          return ReadForCopy(*reader_databases_[thread], nid, content_use);
+        });
   }
-  read_ahead_ = std::make_unique<MessageReadAhead>(
-      copy_order_->listing, *position + 1, use,
-      [this](Nid nid, int thread, const std::optional<ContentUse>& content_use) {
-        return ReadForCopy(*reader_databases_[thread], nid, content_use);
-      });
+  read_ahead_->Start(copy_order_->listing, *position + 1, use);
+}
+
+void PstStore::StopReadingAhead() const {
+  if (read_ahead_) read_ahead_->Stop();
 }
 
 }  // namespace pst::messaging

@@ -132,6 +132,7 @@ class PstStore : public Store {
   // Where the folder's listing holds `message` (the listing kept in
   // copy_order_); nullopt if it cannot be told.
   std::optional<std::size_t> ListingPosition(Nid message) const;
+  void StopReadingAhead() const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
@@ -188,7 +189,7 @@ class PstStore : public Store {
   struct CopyOrder {
     Nid folder;
     ndb::NidType table;
-    std::vector<Nid> listing;
+    std::shared_ptr<const std::vector<Nid>> listing;
     std::unordered_map<Nid, std::size_t> positions;  // of each message's first listing
     std::size_t last = SIZE_MAX;  // the message read last; SIZE_MAX before the first
     bool in_order = false;        // whether it followed the one read before it
@@ -201,7 +202,8 @@ class PstStore : public Store {
   // The file open again for each read-ahead thread. Kept while the store is
   // open: what they read refers to them.
   mutable std::vector<std::unique_ptr<ndb::Database>> reader_databases_;
-  // Stopped before anything is written, and before the store closes.
+  // Made once needed, and kept; stopped before anything is written, and
+  // before the store closes.
   mutable std::unique_ptr<MessageReadAhead> read_ahead_;
   StoreProperties properties_;
   NameIdMap names_;

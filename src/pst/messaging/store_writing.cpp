@@ -71,7 +71,7 @@ void PstStore::SaveNames() {
 }
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
-  read_ahead_.reset();
+  StopReadingAhead();
   // Read first: a missing parent is refused with nothing written.
   const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
@@ -93,7 +93,7 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
 }
 
 void PstStore::DeleteFolder(Nid folder) {
-  read_ahead_.reset();
+  StopReadingAhead();
   // Refused with nothing written; the counts and listing include unsaved messages.
   const FolderInfo info = ReadFolder(folder);
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
@@ -128,7 +128,7 @@ void PstStore::DeleteFolder(Nid folder) {
 }
 
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
-  read_ahead_.reset();
+  StopReadingAhead();
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
   std::optional<std::vector<ltp::ColumnDescriptor>> other_columns;
@@ -227,7 +227,7 @@ void PstStore::RollBack() {
 
 template <typename Write>
 auto PstStore::Guarded(Write&& write) -> decltype(write()) {
-  read_ahead_.reset();      // it reads without knowing of writes
+  StopReadingAhead();       // it reads without knowing of writes
   opened_message_.reset();  // what it read may be rewritten or freed
   try {
     if constexpr (std::is_void_v<decltype(write())>) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -62,6 +63,10 @@ MessageContent SubjectMessage(int i, std::size_t padding = 0) {
   content.properties.push_back({kSubjectTag, Utf16(Subject(i)), {}});
   if (padding) content.properties.push_back({0x10130102, std::vector<std::byte>(padding), {}});
   return content;
+}
+
+std::shared_ptr<const std::vector<Nid>> Shared(const std::vector<Nid>& listing) {
+  return std::make_shared<const std::vector<Nid>>(listing);
 }
 
 std::vector<Nid> Listing(int count) {
@@ -121,7 +126,8 @@ TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
   ScriptedReads reads;
   const auto listing = Listing(50);
   {
-    MessageReadAhead ahead(listing, 0, kUse, reads.reader());
+    MessageReadAhead ahead(reads.reader());
+    ahead.Start(Shared(listing), 0, kUse);
     for (int i = 0; i < 50; ++i) {
       const auto info = ahead.Info(listing[i]);
       ASSERT_TRUE(info);
@@ -137,7 +143,8 @@ TEST(MessageReadAhead, HandsOutEachMessageOnceInListingOrder) {
 TEST(MessageReadAhead, DropsWhatACopyPassesOverAndNeverGoesBack) {
   ScriptedReads reads;
   const auto listing = Listing(100);
-  MessageReadAhead ahead(listing, 3, kUse, reads.reader());
+  MessageReadAhead ahead(reads.reader());
+  ahead.Start(Shared(listing), 3, kUse);
   EXPECT_FALSE(ahead.TakeContent(listing[1], kUse));  // before where it started
   EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[3], kUse)), Subject(3));
   EXPECT_EQ(SubjectOf(*ahead.TakeContent(listing[6], kUse)), Subject(6));
@@ -169,7 +176,8 @@ TEST(MessageReadAhead, ReadsOnlyFactsWhileACopyPassesMessagesOver) {
     SCOPED_TRACE(c.name);
     ScriptedReads reads;
     const auto listing = Listing(400);
-    MessageReadAhead ahead(listing, 0, c.first_use, reads.reader());
+    MessageReadAhead ahead(reads.reader());
+    ahead.Start(Shared(listing), 0, c.first_use);
     auto copied = [](int i) { return i < 10 || (i >= 300 && i < 320); };
     for (int i = 0; i < 400; ++i) {
       const auto info = ahead.Info(listing[i]);
@@ -189,6 +197,33 @@ TEST(MessageReadAhead, ReadsOnlyFactsWhileACopyPassesMessagesOver) {
   }
 }
 
+// One reader serves walk after walk: each start drops what the one before
+// read, and a stopped one hands out nothing.
+TEST(MessageReadAhead, StartsAgainOnAnotherListingAndStops) {
+  ScriptedReads reads;
+  const auto first = Listing(40);
+  std::vector<Nid> second;
+  for (int i = 0; i < 40; ++i) second.push_back(static_cast<Nid>(100 + 39 - i));  // backwards
+  MessageReadAhead ahead(reads.reader());
+  EXPECT_FALSE(ahead.active());
+  EXPECT_FALSE(ahead.Info(first[0])) << "not started";
+  ahead.Start(Shared(first), 0, kUse);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ahead.TakeContent(first[i], kUse));
+  ahead.Start(Shared(second), 0, kUse);
+  for (int i = 0; i < 40; ++i) {
+    const auto content = ahead.TakeContent(second[i], kUse);
+    ASSERT_TRUE(content) << i;
+    EXPECT_EQ(SubjectOf(*content), Subject(39 - i));
+  }
+  ahead.Start(Shared(first), 10, kUse);
+  EXPECT_EQ(ahead.next(), std::optional<std::size_t>(10));
+  ahead.Stop();
+  EXPECT_FALSE(ahead.active());
+  EXPECT_FALSE(ahead.next());
+  EXPECT_FALSE(ahead.Info(first[10]));
+  EXPECT_FALSE(ahead.TakeContent(first[10], kUse));
+}
+
 TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
   struct Case {
     std::size_t padding;
@@ -199,7 +234,8 @@ TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
     SCOPED_TRACE(c.padding);
     ScriptedReads reads(c.padding);
     const auto listing = Listing(100);
-    MessageReadAhead ahead(listing, 0, kUse, reads.reader());
+    MessageReadAhead ahead(reads.reader());
+    ahead.Start(Shared(listing), 0, kUse);
     // Each thread may have begun one more before the bytes were known.
     EXPECT_GE(reads.ReadsWhenStalled(), c.most_ahead);
     EXPECT_LT(reads.ReadsWhenStalled(), c.most_ahead + MessageReadAhead::kThreads);
@@ -211,7 +247,8 @@ TEST(MessageReadAhead, ReadsNoFurtherAheadThanItsDepthAndBytes) {
 TEST(MessageReadAhead, ADamagedMessageFailsAtItsTurnAndTheNextFollows) {
   const auto listing = Listing(10);
   ScriptedReads reads(0, listing[4]);
-  MessageReadAhead ahead(listing, 0, kUse, reads.reader());
+  MessageReadAhead ahead(reads.reader());
+  ahead.Start(Shared(listing), 0, kUse);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i], kUse));
   EXPECT_THROW(ahead.Info(listing[4]), Error);
   EXPECT_THROW(ahead.TakeContent(listing[4], kUse), Error);
@@ -299,9 +336,10 @@ TEST_P(CopyDownAFolder, CopiesRunsBetweenMessagesPassedOver) {
     for (int first : {5, 40, 20}) {
       for (int i = 0; i < kMessages; ++i) {
         const bool in_run = i >= first && i < first + 12;
-        if (first == 5) ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
+        const bool first_pass = first == 5;
+        if (!in_run && !first_pass) continue;
+        ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
         if (!in_run) continue;
-        if (first != 5) ASSERT_EQ(source->ReadMessageInfo(messages[i]).subject, Subject(i));
         copy->CopyMessage(*source, messages[i], copy->root_folder());
         expected.push_back(Subject(i));
       }
