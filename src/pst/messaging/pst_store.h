@@ -13,9 +13,10 @@
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
-// Used by one thread at a time. A store only read reads ahead for a copy
-// going down a folder's messages (see MessageReadAhead), on threads of its
-// own, each through its own database of the file.
+// Used by one thread at a time. A store only read reads ahead for a walk
+// down a folder's messages, a copy or a filter reading their facts (see
+// MessageReadAhead), on threads of its own, each through its own database of
+// the file.
 
 #include <chrono>
 #include <memory>
