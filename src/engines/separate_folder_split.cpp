@@ -1,9 +1,6 @@
 #include "engines/separate_folder_split.h"
 
-#include <chrono>
-#include <cstdio>
 #include <exception>
-#include <map>
 #include <utility>
 
 #include "engines/destination_check.h"
@@ -54,22 +51,7 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
   const ItemCopier copier(page_, lost_, {});
   StartFolderProgress(page_, count);
   QStringList new_files;
-  static std::map<std::string, double> tot;
-  static struct R {
-    ~R() {
-      FILE* f = fopen("/tmp/sf.log", "a");
-      for (auto& [k, v] : tot) fprintf(f, "%s %.1f ms\n", k.c_str(), v);
-      fclose(f);
-    }
-  } rep;
-  auto t0 = std::chrono::steady_clock::now();
-  auto lap = [&](const char* what) {
-    auto t = std::chrono::steady_clock::now();
-    tot[what] += std::chrono::duration<double, std::milli>(t - t0).count();
-    t0 = t;
-  };
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
-    lap("other");
     const NewPstName name = FolderFileName(options_.output_dir, folders[i]);
     try {
       CreateFileWithTree(page_, source, output, name, options_);
@@ -80,19 +62,13 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
       failed_ = true;
       break;
     }
-    lap("create");
     new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);
     copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
-    lap("copy");
     RemoveEmptyFolders(RootFolderOf(*output.get()));
-    lap("remove");
     output.Logoff();
-    lap("logoff");
     lost_.CountIn(name.path, options_.password);
-    lap("count");
     profile.Add(name);
-    lap("profile");
   }
   return new_files;
 }
