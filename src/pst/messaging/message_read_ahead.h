@@ -37,7 +37,6 @@ struct ContentUse {
 // One message read for a copy: its facts and all of it, or why each could
 // not be read.
 struct MessageRead {
-  Nid nid = 0;
   std::optional<MessageInfo> info;
   std::exception_ptr info_error;
   std::optional<MessageContent> content;  // not read when only the facts were asked for

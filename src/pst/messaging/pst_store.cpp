@@ -195,7 +195,6 @@ void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encrypt
 std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(
     const ndb::Database& database, Nid message, const std::optional<ContentUse>& use) const {
   MessageRead read;
-  read.nid = message;
   std::uint64_t budget = kStoredBlocksAhead;
   try {
     auto node = DatabaseNode::Open(database, message);

@@ -89,7 +89,6 @@ class ScriptedReads {
         ~Finished() { ++count; }
       } finished{finished_};
       MessageRead read;
-      read.nid = nid;
       if (nid == failing_) {
         read.content_error = std::make_exception_ptr(Error(ErrorKind::kCorrupt, "damaged"));
         read.info_error = read.content_error;
