@@ -2,6 +2,7 @@
 // commits come in batches (see pst_store.h), so the file on disk is always
 // its last commit.
 
+#include <algorithm>
 #include <type_traits>
 
 #include "pst/messaging/folder.h"
@@ -48,6 +49,11 @@ void PstStore::SetFolderProperties(Nid folder, std::span<const ltp::PropertyValu
   {
     auto node = Node(folder);
     ltp::PropertyContext current(*node);
+    // A folder that already says so is left as it is (its parent's row too):
+    // adding a second subfolder, say, changes nothing.
+    const bool unchanged = std::ranges::all_of(
+        values, [&](const ltp::PropertyValue& value) { return current.Get(value.id()) == value; });
+    if (unchanged) return;
     ltp::PropertyContextBuilder builder(ltp_format());
     for (auto& value : current.ReadAll()) builder.Set(std::move(value));
     for (const auto& value : values) builder.Set(value);

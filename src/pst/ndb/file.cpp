@@ -253,6 +253,7 @@ void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes)
   }
   size_ = std::max(size_, offset + bytes.size());
   written_end_ = std::max(written_end_, offset + bytes.size());
+  unsynced_ = true;
 }
 
 bool File::InBufferRange(std::uint64_t offset, std::size_t count) const {
@@ -309,13 +310,15 @@ std::optional<std::span<std::byte>> File::RoomInBuffer(std::uint64_t offset, std
 void File::Extend(std::uint64_t size) {
   if (size <= size_) return;
   Flush();
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) ThrowIo("cannot grow", path_);
+  Writer().SubmitGrow(size);  // reads past the end on disk meanwhile see zeros
   size_ = size;
+  unsynced_ = true;
 }
 
 void File::Flush() {
   if (buffered_ == 0) return;
   const std::size_t size = std::exchange(buffered_, 0);
+  unsynced_ = true;
   written_end_ = std::max(written_end_, buffer_offset_ + size);
   buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_, std::move(borrowed_));
   borrowed_.clear();
@@ -329,7 +332,11 @@ WriteBehind& File::Writer() {
 void File::Sync() {
   Flush();
   if (writer_) writer_->Drain();
-  if (::fdatasync(fd_) != 0) ThrowIo("cannot write to the disk", path_);
+  if (!std::exchange(unsynced_, false)) return;
+  if (::fdatasync(fd_) != 0) {
+    unsynced_ = true;
+    ThrowIo("cannot write to the disk", path_);
+  }
 }
 
 void File::Barrier() {

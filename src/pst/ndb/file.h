@@ -118,6 +118,7 @@ class File {
   std::filesystem::path path_;
   bool writable_;
   bool temporary_ = false;  // made by CreateBeside and not moved to its name yet
+  bool unsynced_ = false;   // written since the last Sync
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;

@@ -16,7 +16,9 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::uint64_t kWritebackBytes = 16 << 20;
+// Small enough that a finished file's sync finds little left to write: a
+// split into many files waits for that once per file.
+constexpr std::uint64_t kWritebackBytes = 4 << 20;
 // Buffers the caller may fill ahead of the writer: enough to ride out a
 // burst, few enough that they stay in the processor's cache.
 constexpr std::size_t kBuffersInFlight = 4;
@@ -54,6 +56,12 @@ WriteBehind::Buffer WriteBehind::Submit(Buffer buffer, std::size_t size, std::ui
   Buffer next = std::move(spares_.back());
   spares_.pop_back();
   return next;
+}
+
+void WriteBehind::SubmitGrow(std::uint64_t size) {
+  std::lock_guard lock(mutex_);
+  ThrowIfFailedLocked();
+  pending_.push_back({nullptr, {}, 0, size, {}, true});
 }
 
 void WriteBehind::SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset) {
@@ -121,6 +129,11 @@ void WriteBehind::ThrowIfFailedLocked() {
               "cannot write " + path_.string() + ": " + std::strerror(failed_errno_));
 }
 
+void WriteBehind::NoteFailure(int error) {
+  std::lock_guard lock(mutex_);
+  failed_errno_ = error;
+}
+
 void WriteBehind::Run() {
   pthread_setname_np(pthread_self(), "pst-writer");  // for profiles and debuggers
   std::unique_lock lock(mutex_);
@@ -159,6 +172,10 @@ std::vector<iovec> WriteBehind::Pieces(const Pending& pending) {
 }
 
 void WriteBehind::Write(const Pending& pending) {
+  if (pending.grows) {
+    if (::ftruncate(fd_, static_cast<off_t>(pending.offset)) != 0) NoteFailure(errno);
+    return;
+  }
   std::vector<iovec> pieces = Pieces(pending);
   std::size_t next = 0;  // the first piece not written whole
   std::uint64_t offset = pending.offset;
@@ -167,9 +184,7 @@ void WriteBehind::Write(const Pending& pending) {
     const ssize_t put = ::pwritev(fd_, &pieces[next], count, static_cast<off_t>(offset));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
-      const int saved = errno;
-      std::lock_guard lock(mutex_);
-      failed_errno_ = saved;
+      NoteFailure(errno);
       return;
     }
     offset += static_cast<std::uint64_t>(put);

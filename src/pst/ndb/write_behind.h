@@ -46,6 +46,9 @@ class WriteBehind {
   // write that failed: nothing handed over after a failure is written.
   Buffer Submit(Buffer buffer, std::size_t size, std::uint64_t offset,
                 std::vector<Borrowed> borrowed = {});
+  // Has the file made `size` bytes long, in order with the writes, without
+  // waiting: done here, it would wait for the write under way.
+  void SubmitGrow(std::uint64_t size);
   // Hands over a copy of a few `bytes` to be written at `offset`, without waiting.
   void SubmitCopy(std::span<const std::byte> bytes, std::uint64_t offset);
   // Reads [offset, offset + out.size()) with `read`, as it stands once the
@@ -67,6 +70,7 @@ class WriteBehind {
     std::size_t size;
     std::uint64_t offset;
     std::vector<Borrowed> borrowed;  // over the buffer, in order
+    bool grows = false;              // writes nothing: makes the file `offset` bytes long
     const std::byte* data() const { return buffer ? buffer.get() : copied.data(); }
   };
 
@@ -74,6 +78,7 @@ class WriteBehind {
   // What a pending write writes, piece by piece.
   static std::vector<iovec> Pieces(const Pending& pending);
   void Write(const Pending& pending);
+  void NoteFailure(int error);
   void WaitIdle(std::unique_lock<std::mutex>& lock);
   void ThrowIfFailedLocked();
 

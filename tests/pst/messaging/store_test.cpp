@@ -7,7 +7,10 @@
 #include <set>
 
 #include "copied_columns.h"
+#include "pst/ltp/ltp.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/node_ids.h"
+#include "pst/messaging/node_io.h"
 #include "pst/ndb/ndb.h"
 #include "support/file_bytes.h"
 #include "support/fixture_catalog.h"
@@ -28,6 +31,23 @@ std::optional<Nid> FindSubfolder(const Store& store, Nid parent, std::u16string_
 std::vector<Nid> InboxMessages(const Store& store) {
   const auto inbox = FindSubfolder(store, store.root_folder(), u"Inbox");
   return inbox ? store.Messages(*inbox) : std::vector<Nid>{};
+}
+
+constexpr std::uint16_t kSubfolders = 0x360A;
+
+// The "has subfolders" flag of `folder` as its own properties and its row in
+// its parent's hierarchy table say it, read from the file.
+std::pair<bool, bool> SubfoldersFlags(const std::filesystem::path& path, Nid folder) {
+  const auto database = ndb::Database::Open(path);
+  const auto node = messaging::DatabaseNode::Open(*database, folder);
+  const auto own = ltp::PropertyContext(*node).Get(kSubfolders);
+  const Nid parent = database->GetNode(folder).parent_nid;
+  const auto hierarchy = messaging::DatabaseNode::Open(
+      *database, messaging::WithType(parent, ndb::NidType::kHierarchyTable));
+  const ltp::TableContext table(*hierarchy);
+  const auto in_row =
+      table.Cell(table.FindRow(folder).value(), ltp::MakeTag(kSubfolders, ltp::PropType::kBoolean));
+  return {own && own->AsBool(), in_row && in_row->AsBool()};
 }
 
 class NewStoreFixture : public testing::Test {
@@ -71,6 +91,26 @@ TEST_F(NewStoreFixture, AddsAndDeletesFolders) {
   EXPECT_FALSE(FindSubfolder(*store, store->root_folder(), u"Inbox"));
   store.reset();
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
+// A second subfolder leaves the flag as it stands; only the last one gone clears it.
+TEST_F(NewStoreFixture, KeepsTheSubfoldersFlagWithTheSubfolders) {
+  auto store = Create();
+  const Nid inbox = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  const Nid first = store->AddFolder(inbox, u"First", u"IPF.Note");
+  const Nid second = store->AddFolder(inbox, u"Second", u"IPF.Note");
+  store.reset();
+  const auto flags_after = [&](auto change) {
+    store = Store::Open(path());
+    change();
+    store.reset();
+    return SubfoldersFlags(path(), inbox);
+  };
+  EXPECT_EQ(flags_after([] {}), std::pair(true, true));
+  EXPECT_EQ(flags_after([&] { store->DeleteFolder(first); }), std::pair(true, true));
+  EXPECT_EQ(flags_after([&] { store->DeleteFolder(second); }), std::pair(false, false));
+  EXPECT_EQ(flags_after([&] { store->AddFolder(inbox, u"Third", u"IPF.Note"); }),
+            std::pair(true, true));
 }
 
 TEST_F(NewStoreFixture, AddMessageAppliesEditsAndCountsItem) {

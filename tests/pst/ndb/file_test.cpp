@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "ndb_test_files.h"
@@ -195,6 +196,35 @@ TEST(File, AFailedWriteIsReported) {
     EXPECT_EQ(error.kind(), ErrorKind::kIo);
     EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
   }
+}
+
+// The file grows on the writer's thread, after the writes before it: until
+// then, and after, its new tail reads as zeros.
+TEST(File, GrowsInOrderWithItsWrites) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "file.bin";
+  auto file = File::Create(path);
+  const auto head = testing::Pattern(File::kWriteBufferSize + 4096, 6);
+  file->Write(0, head);
+  const std::uint64_t size = 3 * File::kWriteBufferSize;
+  file->Extend(size);
+  EXPECT_EQ(file->size(), size);
+  std::vector<std::byte> tail(8192);
+  const std::vector<std::byte> zeros(tail.size());
+  file->Read(size - tail.size(), tail);
+  EXPECT_EQ(tail, zeros);
+  file->Sync();
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  auto on_disk = testing::ReadFileBytes(path);
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), on_disk.begin()));
+  EXPECT_TRUE(std::all_of(on_disk.begin() + static_cast<std::ptrdiff_t>(head.size()), on_disk.end(),
+                          [](std::byte b) { return b == std::byte{0}; }));
+}
+
+TEST(File, AFailedGrowIsReported) {
+  auto file = File::Create("/dev/full");  // which cannot be truncated
+  file->Extend(File::kWriteBufferSize);
+  EXPECT_THROW(file->Sync(), Error);
 }
 
 TEST(File, OpensForReadingOnlyUntilAskedToWrite) {
