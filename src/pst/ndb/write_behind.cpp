@@ -20,8 +20,9 @@ namespace {
 // split into many files waits for that once per file.
 constexpr std::uint64_t kWritebackBytes = 4 << 20;
 // Buffers the caller may fill ahead of the writer: enough to ride out a
-// burst, few enough that they stay in the processor's cache.
-constexpr std::size_t kBuffersInFlight = 4;
+// burst (a run of large values written as stored; with four, a copy waited
+// for the writer a tenth of its time), few enough to keep memory small.
+constexpr std::size_t kBuffersInFlight = 8;
 
 }  // namespace
 
