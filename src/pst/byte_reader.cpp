@@ -1,11 +1,6 @@
 #include "pst/byte_reader.h"
 
-#include <utility>
-
 namespace pst {
-
-ByteReader::ByteReader(std::span<const std::byte> bytes, const char* structure, At at)
-    : bytes_(bytes), structure_(structure), at_(std::move(at)) {}
 
 void ByteReader::Fail(const std::string& what) const {
   // Readers are made for every record read, so where they failed is put

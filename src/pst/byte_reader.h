@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "pst/error.h"
 
@@ -18,7 +19,8 @@ class ByteReader {
   // `structure` names what is decoded (such as "BTPAGE") for error texts, a
   // text that lives as long as the program; `at` says where the bytes came
   // from. Borrows `bytes`, which must outlive it.
-  ByteReader(std::span<const std::byte> bytes, const char* structure, At at = {});
+  ByteReader(std::span<const std::byte> bytes, const char* structure, At at = {})
+      : bytes_(bytes), structure_(structure), at_(std::move(at)) {}
 
   // Inline: every record of every page and block is read through these.
   std::uint8_t U8(std::size_t offset) const { return Load<std::uint8_t>(offset); }
