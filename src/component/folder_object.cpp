@@ -35,8 +35,7 @@ class FolderObject : public ComponentObject {
         case kName:
           return Variant::Bstr(store_->FolderName(folder_));
         case kDefaultMessageClass:
-          return Variant::Bstr(
-              DefaultMessageClass(store_->store->ReadFolder(folder_).container_class));
+          return Variant::Bstr(DefaultMessageClass(store_->FolderClass(folder_)));
         case kItems:
           return Variant::Object(MakeItemsObject(store_, folder_));
         case kFolders:

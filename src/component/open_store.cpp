@@ -1,6 +1,7 @@
 #include "component/open_store.h"
 
 #include <system_error>
+#include <utility>
 
 #include "component/ansi_code_page.h"
 #include "contract/store_contract.h"
@@ -65,10 +66,14 @@ StorePtr CreateNew(const OpenRequest& request) {
 
 }  // namespace
 
-const std::u16string& OpenStore::FolderName(pst::Nid folder) {
+const OpenStore::NamedFolder& OpenStore::Named(pst::Nid folder) {
   auto found = folder_names_.find(folder);
-  if (found == folder_names_.end())
-    found = folder_names_.emplace(folder, store->ReadFolder(folder).name).first;
+  if (found == folder_names_.end()) {
+    pst::FolderInfo info = store->ReadFolder(folder);
+    found = folder_names_
+                .emplace(folder, NamedFolder{std::move(info.name), std::move(info.container_class)})
+                .first;
+  }
   return found->second;
 }
 

@@ -22,9 +22,11 @@ struct OpenStore {
   bool writable = false;         // false for a file opened to be read (format 1)
   std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
 
-  // The folder's name, read once: lookups by name and path ask for every
-  // sibling's name again and again, and reading one reads two nodes.
-  const std::u16string& FolderName(pst::Nid folder);
+  // The folder's name and container class, read once: lookups by name and
+  // path ask for every sibling's name again and again, a copied tree for
+  // each folder's class, and reading one reads two nodes.
+  const std::u16string& FolderName(pst::Nid folder) { return Named(folder).name; }
+  const std::u16string& FolderClass(pst::Nid folder) { return Named(folder).container_class; }
 
   // Commits what the engine holds back (it commits in batches), so that the
   // file on disk is complete.
@@ -74,8 +76,14 @@ struct OpenStore {
     folder_names_.clear();
   }
 
-  // A folder keeps its name while the file is open: nothing renames one.
-  std::unordered_map<pst::Nid, std::u16string> folder_names_;
+  struct NamedFolder {
+    std::u16string name;
+    std::u16string container_class;
+  };
+  const NamedFolder& Named(pst::Nid folder);
+
+  // A folder keeps its name and class while the file is open: nothing changes them.
+  std::unordered_map<pst::Nid, NamedFolder> folder_names_;
 };
 
 using StorePtr = std::shared_ptr<OpenStore>;
