@@ -67,10 +67,10 @@ StorePtr CreateNew(const OpenRequest& request) {
 }  // namespace
 
 const OpenStore::NamedFolder& OpenStore::Named(pst::Nid folder) {
-  auto found = folder_names_.find(folder);
-  if (found == folder_names_.end()) {
+  auto found = named_folders_.find(folder);
+  if (found == named_folders_.end()) {
     pst::FolderInfo info = store->ReadFolder(folder);
-    found = folder_names_
+    found = named_folders_
                 .emplace(folder, NamedFolder{std::move(info.name), std::move(info.container_class)})
                 .first;
   }

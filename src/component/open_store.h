@@ -23,8 +23,8 @@ struct OpenStore {
   std::uint64_t generation = 0;  // bumped by every write; cached listings compare it
 
   // The folder's name and container class, read once: lookups by name and
-  // path ask for every sibling's name again and again, a copied tree for
-  // each folder's class, and reading one reads two nodes.
+  // path ask for every sibling's name again and again, a split copies the
+  // folder tree (classes too) into each new file, and reading one reads two nodes.
   const std::u16string& FolderName(pst::Nid folder) { return Named(folder).name; }
   const std::u16string& FolderClass(pst::Nid folder) { return Named(folder).container_class; }
 
@@ -73,7 +73,7 @@ struct OpenStore {
   // included: a later folder may get the id of one that is gone.
   void Discarded() {
     ++generation;
-    folder_names_.clear();
+    named_folders_.clear();
   }
 
   struct NamedFolder {
@@ -83,7 +83,7 @@ struct OpenStore {
   const NamedFolder& Named(pst::Nid folder);
 
   // A folder keeps its name and class while the file is open: nothing changes them.
-  std::unordered_map<pst::Nid, NamedFolder> folder_names_;
+  std::unordered_map<pst::Nid, NamedFolder> named_folders_;
 };
 
 using StorePtr = std::shared_ptr<OpenStore>;
