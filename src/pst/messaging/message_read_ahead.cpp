@@ -14,6 +14,12 @@ std::size_t PropertiesBytes(const std::vector<Property>& properties) {
   return bytes;
 }
 
+std::size_t PropertiesBytes(const std::vector<ltp::PropertyValue>& values) {
+  std::size_t bytes = values.size() * sizeof(ltp::PropertyValue);
+  for (const ltp::PropertyValue& value : values) bytes += value.bytes().size();
+  return bytes;
+}
+
 std::size_t ContentBytes(const MessageContent& content) {
   std::size_t bytes = PropertiesBytes(content.properties);
   for (const auto& row : content.recipients) bytes += PropertiesBytes(row);
@@ -22,6 +28,19 @@ std::size_t ContentBytes(const MessageContent& content) {
     if (attachment.embedded) bytes += ContentBytes(*attachment.embedded);
   }
   return bytes;
+}
+
+std::size_t NodeBytes(const ltp::NodeContent& content) {
+  std::size_t bytes = 0;
+  for (const auto& block : content.blocks) bytes += block.size();
+  for (const ltp::SubnodeContent& subnode : content.subnodes) bytes += NodeBytes(subnode.content);
+  return bytes;
+}
+
+std::size_t ContentBytes(const MessageToWrite& content) {
+  if (const auto* built = std::get_if<BuiltMessage>(&content))
+    return NodeBytes(built->content) + PropertiesBytes(built->properties);
+  return ContentBytes(std::get<MessageContent>(content));
 }
 
 }  // namespace
@@ -235,8 +254,9 @@ std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {
   return read.info;
 }
 
-std::optional<MessageContent> MessageReadAhead::TakeContent(Nid message, const ContentUse& use) {
+std::optional<MessageToWrite> MessageReadAhead::TakeContent(Nid message, const ContentUse& use) {
   std::unique_lock lock(lock_);
+  if (use_ == use) use_->names = use.names;  // reads from now on know the names added since
   const auto read_for_use = [&](const Slot& slot) {
     if (slot.state == Slot::State::kReady && slot.use == use) return true;
     if (slot.use != use) Use(use);  // the copy takes messages again, for this use

@@ -21,17 +21,26 @@
 #include <utility>
 #include <vector>
 
+#include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/name_id_map.h"
 
 namespace pst::messaging {
 
 // What the content of a message is read for: whether the blocks of its
 // values are taken as stored (see ReadMessageContent), and the encryption of
-// the file they are coded for.
+// the file they are coded for; and what it is built for, if anything (see
+// BuildAhead).
 struct ContentUse {
   bool as_stored = false;
   Encryption encryption = Encryption::kNone;
-  friend bool operator==(const ContentUse&, const ContentUse&) = default;
+  std::shared_ptr<const BuildTarget> target;
+  // The target's named ids when it was asked. Left out of the comparison: the
+  // map only grows, so a message built with fewer of them is as right.
+  std::shared_ptr<const NameIdMap> names;
+  friend bool operator==(const ContentUse& a, const ContentUse& b) {
+    return a.as_stored == b.as_stored && a.encryption == b.encryption && a.target == b.target;
+  }
 };
 
 // One message read for a copy: its facts and all of it, or why each could
@@ -39,7 +48,9 @@ struct ContentUse {
 struct MessageRead {
   std::optional<MessageInfo> info;
   std::exception_ptr info_error;
-  std::optional<MessageContent> content;  // not read when only the facts were asked for
+  // Built when the use names a target, or as read; neither when only the
+  // facts were asked for.
+  std::optional<MessageToWrite> content;
   std::exception_ptr content_error;
 };
 
@@ -47,7 +58,7 @@ class MessageReadAhead {
  public:
   static constexpr std::size_t kDepth = 16;
   static constexpr std::size_t kBytes = 16 << 20;
-  static constexpr int kThreads = 2;
+  static constexpr int kThreads = 3;
   static constexpr int kSpins = 200;  // times the store yields before it sleeps
   // Messages passed over in a row, their facts read, after which only the
   // facts of the next ones are read ahead.
@@ -83,7 +94,7 @@ class MessageReadAhead {
   std::optional<MessageInfo> Info(Nid message);
   // The content of `message` for `use`, as Info finds it, taken out. What was
   // read for another use (or only the facts) is read again for this one.
-  std::optional<MessageContent> TakeContent(Nid message, const ContentUse& use);
+  std::optional<MessageToWrite> TakeContent(Nid message, const ContentUse& use);
   // Reads the content of the messages from now on for `use`.
   void ReadFor(const ContentUse& use);
 

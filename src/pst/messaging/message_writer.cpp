@@ -1,6 +1,7 @@
 #include "pst/messaging/message_writer.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "pst/messaging/message.h"
@@ -70,10 +71,13 @@ struct IdTag {
 // Recipient and attachment tables hold a few dozen columns.
 constexpr std::size_t kTypicalColumnCount = 64;
 
+// The target's id of a named property.
+using NamedIds = std::function<std::uint16_t(const PropertyName&)>;
+
 class Builder {
  public:
-  Builder(NameIdMap& names, ltp::FileFormat format, std::uint32_t store_code_page)
-      : names_(names), format_(format), store_code_page_(store_code_page) {}
+  Builder(const NamedIds& ids, ltp::FileFormat format, std::uint32_t store_code_page)
+      : ids_(ids), format_(format), store_code_page_(store_code_page) {}
 
   // How the strings of a message (or an attached one, given its parent's code page) convert.
   StringConversion StringsOf(const MessageContent& message, std::uint32_t parent_code_page) const {
@@ -157,7 +161,7 @@ class Builder {
 
  private:
   std::optional<std::uint32_t> RemapTag(const Property& property) {
-    if (property.name) return MakeTag(names_.IdFor(*property.name), ltp::TagType(property.tag));
+    if (property.name) return MakeTag(ids_(*property.name), ltp::TagType(property.tag));
     if (ltp::TagId(property.tag) >= kFirstNamedId) return std::nullopt;
     return property.tag;
   }
@@ -273,7 +277,7 @@ class Builder {
     return content;
   }
 
-  NameIdMap& names_;
+  const NamedIds& ids_;
   ltp::FileFormat format_;
   std::uint32_t store_code_page_;
   bool lost_characters_ = false;
@@ -299,6 +303,12 @@ void KeepCodePage(std::vector<ltp::PropertyValue>& properties, const StoredValue
                                                    static_cast<std::int32_t>(code_page)));
 }
 
+std::int32_t EditedFlags(std::int32_t flags, const MessageEdits& edits) {
+  if (edits.read) flags = *edits.read ? (flags | kFlagRead) : (flags & ~kFlagRead);
+  if (edits.sent) flags = *edits.sent ? (flags & ~kFlagUnsent) : (flags | kFlagUnsent);
+  return flags;
+}
+
 void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits& edits,
                 ltp::FileFormat format, StringConversion& strings) {
   if (edits.message_class) {
@@ -313,19 +323,36 @@ void ApplyEdits(std::vector<ltp::PropertyValue>& properties, const MessageEdits&
   std::int32_t flags = 0;
   for (const auto& value : properties)
     if (value.id() == id::kMessageFlags) flags = value.AsInt32();
-  if (edits.read) flags = *edits.read ? (flags | kFlagRead) : (flags & ~kFlagRead);
-  if (edits.sent) flags = *edits.sent ? (flags & ~kFlagUnsent) : (flags | kFlagUnsent);
   if (edits.read || edits.sent)
-    Builder::SetProperty(
-        properties, ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32), flags));
+    Builder::SetProperty(properties,
+                         ltp::PropertyValue::Int32(MakeTag(id::kMessageFlags, PropType::kInt32),
+                                                   EditedFlags(flags, edits)));
 }
 
-}  // namespace
+bool KnowsNames(const std::vector<Property>& properties, const NameIdMap& names) {
+  return std::ranges::all_of(properties, [&](const Property& property) {
+    return !property.name || names.IdOf(*property.name);
+  });
+}
 
-BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
-                          ltp::FileFormat format, std::uint32_t store_code_page,
-                          std::span<const ltp::ColumnDescriptor> row_columns) {
-  Builder builder(names, format, store_code_page);
+// Whether `names` holds every name the message's properties, rows and columns
+// carry, at any depth.
+bool KnowsAllNames(const MessageContent& message, const NameIdMap& names) {
+  if (!KnowsNames(message.properties, names) || !KnowsNames(message.recipient_columns, names) ||
+      !KnowsNames(message.attachment_columns, names))
+    return false;
+  for (const auto& row : message.recipients)
+    if (!KnowsNames(row, names)) return false;
+  return std::ranges::all_of(message.attachments, [&](const AttachmentContent& attachment) {
+    return KnowsNames(attachment.properties, names) &&
+           (!attachment.embedded || KnowsAllNames(*attachment.embedded, names));
+  });
+}
+
+BuiltMessage Build(MessageContent message, const MessageEdits& edits, const NamedIds& ids,
+                   ltp::FileFormat format, std::uint32_t store_code_page,
+                   std::span<const ltp::ColumnDescriptor> row_columns) {
+  Builder builder(ids, format, store_code_page);
   StringConversion strings = builder.StringsOf(message, store_code_page);
   const bool names_code_page = NamesCodePage(message);
   StoredValues stored;
@@ -347,6 +374,32 @@ BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, Nam
   Builder::SetProperty(built.properties, MessageSize(size));
   built.properties_left_out = builder.left_out();
   return built;
+}
+
+}  // namespace
+
+BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
+                          ltp::FileFormat format, std::uint32_t store_code_page,
+                          std::span<const ltp::ColumnDescriptor> row_columns) {
+  const NamedIds ids = [&names](const PropertyName& name) { return names.IdFor(name); };
+  return Build(std::move(message), edits, ids, format, store_code_page, row_columns);
+}
+
+std::optional<BuiltMessage> BuildAhead(MessageContent& message, const BuildTarget& target,
+                                       const NameIdMap& names) {
+  if (!KnowsAllNames(message, names)) return std::nullopt;
+  const NamedIds ids = [&names](const PropertyName& name) { return names.IdOf(name).value(); };
+  return Build(std::move(message), {}, ids, target.format, target.code_page, target.row_columns);
+}
+
+bool KeepsBuilt(const MessageEdits& edits, const BuiltMessage& built) {
+  if (edits.message_class) return false;
+  if (!edits.read && !edits.sent) return true;
+  const auto flags = std::ranges::find_if(built.properties, [](const ltp::PropertyValue& value) {
+    return value.id() == id::kMessageFlags;
+  });
+  return flags != built.properties.end() &&
+         EditedFlags(flags->AsInt32(), edits) == flags->AsInt32();
 }
 
 }  // namespace pst::messaging

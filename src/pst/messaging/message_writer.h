@@ -4,7 +4,10 @@
 // with the recipient table, attachment table and attachment objects as
 // subnodes, attached messages nested inside their attachments.
 
+#include <memory>
+#include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "pst/ltp/ltp.h"
@@ -30,5 +33,27 @@ struct BuiltMessage {
 BuiltMessage BuildMessage(MessageContent message, const MessageEdits& edits, NameIdMap& names,
                           ltp::FileFormat format, std::uint32_t store_code_page,
                           std::span<const ltp::ColumnDescriptor> row_columns);
+
+// What a message copied into a folder is built for, known before it is read:
+// a reading thread builds it then, taking that work off the copying one.
+struct BuildTarget {
+  ltp::FileFormat format;
+  std::uint32_t code_page;                         // of the target store
+  std::vector<ltp::ColumnDescriptor> row_columns;  // of the folder's table
+};
+
+// Builds `message` without edits for `target`, whose named ids `names` holds
+// (a copy of the target's map, taken before). Returns nullopt, with `message`
+// untouched, when it names a property `names` lacks: the target adds the name
+// when it builds the message itself.
+std::optional<BuiltMessage> BuildAhead(MessageContent& message, const BuildTarget& target,
+                                       const NameIdMap& names);
+
+// Whether `edits` leave a message built without them as it is.
+bool KeepsBuilt(const MessageEdits& edits, const BuiltMessage& built);
+
+// A message read for a copy: built for its target, or as read when it could
+// not be built ahead.
+using MessageToWrite = std::variant<MessageContent, BuiltMessage>;
 
 }  // namespace pst::messaging

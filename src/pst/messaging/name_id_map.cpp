@@ -131,9 +131,14 @@ std::optional<PropertyName> NameIdMap::Find(std::uint16_t id) const {
   return found->second;
 }
 
+std::optional<std::uint16_t> NameIdMap::IdOf(const PropertyName& name) const {
+  const auto found = indexes_.find(name);
+  if (found == indexes_.end()) return std::nullopt;
+  return static_cast<std::uint16_t>(kFirstNamedId + found->second);
+}
+
 std::uint16_t NameIdMap::IdFor(const PropertyName& name) {
-  if (auto found = indexes_.find(name); found != indexes_.end())
-    return kFirstNamedId + found->second;
+  if (auto id = IdOf(name)) return *id;
   const std::uint16_t index = names_.empty() ? 0 : names_.rbegin()->first + 1;
   if (index >= 0x7FFF)
     throw Error(ErrorKind::kLimit, "the store holds the most named properties it can",

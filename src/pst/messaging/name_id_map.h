@@ -27,6 +27,9 @@ class NameIdMap {
   static NameIdMap Read(const ltp::PropertyContext& map);
 
   std::optional<PropertyName> Find(std::uint16_t id) const;
+  // The id of a name the map holds.
+  std::optional<std::uint16_t> IdOf(const PropertyName& name) const;
+  std::size_t size() const { return names_.size(); }
   // The id of a name, adding it when new. Throws kLimit past 0x7FFF names.
   std::uint16_t IdFor(const PropertyName& name);
   bool changed() const { return changed_; }

@@ -147,16 +147,18 @@ MessageContent PstStore::ReadMessage(Nid message) const {
   return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_);
 }
 
-MessageContent PstStore::ReadMessageFor(const PstStore& target, Nid message) const {
-  const ContentUse use{target.database_->TakesStoredData(*database_), target.encryption()};
+MessageToWrite PstStore::ReadMessageFor(Nid message, const ContentUse& use) const {
   if (read_ahead_) {
     if (auto content = read_ahead_->TakeContent(message, use)) return std::move(*content);
   }
-  const OpenedMessage& opened = OpenMessage(message);
-  MessageContent content =
-      ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, use.as_stored);
+  MessageContent content = ReadMessageContentFor(message, use);
   ReadAheadAfter(message, use);
   return content;
+}
+
+MessageContent PstStore::ReadMessageContentFor(Nid message, const ContentUse& use) const {
+  const OpenedMessage& opened = OpenMessage(message);
+  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, use.as_stored);
 }
 
 namespace {
@@ -205,8 +207,12 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(
       read.info_error = std::current_exception();
     }
     if (!use) return {std::move(read), 0};
-    read.content = ReadMessageContent(*node, properties, names_, code_page_, use->as_stored);
-    ReadStoredBlocks(*read.content, block_memory_, use->encryption, budget);
+    MessageContent content =
+        ReadMessageContent(*node, properties, names_, code_page_, use->as_stored);
+    ReadStoredBlocks(content, block_memory_, use->encryption, budget);
+    std::optional<BuiltMessage> built;
+    if (use->target && use->names) built = BuildAhead(content, *use->target, *use->names);
+    read.content = built ? MessageToWrite(std::move(*built)) : MessageToWrite(std::move(content));
   } catch (...) {
     read.content.reset();
     read.content_error = std::current_exception();

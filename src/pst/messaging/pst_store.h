@@ -89,10 +89,13 @@ class PstStore : public Store {
   std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
-  // ReadMessage for a copy into `target`: where its file takes this one's
-  // blocks as they are stored, large binary and string values come as their
-  // data trees (Property::stored), unread.
-  MessageContent ReadMessageFor(const PstStore& target, Nid message) const;
+  // ReadMessage for a copy, for `use` (see CopyUse): where the target's file
+  // takes this one's blocks as they are stored, large binary and string
+  // values come as their data trees (Property::stored), unread. Read ahead,
+  // the message comes built for the target when it could be.
+  MessageToWrite ReadMessageFor(Nid message, const ContentUse& use) const;
+  // ReadMessageFor unbuilt, read here and now.
+  MessageContent ReadMessageContentFor(Nid message, const ContentUse& use) const;
 
   Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
   void DeleteFolder(Nid folder) override;
@@ -161,8 +164,15 @@ class PstStore : public Store {
   // rethrows, saying so. Commits afterwards when enough work has piled up.
   template <typename Write>
   auto Guarded(Write&& write) -> decltype(write());
-  // Builds the message, then writes it into the batch under Guarded.
+  // Builds the message, then writes it as WriteBuilt does.
   Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
+  // Writes a message built for the batch into it under Guarded; the
+  // batch's folder was found building it (see RowColumns).
+  Nid WriteBuilt(const Batch& batch, BuiltMessage built);
+  // The columns of the batch's table. Throws kNotFound for a missing folder.
+  std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
+  // What a message copied from `source` into the batch is read for.
+  ContentUse CopyUse(const PstStore& source, const Batch& batch);
   // Writes a message's node and its table row, uncommitted.
   Nid PutMessage(BuiltMessage built, const Batch& batch);
   void BeginBatch(const Batch& batch);
@@ -208,6 +218,10 @@ class PstStore : public Store {
   mutable std::unique_ptr<MessageReadAhead> read_ahead_;
   StoreProperties properties_;
   NameIdMap names_;
+  // What messages copied here were last built for, and a copy of names_
+  // they were built with; dropped when names_ is rolled back (see CopyUse).
+  std::shared_ptr<const BuildTarget> build_target_;
+  std::shared_ptr<const NameIdMap> names_copy_;
   std::optional<OpenBatch> open_batch_;
   // Folders or messages written since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;

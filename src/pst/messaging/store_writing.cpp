@@ -133,18 +133,36 @@ void PstStore::DeleteFolder(Nid folder) {
   });
 }
 
+std::vector<ltp::ColumnDescriptor> PstStore::RowColumns(const Batch& batch) const {
+  if (open_batch_ && open_batch_->batch == batch) return open_batch_->table->columns();
+  ReadFolder(batch.folder);  // kNotFound
+  auto table = Node(WithType(batch.folder, batch.kind->table_type));
+  return ltp::TableContext(*table).columns();
+}
+
+ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
+  const bool open = open_batch_ && open_batch_->batch == batch;
+  if (!build_target_ || !open || build_target_->row_columns != open_batch_->table->columns()) {
+    std::vector<ltp::ColumnDescriptor> columns = RowColumns(batch);
+    if (!build_target_ || build_target_->row_columns != columns)
+      build_target_ = std::make_shared<const BuildTarget>(
+          BuildTarget{ltp_format(), code_page_, std::move(columns)});
+  }
+  if (!names_copy_ || names_copy_->size() != names_.size())
+    names_copy_ = std::make_shared<const NameIdMap>(names_);
+  return {database_->TakesStoredData(*source.database_), encryption(), build_target_, names_copy_};
+}
+
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
   StopReadingAhead();
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
-  std::optional<std::vector<ltp::ColumnDescriptor>> other_columns;
-  if (!open_batch_ || open_batch_->batch != batch) {
-    ReadFolder(batch.folder);  // kNotFound
-    auto table = Node(WithType(batch.folder, batch.kind->table_type));
-    other_columns = ltp::TableContext(*table).columns();
-  }
-  BuiltMessage built = BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_,
-                                    other_columns ? *other_columns : open_batch_->table->columns());
+  return WriteBuilt(batch, BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_,
+                                        RowColumns(batch)));
+}
+
+Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
+  StopReadingAhead();
   const std::uint32_t left_out = built.properties_left_out;
   std::optional<Error> source_error;
   const Nid nid = Guarded([&]() -> Nid {
@@ -229,6 +247,9 @@ void PstStore::RollBack() {
   database_->Rollback();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
+  // Messages built ahead may hold ids the map has given back.
+  build_target_.reset();
+  names_copy_.reset();
 }
 
 template <typename Write>
@@ -273,11 +294,25 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
   written.reserve(messages.size());
   const auto* same_engine = dynamic_cast<const PstStore*>(&source);
   for (Nid message : messages) {
+    const Batch batch{target_folder, &KindOf(message)};
     // Read before anything is written: a damaged source message costs nothing
-    // else (values copied as stored are read later, see WriteMessage).
-    MessageContent content =
-        same_engine ? same_engine->ReadMessageFor(*this, message) : source.ReadMessage(message);
-    written.push_back(WriteMessage({target_folder, &KindOf(message)}, std::move(content), edits));
+    // else (values copied as stored are read later, see WriteBuilt).
+    if (!same_engine) {
+      written.push_back(WriteMessage(batch, source.ReadMessage(message), edits));
+      continue;
+    }
+    const ContentUse use = CopyUse(*same_engine, batch);
+    MessageToWrite read = same_engine->ReadMessageFor(message, use);
+    if (const auto* built = std::get_if<BuiltMessage>(&read); built && !KeepsBuilt(edits, *built))
+      read = same_engine->ReadMessageContentFor(message, use);  // built without the edits
+    written.push_back(std::visit(
+        [&](auto& content) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(content)>, BuiltMessage>)
+            return WriteBuilt(batch, std::move(content));
+          else
+            return WriteMessage(batch, std::move(content), edits);
+        },
+        read));
   }
   return written;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "pst/messaging/messaging.h"
 #include "pst/ndb/amap_page.h"
@@ -183,6 +185,64 @@ TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothin
   EXPECT_EQ(store->Messages(folder), flushed);
   EXPECT_EQ(store->ReadFolder(folder).item_count, flushed.size());
   for (Nid message : flushed) EXPECT_NO_THROW(store->ReadMessage(message));
+}
+
+// A named property holding `text`.
+Property Named(std::uint32_t number, std::u16string_view text) {
+  PropertyName name;
+  name.guid[0] = std::byte{0x42};
+  name.number = number;
+  return {0x8000001F, Utf16Bytes(text), name};
+}
+
+// The name of the message's one named property.
+std::optional<PropertyName> NameOf(const MessageContent& message) {
+  const auto named = std::ranges::find_if(
+      message.properties, [](const Property& property) { return property.name.has_value(); });
+  return named == message.properties.end() ? std::nullopt : named->name;
+}
+
+// Messages read ahead from a source are built for the file before they are
+// written; a failed write gives back the named ids it added, and what was
+// built with them is built again.
+TEST_F(DeferredCommit, AFailedWriteRebuildsWhatWasBuiltAheadWithItsNames) {
+  constexpr int kFailing = 20;
+  const auto source_path = path().parent_path() / "source.pst";
+  Nid inbox = 0;
+  {
+    auto source =
+        Store::Create(source_path, {Format::kUnicode, Encryption::kCompressible, u"Source", u""});
+    inbox = source->AddFolder(source->root_folder(), u"Inbox", u"IPF.Note");
+    std::vector<MessageContent> messages;
+    for (int i = 0; i < kFailing + 3; ++i) messages.push_back(MessageWithBody(100));
+    messages[0].properties.push_back(Named(1, u"A"));
+    messages[1].properties.push_back(Named(2, u"B"));  // given back by the failure
+    messages[kFailing] = MessageWithBody(8 << 20);     // past the file's limit
+    messages[kFailing + 1].properties.push_back(Named(2, u"B"));
+    messages[kFailing + 2].properties.push_back(Named(3, u"D"));
+    source->WriteMessages(inbox, std::move(messages));
+    source->Publish();
+  }
+  Nid folder = 0;
+  {
+    auto store = Store::Create(path(), {Format::kAnsi, Encryption::kNone, u"S", u""});
+    folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  }
+  PretendToBeLarge(path(), (ndb::kAnsiFileLimit - ndb::kFirstAMapOffset) / ndb::kRegionSize);
+
+  const auto source = Store::Open(source_path);
+  const auto messages = source->Messages(inbox);
+  auto store = Store::Open(path());
+  store->CopyMessage(*source, messages[0], folder);
+  store->Flush();
+  for (int i = 1; i < kFailing; ++i) store->CopyMessage(*source, messages[i], folder);
+  EXPECT_THROW(store->CopyMessage(*source, messages[kFailing], folder), Error);
+  const Nid with_b = store->CopyMessage(*source, messages[kFailing + 1], folder);
+  const Nid with_d = store->CopyMessage(*source, messages[kFailing + 2], folder);
+  EXPECT_EQ(NameOf(store->ReadMessage(with_b)),
+            NameOf(source->ReadMessage(messages[kFailing + 1])));
+  EXPECT_EQ(NameOf(store->ReadMessage(with_d)),
+            NameOf(source->ReadMessage(messages[kFailing + 2])));
 }
 
 }  // namespace

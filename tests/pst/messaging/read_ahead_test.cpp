@@ -8,8 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/messaging.h"
@@ -23,7 +25,7 @@ using messaging::ContentUse;
 using messaging::MessageRead;
 using messaging::MessageReadAhead;
 
-constexpr ContentUse kUse{true, Encryption::kCompressible};
+const ContentUse kUse{true, Encryption::kCompressible, nullptr, nullptr};
 
 constexpr std::uint32_t kSubjectTag = 0x0037001F;
 constexpr std::uint32_t kAnsiSubjectTag = 0x0037001E;
@@ -51,6 +53,10 @@ std::u16string SubjectOf(const MessageContent& content) {
     }
   }
   return text;
+}
+
+std::u16string SubjectOf(const messaging::MessageToWrite& read) {
+  return SubjectOf(std::get<MessageContent>(read));
 }
 
 std::u16string Subject(int i) {
@@ -169,7 +175,7 @@ TEST(MessageReadAhead, ReadsOnlyFactsWhileACopyPassesMessagesOver) {
     std::optional<ContentUse> first_use;  // none: begun by a walk reading facts
     ContentUse copy_use;
   };
-  const ContentUse other_use{false, Encryption::kNone};
+  const ContentUse other_use{false, Encryption::kNone, nullptr, nullptr};
   for (const Case& c : {Case{"content", kUse, kUse}, Case{"facts", std::nullopt, kUse},
                         Case{"another use", kUse, other_use}}) {
     SCOPED_TRACE(c.name);
@@ -348,6 +354,22 @@ TEST_P(CopyDownAFolder, CopiesRunsBetweenMessagesPassedOver) {
   EXPECT_EQ(CopiedSubjects(), expected);
 }
 
+// The wizard's copies keep their source's read and sent states; a message
+// without flags gets them from the copy's edits alone, built ahead or not.
+TEST_P(CopyDownAFolder, EditsReachEveryMessage) {
+  const auto source = Store::Open(source_path());
+  const auto messages = source->Messages(inbox_);
+  auto copy = CreateCopy();
+  for (int i = 0; i < kMessages; ++i) {
+    MessageEdits edits;
+    edits.read = i % 2 == 0;
+    edits.sent = i % 3 == 0;
+    const Nid copied = copy->CopyMessage(*source, messages[i], copy->root_folder(), edits);
+    EXPECT_EQ(copy->ReadMessageInfo(copied).flags, (i % 2 == 0 ? 0x1 : 0) | (i % 3 == 0 ? 0 : 0x8))
+        << i;
+  }
+}
+
 TEST_P(CopyDownAFolder, AMessageThatCannotBeReadCostsItselfAlone) {
   const Nid lost = [&] {
     const auto source = Store::Open(source_path());
@@ -375,6 +397,100 @@ TEST_P(CopyDownAFolder, AMessageThatCannotBeReadCostsItselfAlone) {
   }
   EXPECT_EQ(expected.size(), static_cast<std::size_t>(kMessages - 1));
   EXPECT_EQ(CopiedSubjects(), expected);
+}
+
+// Named properties at every depth of a message: the copy's map gets the
+// names as messages bring them, here and there a new one deep inside.
+class NamesAtEveryDepth : public testing::Test {
+ protected:
+  static constexpr int kMessages = 50;
+
+  static Property Named(std::uint32_t number, std::string_view value) {
+    PropertyName name;
+    name.guid[0] = std::byte{0x42};
+    name.number = number;
+    const auto* bytes = reinterpret_cast<const std::byte*>(value.data());
+    return {0x80000102, {bytes, bytes + value.size()}, name};
+  }
+
+  static MessageContent Message(int i) {
+    const std::string tag = std::to_string(i);
+    MessageContent message = SubjectMessage(i);
+    message.properties.push_back(Named(i % 3, "top " + tag));
+    if (i == 35) message.properties.push_back(Named(99, "late"));
+    message.recipients.push_back(
+        {{0x3001001F, Utf16(u"someone"), {}}, Named(100 + i % 2, "recipient " + tag)});
+    AttachmentContent attachment;
+    attachment.properties = {{0x3707001F, Utf16(u"a.txt"), {}},
+                             Named(200 + i / 10, "attachment " + tag)};
+    if (i % 4 == 0) {
+      constexpr std::byte kEmbeddedMethod[] = {std::byte{5}, {}, {}, {}};
+      attachment.properties.push_back(
+          {0x37050003, {std::begin(kEmbeddedMethod), std::end(kEmbeddedMethod)}, {}});
+      attachment.embedded = std::make_unique<MessageContent>(SubjectMessage(1000 + i));
+      attachment.embedded->properties.push_back(Named(300 + i / 13, "embedded " + tag));
+    }
+    message.attachments.push_back(std::move(attachment));
+    return message;
+  }
+
+  // Each named property's place, name and value.
+  using NamedValues = std::set<std::tuple<std::string, PropertyName, std::vector<std::byte>>>;
+  static void Collect(const MessageContent& message, const std::string& place, NamedValues& out) {
+    const auto add = [&](const std::vector<Property>& properties, const std::string& where) {
+      for (const Property& property : properties)
+        if (property.name) out.insert({where, *property.name, property.value});
+    };
+    add(message.properties, place);
+    for (const auto& row : message.recipients) add(row, place + "/recipient");
+    for (const AttachmentContent& attachment : message.attachments) {
+      add(attachment.properties, place + "/attachment");
+      if (attachment.embedded) Collect(*attachment.embedded, place + "/embedded", out);
+    }
+  }
+  static NamedValues NamedValuesOf(const MessageContent& message) {
+    NamedValues values;
+    Collect(message, "", values);
+    return values;
+  }
+
+  testing_support::TempDir work_;
+};
+
+TEST_F(NamesAtEveryDepth, CopiesEveryNameWithItsValue) {
+  const auto source_path = work_.path() / "source.pst";
+  Nid inbox = 0;
+  {
+    auto source =
+        Store::Create(source_path, {Format::kUnicode, Encryption::kCompressible, u"Source", u""});
+    inbox = source->AddFolder(source->root_folder(), u"Inbox", u"IPF.Note");
+    std::vector<MessageContent> messages;
+    for (int i = 0; i < kMessages; ++i) messages.push_back(Message(i));
+    source->WriteMessages(inbox, std::move(messages));
+    source->Publish();
+  }
+  const auto source = Store::Open(source_path);
+  const auto messages = source->Messages(inbox);
+  ASSERT_EQ(messages.size(), static_cast<std::size_t>(kMessages));
+  for (Format format : {Format::kUnicode, Format::kAnsi}) {
+    SCOPED_TRACE(format == Format::kUnicode ? "Unicode" : "ANSI");
+    const auto copy_path = work_.path() / "copy.pst";
+    std::vector<Nid> copies;
+    {
+      auto copy = Store::Create(copy_path, {format, Encryption::kNone, u"Copy", u""});
+      for (Nid message : messages)
+        copies.push_back(copy->CopyMessage(*source, message, copy->root_folder()));
+      copy->Publish();
+    }
+    EXPECT_EQ(CheckFile(copy_path), std::vector<std::string>{});
+    const auto copy = Store::Open(copy_path);
+    for (int i = 0; i < kMessages; ++i) {
+      const NamedValues expected = NamedValuesOf(source->ReadMessage(messages[i]));
+      ASSERT_EQ(expected, NamedValuesOf(Message(i))) << i;  // the source keeps them
+      EXPECT_EQ(NamedValuesOf(copy->ReadMessage(copies[i])), expected) << i;
+    }
+    std::filesystem::remove(copy_path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AsStoredAndDecoded, CopyDownAFolder,
