@@ -222,7 +222,12 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& path) {
   return OpenFile(File::OpenForReading(path));
 }
 
-std::unique_ptr<Database> Database::OpenAgain() const { return OpenFile(impl_->file->OpenAgain()); }
+std::unique_ptr<Database> Database::OpenAgain() const {
+  auto again = OpenFile(impl_->file->OpenAgain());
+  again->impl_->pages.set_capacity(Impl::kReaderCachedPages);
+  again->impl_->blocks.set_capacity(Impl::kReaderCachedBlocks);
+  return again;
+}
 
 std::unique_ptr<Database> Database::OpenFile(std::unique_ptr<File> file) {
   const std::size_t available =

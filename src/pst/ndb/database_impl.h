@@ -22,6 +22,8 @@ template <class Key, class Value>
 class LruCache {
  public:
   explicit LruCache(std::size_t capacity) : capacity_(capacity) {}
+  // Requires: nothing cached yet.
+  void set_capacity(std::size_t capacity) { capacity_ = capacity; }
   std::shared_ptr<const Value> Get(const Key& key) {
     auto found = index_.find(key);
     if (found == index_.end()) return nullptr;
@@ -121,9 +123,15 @@ struct Database::Impl final : PageStore {
     BTreePage page;
   };
   // By ib. Enough that a copy of a few gigabytes reads each page about once;
-  // a page costs about a kilobyte.
-  LruCache<std::uint64_t, CachedPage> pages{4096};
-  LruCache<Bid, std::vector<std::byte>> blocks{256};
+  // a page costs about a kilobyte. A Database opened again for a reading
+  // thread keeps fewer: it reads each message once, and each such thread
+  // has caches of its own.
+  static constexpr std::size_t kCachedPages = 4096;
+  static constexpr std::size_t kCachedBlocks = 256;
+  static constexpr std::size_t kReaderCachedPages = 1024;
+  static constexpr std::size_t kReaderCachedBlocks = 64;
+  LruCache<std::uint64_t, CachedPage> pages{kCachedPages};
+  LruCache<Bid, std::vector<std::byte>> blocks{kCachedBlocks};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;
 };
