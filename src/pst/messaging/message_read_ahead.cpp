@@ -33,6 +33,9 @@ std::size_t ContentBytes(const MessageContent& content) {
 std::size_t NodeBytes(const ltp::NodeContent& content) {
   std::size_t bytes = 0;
   for (const auto& block : content.blocks) bytes += block.size();
+  // A large value held whole (a stream over stored blocks is counted with them).
+  if (content.stream)
+    if (const auto unread = content.stream->Unread()) bytes += unread->size();
   for (const ltp::SubnodeContent& subnode : content.subnodes) bytes += NodeBytes(subnode.content);
   return bytes;
 }

@@ -111,9 +111,10 @@ struct Property {
   std::uint32_t tag = 0;
   std::vector<std::byte> value;
   std::optional<PropertyName> name;
-  // Set, with value left empty, only by a store's own read for a copy into a
-  // file that takes its blocks as they are stored: a large binary or string
-  // value as its source file's data tree, which the copy copies unread.
+  // Set, with value left empty, only by a store's own read for a copy: a
+  // large binary or string value as its source file's data tree, which a
+  // copy into a file that takes its blocks as they are stored copies unread,
+  // and another copy decodes as it writes it.
   std::shared_ptr<const ndb::DataTree> stored = nullptr;
 };
 

@@ -80,15 +80,33 @@ void CollectStoredValues(ltp::NodeContent& content, std::vector<StoredValueStrea
   for (auto& subnode : content.subnodes) CollectStoredValues(subnode.content, values);
 }
 
+// Writes a value decoded from its source's blocks, as this file codes them;
+// on a source failure gives back what it wrote and returns the failure.
+ndb::StoredCopy WriteDecoded(ndb::Database& database, StoredValueStream& value) {
+  ndb::DataWriter writer(database);
+  std::vector<std::byte> piece(ltp::MaxBlockData(ToLtpFormat(database.format())));
+  for (;;) {
+    std::size_t got = 0;
+    try {
+      got = value.Read(piece);
+    } catch (const Error& error) {
+      if (const ndb::Bid partial = writer.Finish()) database.ReleaseReference(partial);
+      return {0, error};
+    }
+    if (got == 0) return {writer.Finish(), std::nullopt};
+    writer.Append(std::span(piece).first(got));
+  }
+}
+
 }  // namespace
 
 std::optional<Error> WriteStoredValues(ndb::Database& database, ltp::NodeContent& content) {
   std::vector<StoredValueStream*> values;
   CollectStoredValues(content, values);
   for (StoredValueStream* value : values) {
-    // Elsewhere it is read decoded and written with the rest.
-    if (!database.TakesStoredData(*value->data().database())) continue;
-    ndb::StoredCopy copy = database.WriteStoredData(value->data());
+    ndb::StoredCopy copy = database.TakesStoredData(*value->data().database())
+                               ? database.WriteStoredData(value->data())
+                               : WriteDecoded(database, *value);
     if (copy.source_error) {
       for (StoredValueStream* made : values) {
         if (made->written()) database.ReleaseReference(made->written());

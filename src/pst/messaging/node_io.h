@@ -54,8 +54,8 @@ class DatabaseNode : public ltp::NodeSource {
 };
 
 // A large value read as stored (see Property::stored): WriteStoredValues
-// copies its blocks as they are into a file that takes them, and anything
-// else reads it decoded.
+// copies its blocks as they are into a file that takes them, and decoded
+// into any other.
 class StoredValueStream : public ltp::ValueStream {
  public:
   explicit StoredValueStream(std::shared_ptr<const ndb::DataTree> data) : data_(std::move(data)) {}
@@ -74,9 +74,10 @@ class StoredValueStream : public ltp::ValueStream {
 };
 
 // Copies the values of content (and its subnodes, to any depth) read as
-// stored into `database`, where it takes them, ahead of the rest of the
-// content: a block their source cannot read or fails to check then costs
-// this content alone. Returns that failure, every copy made here given back.
+// stored into `database`, as stored where it takes them and else decoded,
+// ahead of the rest of the content: a block their source cannot read or
+// fails to check then costs this content alone. Returns that failure, every
+// copy made here given back.
 std::optional<Error> WriteStoredValues(ndb::Database& database, ltp::NodeContent& content);
 
 // Where a node's (or subnode's) data and subnodes are stored.

@@ -151,20 +151,21 @@ MessageToWrite PstStore::ReadMessageFor(Nid message, const ContentUse& use) cons
   if (read_ahead_) {
     if (auto content = read_ahead_->TakeContent(message, use)) return std::move(*content);
   }
-  MessageContent content = ReadMessageContentFor(message, use);
+  MessageContent content = ReadMessageContentFor(message);
   ReadAheadAfter(message, use);
   return content;
 }
 
-MessageContent PstStore::ReadMessageContentFor(Nid message, const ContentUse& use) const {
+MessageContent PstStore::ReadMessageContentFor(Nid message) const {
   const OpenedMessage& opened = OpenMessage(message);
-  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, use.as_stored);
+  return ReadMessageContent(*opened.node, *opened.properties, names_, code_page_, true);
 }
 
 namespace {
 
 // The blocks of a message's values read as stored are read ahead too, up to
-// this much of them (larger values are read as they are copied).
+// this much of them (larger values are read as they are copied); or, for a
+// copy into a file that does not take them, their values decoded.
 constexpr std::uint64_t kStoredBlocksAhead = 4 << 20;
 
 // Reads the blocks of `stored` ahead when they fit the budget (see
@@ -192,6 +193,43 @@ void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encrypt
   }
 }
 
+void Decode(std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
+  value = stored->ReadAll();
+  stored.reset();
+}
+
+// Decodes the values of recipients read as stored (at any depth) here, on
+// the thread whose database read them: their rows need them.
+void DecodeRecipients(MessageContent& content) {
+  for (auto& row : content.recipients)
+    for (Property& property : row)
+      if (property.stored) Decode(property.stored, property.value);
+  for (AttachmentContent& attachment : content.attachments)
+    if (attachment.embedded) DecodeRecipients(*attachment.embedded);
+}
+
+// Decodes the other values of content read as stored (at any depth) while
+// they fit the budget, which is what is left of it after; the larger ones
+// stay data trees, to be read through `copying`, the database of the thread
+// that writes them.
+void DecodeAhead(MessageContent& content, const ndb::Database& copying, std::uint64_t& budget) {
+  auto decode = [&](std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
+    if (!stored) return;
+    if (stored->size() > budget) {
+      stored = std::make_shared<const ndb::DataTree>(stored->In(copying));
+      return;
+    }
+    budget -= stored->size();
+    Decode(stored, value);
+  };
+  for (Property& property : content.properties) decode(property.stored, property.value);
+  for (AttachmentContent& attachment : content.attachments) {
+    for (Property& property : attachment.properties) decode(property.stored, property.value);
+    decode(attachment.object_stored, attachment.object_bytes);
+    if (attachment.embedded) DecodeAhead(*attachment.embedded, copying, budget);
+  }
+}
+
 }  // namespace
 
 std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(
@@ -207,9 +245,14 @@ std::pair<MessageRead, std::size_t> PstStore::ReadForCopy(
       read.info_error = std::current_exception();
     }
     if (!use) return {std::move(read), 0};
-    MessageContent content =
-        ReadMessageContent(*node, properties, names_, code_page_, use->as_stored);
-    ReadStoredBlocks(content, block_memory_, use->encryption, budget);
+    MessageContent content = ReadMessageContent(*node, properties, names_, code_page_, true);
+    DecodeRecipients(content);
+    if (use->as_stored) {
+      ReadStoredBlocks(content, block_memory_, use->encryption, budget);
+    } else {
+      std::uint64_t decode_budget = kStoredBlocksAhead;
+      DecodeAhead(content, *database_, decode_budget);
+    }
     std::optional<BuiltMessage> built;
     if (use->target && use->names) built = BuildAhead(content, *use->target, *use->names);
     read.content = built ? MessageToWrite(std::move(*built)) : MessageToWrite(std::move(content));

@@ -89,13 +89,14 @@ class PstStore : public Store {
   std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
-  // ReadMessage for a copy, for `use` (see CopyUse): where the target's file
-  // takes this one's blocks as they are stored, large binary and string
+  // ReadMessage for a copy, for `use` (see CopyUse): large binary and string
   // values come as their data trees (Property::stored), unread. Read ahead,
-  // the message comes built for the target when it could be.
+  // the message comes built for the target when it could be, and, where the
+  // target's file does not take this one's blocks as they are stored, those
+  // of its values that fit a budget come decoded.
   MessageToWrite ReadMessageFor(Nid message, const ContentUse& use) const;
   // ReadMessageFor unbuilt, read here and now.
-  MessageContent ReadMessageContentFor(Nid message, const ContentUse& use) const;
+  MessageContent ReadMessageContentFor(Nid message) const;
 
   Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
   void DeleteFolder(Nid folder) override;

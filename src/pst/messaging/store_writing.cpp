@@ -304,7 +304,7 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
     const ContentUse use = CopyUse(*same_engine, batch);
     MessageToWrite read = same_engine->ReadMessageFor(message, use);
     if (const auto* built = std::get_if<BuiltMessage>(&read); built && !KeepsBuilt(edits, *built))
-      read = same_engine->ReadMessageContentFor(message, use);  // built without the edits
+      read = same_engine->ReadMessageContentFor(message);  // built without the edits
     written.push_back(std::visit(
         [&](auto& content) {
           if constexpr (std::is_same_v<std::decay_t<decltype(content)>, BuiltMessage>)

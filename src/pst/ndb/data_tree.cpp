@@ -143,6 +143,12 @@ std::size_t DataTree::ReadRun(std::size_t first, std::size_t count, std::span<st
   return done;
 }
 
+DataTree DataTree::In(const Database& database) const {
+  DataTree same = *this;
+  if (database_) same.database_ = &database;
+  return same;
+}
+
 std::vector<std::byte> DataTree::ReadAll() const {
   // Room for most values at once; a damaged size cannot force a huge
   // allocation before the bytes are there. Appending, not resizing, spares

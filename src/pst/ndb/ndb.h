@@ -95,6 +95,9 @@ class DataTree {
   std::uint64_t size() const { return size_; }
   // The Database it was read from; null for an empty tree.
   const Database* database() const { return database_; }
+  // The same tree read through `database`, another Database of the same file:
+  // one of another thread.
+  DataTree In(const Database& database) const;
 
   // The decoded payload of block `index`; Requires: index < block_count().
   std::vector<std::byte> ReadBlock(std::size_t index) const;

@@ -183,9 +183,12 @@ TEST_P(BulkCopy, OleObjectsReadBackAsTheirSource) {
 INSTANTIATE_TEST_SUITE_P(IntoEachKindOfFile, BulkCopy, testing::ValuesIn(kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Unencoded files, so that the test finds the block to damage by its bytes;
-// the copy takes the blocks as stored.
-TEST(BulkCopyOfADamagedSource, CostsOnlyTheDamagedMessage) {
+// Unencoded files, so that the test finds the block to damage by its bytes.
+// A Unicode copy takes the blocks as stored; an ANSI copy decodes them, an
+// attachment this large as it writes it.
+class BulkCopyOfADamagedSource : public testing::TestWithParam<Format> {};
+
+TEST_P(BulkCopyOfADamagedSource, CostsOnlyTheDamagedMessage) {
   testing_support::TempDir work;
   const auto source_path = work.path() / "source.pst";
   const CreateOptions options{Format::kUnicode, Encryption::kNone, u"Store", u""};
@@ -196,7 +199,7 @@ TEST(BulkCopyOfADamagedSource, CostsOnlyTheDamagedMessage) {
     for (std::uint32_t seed : {100u, 200u, 300u}) {
       MessageContent message;
       message.properties = {Binary(0x1013, 6'000, seed)};
-      message.attachments.push_back(FileAttachment(50'000, seed + 1));
+      message.attachments.push_back(FileAttachment(5'000'000, seed + 1));
       if (seed == 200) {
         const auto& data = message.attachments[0].properties[1].value;
         damaged_tail.assign(data.end() - 100, data.end());
@@ -220,7 +223,7 @@ TEST(BulkCopyOfADamagedSource, CostsOnlyTheDamagedMessage) {
   const auto originals = source->Messages(source->root_folder());
   const auto copy_path = work.path() / "copy.pst";
   {
-    auto copy = Store::Create(copy_path, options);
+    auto copy = Store::Create(copy_path, {GetParam(), Encryption::kNone, u"Copy", u""});
     copy->CopyMessage(*source, originals[0], copy->root_folder());
     EXPECT_THROW(copy->CopyMessage(*source, originals[1], copy->root_folder()), Error);
     copy->CopyMessage(*source, originals[2], copy->root_folder());
@@ -233,6 +236,11 @@ TEST(BulkCopyOfADamagedSource, CostsOnlyTheDamagedMessage) {
   ExpectSameBulk(copy->ReadMessage(copied[0]), source->ReadMessage(originals[0]));
   ExpectSameBulk(copy->ReadMessage(copied[1]), source->ReadMessage(originals[2]));
 }
+
+INSTANTIATE_TEST_SUITE_P(AsStoredAndDecoded, BulkCopyOfADamagedSource,
+                         testing::Values(Format::kUnicode, Format::kAnsi), [](const auto& info) {
+                           return info.param == Format::kUnicode ? "Unicode" : "Ansi";
+                         });
 
 }  // namespace
 }  // namespace pst
