@@ -148,7 +148,10 @@ ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
       build_target_ = std::make_shared<const BuildTarget>(
           BuildTarget{ltp_format(), code_page_, std::move(columns)});
   }
-  if (!names_copy_ || names_copy_->size() != names_.size())
+  // Copied again once it lacks a fifth of the names: a copy that adds a few
+  // names per message then costs time in proportion to the names, not to
+  // their square. What the copy lacks, the copying thread builds.
+  if (!names_copy_ || names_.size() > names_copy_->size() + names_copy_->size() / 4)
     names_copy_ = std::make_shared<const NameIdMap>(names_);
   return {database_->TakesStoredData(*source.database_), encryption(), build_target_, names_copy_};
 }
