@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -200,6 +202,37 @@ TEST(MessageReadAhead, ReadsOnlyFactsWhileACopyPassesMessagesOver) {
     EXPECT_LE(reads.content_reads(), most);
     EXPECT_GE(reads.reads(), 400);
   }
+}
+
+// The target's named ids grow as a copy goes on: a use that differs only in
+// them reads nothing again, and the reads after it are given them.
+TEST(MessageReadAhead, NamesAddedSinceReachLaterReadsWithoutReadingAgain) {
+  std::mutex lock;
+  std::map<Nid, const messaging::NameIdMap*> names_seen;
+  std::atomic<int> content_reads = 0;
+  MessageReadAhead ahead([&](Nid nid, int, const std::optional<ContentUse>& use) {
+    MessageRead read;
+    read.info.emplace();
+    if (use) {
+      ++content_reads;
+      read.content = SubjectMessage(static_cast<int>(nid) - 100);
+      std::lock_guard guard(lock);
+      names_seen[nid] = use->names.get();
+    }
+    return std::pair{std::move(read), std::size_t{0}};
+  });
+  const auto listing = Listing(60);
+  const auto target = std::make_shared<const messaging::BuildTarget>();
+  const auto fewer = std::make_shared<const messaging::NameIdMap>();
+  const auto more = std::make_shared<const messaging::NameIdMap>();
+  const ContentUse before{true, Encryption::kCompressible, target, fewer};
+  const ContentUse after{true, Encryption::kCompressible, target, more};
+  ahead.Start(Shared(listing), 0, before);
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(ahead.TakeContent(listing[i], i < 30 ? before : after));
+  EXPECT_EQ(content_reads, 60);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(names_seen[listing[0]], fewer.get());
+  EXPECT_EQ(names_seen[listing[59]], more.get());
 }
 
 // One reader serves walk after walk: each start drops what the one before
