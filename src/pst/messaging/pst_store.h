@@ -223,6 +223,7 @@ class PstStore : public Store {
   // they were built with; dropped when names_ is rolled back (see CopyUse).
   std::shared_ptr<const BuildTarget> build_target_;
   std::shared_ptr<const NameIdMap> names_copy_;
+  std::size_t uses_of_names_copy_ = 0;  // messages copied since it was taken
   std::optional<OpenBatch> open_batch_;
   // Folders or messages written since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;

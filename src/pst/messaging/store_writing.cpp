@@ -148,11 +148,16 @@ ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
       build_target_ = std::make_shared<const BuildTarget>(
           BuildTarget{ltp_format(), code_page_, std::move(columns)});
   }
-  // Copied again once it lacks a fifth of the names: a copy that adds a few
-  // names per message then costs time in proportion to the names, not to
-  // their square. What the copy lacks, the copying thread builds.
-  if (!names_copy_ || names_.size() > names_copy_->size() + names_copy_->size() / 4)
+  // Copied again once it lacks names and has served a message for every
+  // eight names the target has: each message then costs at most eight names
+  // copied, however many the source adds. What the copy lacks, the copying
+  // thread builds.
+  ++uses_of_names_copy_;
+  if (!names_copy_ ||
+      (names_.size() > names_copy_->size() && uses_of_names_copy_ * 8 >= names_.size())) {
     names_copy_ = std::make_shared<const NameIdMap>(names_);
+    uses_of_names_copy_ = 0;
+  }
   return {database_->TakesStoredData(*source.database_), encryption(), build_target_, names_copy_};
 }
 
