@@ -174,6 +174,10 @@ class PstStore : public Store {
   std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
   // What a message copied from `source` into the batch is read for.
   ContentUse CopyUse(const PstStore& source, const Batch& batch);
+  // What a message copied into the batch is built for (build_target_).
+  std::shared_ptr<const BuildTarget> BuildTargetFor(const Batch& batch);
+  // A copy of names_ for building messages ahead (names_copy_).
+  std::shared_ptr<const NameIdMap> NamesCopy();
   // Writes a message's node and its table row, uncommitted.
   Nid PutMessage(BuiltMessage built, const Batch& batch);
   void BeginBatch(const Batch& batch);

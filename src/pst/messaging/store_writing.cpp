@@ -140,14 +140,18 @@ std::vector<ltp::ColumnDescriptor> PstStore::RowColumns(const Batch& batch) cons
   return ltp::TableContext(*table).columns();
 }
 
-ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
+std::shared_ptr<const BuildTarget> PstStore::BuildTargetFor(const Batch& batch) {
   const bool open = open_batch_ && open_batch_->batch == batch;
-  if (!build_target_ || !open || build_target_->row_columns != open_batch_->table->columns()) {
-    std::vector<ltp::ColumnDescriptor> columns = RowColumns(batch);
-    if (!build_target_ || build_target_->row_columns != columns)
-      build_target_ = std::make_shared<const BuildTarget>(
-          BuildTarget{ltp_format(), code_page_, std::move(columns)});
-  }
+  if (build_target_ && open && build_target_->row_columns == open_batch_->table->columns())
+    return build_target_;
+  std::vector<ltp::ColumnDescriptor> columns = RowColumns(batch);
+  if (!build_target_ || build_target_->row_columns != columns)
+    build_target_ = std::make_shared<const BuildTarget>(
+        BuildTarget{ltp_format(), code_page_, std::move(columns)});
+  return build_target_;
+}
+
+std::shared_ptr<const NameIdMap> PstStore::NamesCopy() {
   // Copied again once it lacks names and has served a message for every
   // eight names the target has: each message then costs at most eight names
   // copied, however many the source adds. What the copy lacks, the copying
@@ -158,7 +162,12 @@ ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
     names_copy_ = std::make_shared<const NameIdMap>(names_);
     uses_of_names_copy_ = 0;
   }
-  return {database_->TakesStoredData(*source.database_), encryption(), build_target_, names_copy_};
+  return names_copy_;
+}
+
+ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
+  return {database_->TakesStoredData(*source.database_), encryption(), BuildTargetFor(batch),
+          NamesCopy()};
 }
 
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
