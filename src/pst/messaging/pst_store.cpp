@@ -177,20 +177,26 @@ void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMem
   stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory, encryption));
 }
 
+// Calls visit(stored, value) for each value of content that may come as
+// stored (at any depth), recipients' aside.
+template <typename Visit>
+void ForEachStoredValue(MessageContent& content, const Visit& visit) {
+  for (Property& property : content.properties) visit(property.stored, property.value);
+  for (AttachmentContent& attachment : content.attachments) {
+    for (Property& property : attachment.properties) visit(property.stored, property.value);
+    visit(attachment.object_stored, attachment.object_bytes);
+    if (attachment.embedded) ForEachStoredValue(*attachment.embedded, visit);
+  }
+}
+
 // Reads the blocks of content's values read as stored (at any depth), coded
 // as a file of `encryption` stores them, while they fit the budget, which is
 // what is left of it after.
 void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encryption encryption,
                       std::uint64_t& budget) {
-  auto within = [&](std::shared_ptr<const ndb::DataTree>& stored) {
+  ForEachStoredValue(content, [&](std::shared_ptr<const ndb::DataTree>& stored, auto&) {
     ReadAheadWithin(stored, memory, encryption, budget);
-  };
-  for (Property& property : content.properties) within(property.stored);
-  for (AttachmentContent& attachment : content.attachments) {
-    for (Property& property : attachment.properties) within(property.stored);
-    within(attachment.object_stored);
-    if (attachment.embedded) ReadStoredBlocks(*attachment.embedded, memory, encryption, budget);
-  }
+  });
 }
 
 void Decode(std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
@@ -213,21 +219,16 @@ void DecodeRecipients(MessageContent& content) {
 // stay data trees, to be read through `copying`, the database of the thread
 // that writes them.
 void DecodeAhead(MessageContent& content, const ndb::Database& copying, std::uint64_t& budget) {
-  auto decode = [&](std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
-    if (!stored) return;
-    if (stored->size() > budget) {
-      stored = std::make_shared<const ndb::DataTree>(stored->In(copying));
-      return;
-    }
-    budget -= stored->size();
-    Decode(stored, value);
-  };
-  for (Property& property : content.properties) decode(property.stored, property.value);
-  for (AttachmentContent& attachment : content.attachments) {
-    for (Property& property : attachment.properties) decode(property.stored, property.value);
-    decode(attachment.object_stored, attachment.object_bytes);
-    if (attachment.embedded) DecodeAhead(*attachment.embedded, copying, budget);
-  }
+  ForEachStoredValue(
+      content, [&](std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
+        if (!stored) return;
+        if (stored->size() > budget) {
+          stored = std::make_shared<const ndb::DataTree>(stored->In(copying));
+          return;
+        }
+        budget -= stored->size();
+        Decode(stored, value);
+      });
 }
 
 }  // namespace

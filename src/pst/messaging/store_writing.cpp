@@ -179,7 +179,6 @@ Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const Mes
 }
 
 Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
-  StopReadingAhead();
   const std::uint32_t left_out = built.properties_left_out;
   std::optional<Error> source_error;
   const Nid nid = Guarded([&]() -> Nid {
@@ -318,18 +317,16 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
       written.push_back(WriteMessage(batch, source.ReadMessage(message), edits));
       continue;
     }
-    const ContentUse use = CopyUse(*same_engine, batch);
-    MessageToWrite read = same_engine->ReadMessageFor(message, use);
-    if (const auto* built = std::get_if<BuiltMessage>(&read); built && !KeepsBuilt(edits, *built))
-      read = same_engine->ReadMessageContentFor(message);  // built without the edits
-    written.push_back(std::visit(
-        [&](auto& content) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(content)>, BuiltMessage>)
-            return WriteBuilt(batch, std::move(content));
-          else
-            return WriteMessage(batch, std::move(content), edits);
-        },
-        read));
+    MessageToWrite read = same_engine->ReadMessageFor(message, CopyUse(*same_engine, batch));
+    auto* built = std::get_if<BuiltMessage>(&read);
+    if (built && KeepsBuilt(edits, *built)) {
+      written.push_back(WriteBuilt(batch, std::move(*built)));
+      continue;
+    }
+    // Built ahead without the edits, it is built again with them.
+    MessageContent content = built ? same_engine->ReadMessageContentFor(message)
+                                   : std::get<MessageContent>(std::move(read));
+    written.push_back(WriteMessage(batch, std::move(content), edits));
   }
   return written;
 }
