@@ -74,11 +74,14 @@ void PstStore::Publish() {
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {
+  if (const UnwrittenFolder* unwritten = Unwritten(folder))
+    return UnwrittenFolderInfo(folder, *unwritten);
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
                                    folder, code_page_);
   info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
+  info.subfolder_count += static_cast<std::uint32_t>(UnwrittenSubfolders(folder).size());
   return info;
 }
 
@@ -90,6 +93,7 @@ std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
+  if (Unwritten(folder)) return {};
   auto node = Node(WithType(folder, table));
   std::vector<Nid> rows = RowIds(ltp::TableContext(*node));
   const auto unsaved = Unsaved(folder, table);
@@ -103,6 +107,8 @@ std::vector<Nid> PstStore::Subfolders(Nid folder) const {
   // down the tree would then go round without end, so those rows are left out.
   const std::set<Nid> above = FolderAndAncestors(folder);
   std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
+  const std::vector<Nid> unwritten = UnwrittenSubfolders(folder);
+  rows.insert(rows.end(), unwritten.begin(), unwritten.end());
   return rows;
 }
 

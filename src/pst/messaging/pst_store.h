@@ -19,6 +19,7 @@
 // the file.
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -190,6 +191,26 @@ class PstStore : public Store {
   std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
+  // A folder added is held here, unwritten, until a message is written into
+  // it or below it, or the store flushes: a split makes every folder of its
+  // source in each new file and then deletes those it left empty, which
+  // then costs nothing.
+  struct UnwrittenFolder {
+    Nid parent;
+    std::vector<ltp::PropertyValue> properties;
+    bool since_commit;  // added since the last commit: a rollback drops it, as it does its id
+  };
+  const UnwrittenFolder* Unwritten(Nid folder) const;
+  // In the order they were added.
+  std::vector<Nid> UnwrittenSubfolders(Nid parent) const;
+  FolderInfo UnwrittenFolderInfo(Nid nid, const UnwrittenFolder& folder) const;
+  // Writes the folder if it is unwritten, with the folders above it and its
+  // siblings added before it: each parent's table lists its subfolders in
+  // the order they were added.
+  void WriteOutFolder(Nid folder);
+  void WriteOutFolders();
+  // Writes an unwritten folder whose parent is written, uncommitted.
+  void WriteFolder(Nid folder);
   void SaveNames();
   ltp::FileFormat ltp_format() const;
 
@@ -229,7 +250,11 @@ class PstStore : public Store {
   std::shared_ptr<const NameIdMap> names_copy_;
   std::size_t uses_of_names_copy_ = 0;  // messages copied since it was taken
   std::optional<OpenBatch> open_batch_;
-  // Folders or messages written since the last commit (see DeleteFolder).
+  // By id, which is the order they were added in.
+  std::map<Nid, UnwrittenFolder> unwritten_folders_;
+  // Written since the last commit: a rollback makes them unwritten again.
+  std::map<Nid, UnwrittenFolder> written_since_commit_;
+  // Folders or messages added since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;
   std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::duration last_commit_cost_{};

@@ -35,6 +35,20 @@ ltp::PropertyValue SubfoldersProperty(bool has_subfolders) {
   return ltp::PropertyValue::Bool(MakeTag(id::kSubfolders, PropType::kBoolean), has_subfolders);
 }
 
+// A copied message is written once and not read back while the copy goes on.
+class WrittenOnce {
+ public:
+  explicit WrittenOnce(ndb::Database& database) : database_(database) {
+    database_.set_caches_written_blocks(false);
+  }
+  ~WrittenOnce() { database_.set_caches_written_blocks(true); }
+  WrittenOnce(const WrittenOnce&) = delete;
+  WrittenOnce& operator=(const WrittenOnce&) = delete;
+
+ private:
+  ndb::Database& database_;
+};
+
 }  // namespace
 
 const MessageKind kNormalMessages = {NidType::kNormalMessage, NidType::kContentsTable,
@@ -77,25 +91,71 @@ void PstStore::SaveNames() {
 }
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
-  StopReadingAhead();
-  // Read first: a missing parent is refused with nothing written.
-  const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
+  // A missing parent is refused with nothing added.
+  if (!Unwritten(parent)) database_->GetNode(WithType(parent, NidType::kHierarchyTable));
+  const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
+  unwritten_folders_.emplace(
+      nid, UnwrittenFolder{
+               parent, NewFolderProperties(name, container_class, ltp_format(), code_page_), true});
+  commit_before_delete_ = true;
+  return nid;
+}
+
+const PstStore::UnwrittenFolder* PstStore::Unwritten(Nid folder) const {
+  const auto found = unwritten_folders_.find(folder);
+  return found == unwritten_folders_.end() ? nullptr : &found->second;
+}
+
+std::vector<Nid> PstStore::UnwrittenSubfolders(Nid parent) const {
+  std::vector<Nid> subfolders;
+  for (const auto& [nid, folder] : unwritten_folders_)
+    if (folder.parent == parent) subfolders.push_back(nid);
+  return subfolders;
+}
+
+FolderInfo PstStore::UnwrittenFolderInfo(Nid nid, const UnwrittenFolder& folder) const {
+  FolderInfo info;
+  info.nid = nid;
+  // Read back as a written folder's are, through the file's code page.
+  for (const auto& value : folder.properties) {
+    if (value.id() == id::kDisplayName) info.name = value.AsString(code_page_);
+    if (value.id() == id::kContainerClass) info.container_class = value.AsString(code_page_);
+  }
+  info.subfolder_count = static_cast<std::uint32_t>(UnwrittenSubfolders(nid).size());
+  return info;
+}
+
+void PstStore::WriteOutFolder(Nid folder) {
+  const UnwrittenFolder* unwritten = Unwritten(folder);
+  if (!unwritten) return;
+  const Nid parent = unwritten->parent;
+  WriteOutFolder(parent);
+  for (Nid sibling : UnwrittenSubfolders(parent)) {
+    WriteFolder(sibling);
+    if (sibling == folder) return;
+  }
+}
+
+void PstStore::WriteOutFolders() {
+  // Each is added after its parent, so its parent is written by then.
+  while (!unwritten_folders_.empty()) WriteFolder(unwritten_folders_.begin()->first);
+}
+
+void PstStore::WriteFolder(Nid folder) {
+  // Moved first: should the writing fail, the rollback finds it there.
+  const auto moved = written_since_commit_.insert(unwritten_folders_.extract(folder));
+  const UnwrittenFolder& written = moved.position->second;
+  const Nid hierarchy_nid = WithType(written.parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
   hierarchy_node.reset();
-  return Guarded([&] {
-    const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-    const auto properties = NewFolderProperties(name, container_class, ltp_format(), code_page_);
-    WriteFolderNodes(*database_, nid, parent, properties, {}, code_page_);
-    StringConversion strings(code_page_, code_page_);
-    hierarchy.AddRow(nid, CellsFor(hierarchy.columns(), properties, strings));
-    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                   hierarchy.Build());
-    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
-    SetFolderProperties(parent, has_subfolders);
-    commit_before_delete_ = true;
-    return nid;
-  });
+  WriteFolderNodes(*database_, folder, written.parent, written.properties, {}, code_page_);
+  StringConversion strings(code_page_, code_page_);
+  hierarchy.AddRow(folder, CellsFor(hierarchy.columns(), written.properties, strings));
+  PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
+                 hierarchy.Build());
+  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
+  SetFolderProperties(written.parent, has_subfolders);
 }
 
 void PstStore::DeleteFolder(Nid folder) {
@@ -105,10 +165,12 @@ void PstStore::DeleteFolder(Nid folder) {
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
+  // Never written, it has nothing to take back (nor does a rollback bring it back).
+  if (unwritten_folders_.erase(folder)) return;
   // A delete that fails takes back everything since the last commit: what
   // came before it other than deletes (empty folders, gone either way) is
   // committed first.
-  if (commit_before_delete_) Flush();
+  if (commit_before_delete_) Guarded([&] { Commit(); });
   Guarded([&] {
     CloseBatch();
     const Nid parent = database_->GetNode(folder).parent_nid;
@@ -184,7 +246,10 @@ Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
   const Nid nid = Guarded([&]() -> Nid {
     // Values copied as stored are read from their source only now, first: a
     // damaged block there costs this message alone.
-    source_error = WriteStoredValues(*database_, built.content);
+    {
+      WrittenOnce once(*database_);
+      source_error = WriteStoredValues(*database_, built.content);
+    }
     return source_error ? 0 : PutMessage(std::move(built), batch);
   });
   if (source_error) throw *source_error;
@@ -202,7 +267,10 @@ Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
   if (open_batch_ && open_batch_->batch != batch) CloseBatch();
   if (!open_batch_) BeginBatch(batch);
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
-  PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
+  {
+    WrittenOnce once(*database_);
+    PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
+  }
   ltp::TableAppender& table = *open_batch_->table;
   bool read = false;
   for (const auto& value : built.properties)
@@ -244,6 +312,8 @@ void PstStore::Commit() {
   const auto start = std::chrono::steady_clock::now();
   CloseBatch();
   database_->Commit();
+  for (auto& [nid, folder] : unwritten_folders_) folder.since_commit = false;
+  written_since_commit_.clear();
   commit_before_delete_ = false;
   last_commit_ = std::chrono::steady_clock::now();
   last_commit_cost_ = last_commit_ - start;
@@ -261,6 +331,8 @@ void PstStore::RollBack() {
   open_batch_.reset();
   commit_before_delete_ = false;
   database_->Rollback();
+  unwritten_folders_.merge(written_since_commit_);
+  std::erase_if(unwritten_folders_, [](const auto& entry) { return entry.second.since_commit; });
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
   // Messages built ahead may hold ids the map has given back.
@@ -295,7 +367,10 @@ auto PstStore::Guarded(Write&& write) -> decltype(write()) {
 }
 
 void PstStore::Flush() {
-  Guarded([&] { Commit(); });
+  Guarded([&] {
+    WriteOutFolders();
+    Commit();
+  });
 }
 
 Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
@@ -306,6 +381,7 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
+  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
   std::vector<Nid> written;
   written.reserve(messages.size());
   const auto* same_engine = dynamic_cast<const PstStore*>(&source);
@@ -332,12 +408,14 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
+  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
   return WriteMessage({target_folder, &kNormalMessages}, MessageContent{}, complete);
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
+  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
   std::vector<Nid> written;
   written.reserve(contents.size());
   for (MessageContent& content : contents)

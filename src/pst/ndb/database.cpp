@@ -179,7 +179,7 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
   uncommitted_bytes += stored.size();
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});
-  if (payload.size() <= kKeptBlockSize)
+  if (caches_written_blocks && payload.size() <= kKeptBlockSize)
     blocks.Put(bid, std::make_shared<const std::vector<std::byte>>(payload.begin(), payload.end()));
   return bid;
 }
@@ -495,6 +495,8 @@ void Database::Rollback() {
 }
 
 std::uint64_t Database::uncommitted_bytes() const { return impl_->uncommitted_bytes; }
+
+void Database::set_caches_written_blocks(bool caches) { impl_->caches_written_blocks = caches; }
 
 void Database::Sync() {
   if (impl_->file->writable()) impl_->file->Sync();

@@ -134,6 +134,7 @@ struct Database::Impl final : PageStore {
   LruCache<Bid, std::vector<std::byte>> blocks{kCachedBlocks};
   bool changed = false;
   std::uint64_t uncommitted_bytes = 0;
+  bool caches_written_blocks = true;
 };
 
 }  // namespace pst::ndb

@@ -312,6 +312,10 @@ class Database {
   bool has_changes() const;
   // Bytes of blocks and pages written since the last Commit.
   std::uint64_t uncommitted_bytes() const;
+  // Whether small blocks written from now on stay in the block cache (they
+  // do unless told otherwise): a folder's nodes are read back by its next
+  // change; a copied message's, written once, would only push those out.
+  void set_caches_written_blocks(bool caches);
 
   // --- Checking ---
   // Walks the whole structure and returns one line per problem found: header

@@ -83,9 +83,9 @@ TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
 // the folders and messages written before it are committed first.
 TEST_F(DeferredCommit, ADeleteCommitsWhatWasWrittenBeforeIt) {
   auto store = Store::Create(path(), {Format::kUnicode, Encryption::kCompressible, u"S", u""});
+  const Nid empty = store->AddFolder(store->root_folder(), u"Empty", u"IPF.Note");
   store->Publish();
   const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
-  const Nid empty = store->AddFolder(store->root_folder(), u"Empty", u"IPF.Note");
   std::vector<Nid> added;
   for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
   store->DeleteFolder(empty);
@@ -185,6 +185,38 @@ TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothin
   EXPECT_EQ(store->Messages(folder), flushed);
   EXPECT_EQ(store->ReadFolder(folder).item_count, flushed.size());
   for (Nid message : flushed) EXPECT_NO_THROW(store->ReadMessage(message));
+}
+
+// A failed write takes back what was written since the last commit: a
+// folder added before that commit stays, though the failed run wrote it,
+// and so does one deleted since; a folder added since goes.
+TEST_F(DeferredCommit, AFailedWriteKeepsTheFoldersOfTheLastCommit) {
+  Nid old = 0;
+  {
+    auto store = Store::Create(path(), {Format::kAnsi, Encryption::kNone, u"S", u""});
+    old = store->AddFolder(store->root_folder(), u"Old", u"IPF.Note");
+  }
+  PretendToBeLarge(path(), (ndb::kAnsiFileLimit - ndb::kFirstAMapOffset) / ndb::kRegionSize);
+  Nid root = 0, kept = 0, gone = 0;
+  std::vector<Nid> before;
+  {
+    auto store = Store::Open(path());
+    root = store->root_folder();
+    before = store->Subfolders(root);
+    kept = store->AddFolder(root, u"Kept", u"IPF.Note");
+    store->DeleteFolder(old);  // commits first
+    gone = store->AddFolder(root, u"Gone", u"IPF.Note");
+    std::vector<MessageContent> too_large;
+    too_large.push_back(MessageWithBody(8 << 20));
+    EXPECT_THROW(store->WriteMessages(kept, std::move(too_large)), Error);
+    before.push_back(kept);
+    EXPECT_EQ(store->Subfolders(root), before);
+    EXPECT_THROW(store->ReadFolder(gone), Error);
+  }
+  const auto reopened = Store::Open(path());
+  EXPECT_EQ(reopened->Subfolders(root), before);
+  EXPECT_EQ(reopened->ReadFolder(kept).name, u"Kept");
+  EXPECT_TRUE(reopened->Messages(kept).empty());
 }
 
 // A named property holding `text`.
