@@ -112,6 +112,24 @@ TEST_P(AddedFolder, DeletedBeforeItIsWrittenLeavesNothingBehind) {
   EXPECT_TRUE(CheckFile(path()).empty());
 }
 
+// A file opened and only read so far keeps what it read: each change is
+// seen at once all the same.
+TEST_P(AddedFolder, ToAFileOpenedAgainIsListedAtOnce) {
+  Nid old = 0;
+  {
+    auto store = Create();
+    old = store->AddFolder(root(), u"Old", u"IPF.Note");
+  }
+  const auto store = Store::Open(path());
+  EXPECT_EQ(store->Subfolders(root()), WithDefaults({old}));
+  const Nid added = store->AddFolder(root(), u"Added", u"IPF.Note");
+  EXPECT_EQ(store->Subfolders(root()), WithDefaults({old, added}));
+  EXPECT_EQ(store->ReadFolder(root()).subfolder_count, WithDefaults({old, added}).size());
+  store->DeleteFolder(old);
+  EXPECT_EQ(store->Subfolders(root()), WithDefaults({added}));
+  EXPECT_EQ(store->ReadFolder(root()).subfolder_count, WithDefaults({added}).size());
+}
+
 TEST_P(AddedFolder, UnderAMissingParentIsRefused) {
   auto store = Create();
   const Nid gone = store->AddFolder(root(), u"Gone", u"IPF.Note");
