@@ -208,6 +208,8 @@ class PstStore : public Store {
   // siblings added before it: each parent's table lists its subfolders in
   // the order they were added.
   void WriteOutFolder(Nid folder);
+  // WriteOutFolder under Guarded, before messages are written into the folder.
+  void WriteOutToWriteInto(Nid folder);
   void WriteOutFolders();
   // Writes an unwritten folder whose parent is written, uncommitted.
   void WriteFolder(Nid folder);

@@ -136,6 +136,10 @@ void PstStore::WriteOutFolder(Nid folder) {
   }
 }
 
+void PstStore::WriteOutToWriteInto(Nid folder) {
+  if (Unwritten(folder)) Guarded([&] { WriteOutFolder(folder); });
+}
+
 void PstStore::WriteOutFolders() {
   // Each is added after its parent, so its parent is written by then.
   while (!unwritten_folders_.empty()) WriteFolder(unwritten_folders_.begin()->first);
@@ -381,7 +385,7 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
-  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
+  WriteOutToWriteInto(target_folder);
   std::vector<Nid> written;
   written.reserve(messages.size());
   const auto* same_engine = dynamic_cast<const PstStore*>(&source);
@@ -408,14 +412,14 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
-  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
+  WriteOutToWriteInto(target_folder);
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
   return WriteMessage({target_folder, &kNormalMessages}, MessageContent{}, complete);
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
-  if (Unwritten(target_folder)) Guarded([&] { WriteOutFolder(target_folder); });
+  WriteOutToWriteInto(target_folder);
   std::vector<Nid> written;
   written.reserve(contents.size());
   for (MessageContent& content : contents)
