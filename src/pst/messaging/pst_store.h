@@ -10,6 +10,8 @@
 // the same in a folder of any size. A commit follows once kCommitBytes or
 // kCommitInterval of work has accumulated (spaced by the commits' own cost),
 // and at Flush and on close.
+// An added folder is held in memory until a message goes into it or below it,
+// or the store flushes (see UnwrittenFolder).
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
