@@ -14,7 +14,7 @@ constexpr char16_t kSeparator = u'\\';
 std::optional<FoundFolder> FindBelow(OpenStore& store, const FoundFolder& folder,
                                      std::u16string_view rest) {
   if (rest.empty()) return folder;
-  for (const pst::Nid child : store.store->Subfolders(folder.folder)) {
+  for (const pst::Nid child : store.Subfolders(folder.folder)) {
     const std::u16string& name = store.FolderName(child);
     if (name.size() > rest.size() || !EqualIgnoringCase(rest.substr(0, name.size()), name))
       continue;

@@ -7,7 +7,11 @@
 
 namespace component {
 
-// A folder's subfolders or messages, read once and again only after the store
+// The entry at a 1-based position of a listing; a refusal naming the position
+// when there is none.
+pst::Nid EntryAt(const std::vector<pst::Nid>& entries, std::int64_t position);
+
+// A folder's messages, read once and again only after the store
 // was written: a walk by position asks for every entry in turn.
 class FolderListing {
  public:

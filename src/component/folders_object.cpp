@@ -44,11 +44,11 @@ class FoldersObject : public ComponentObject {
   std::filesystem::path file() const override { return store_->path; }
 
  private:
-  const std::vector<pst::Nid>& Subfolders() { return subfolders_.Get(*store_, parent_); }
+  const std::vector<pst::Nid>& Subfolders() { return store_->Subfolders(parent_); }
 
   com::DispatchPtr Item(const Arguments& args) {
     if (args.at(0).type() == com::VarType::kBstr) return ItemByName(args.Text(0));
-    return Folder(subfolders_.At(*store_, parent_, args.Integer(0)));
+    return Folder(EntryAt(Subfolders(), args.Integer(0)));
   }
 
   com::DispatchPtr ItemByName(const std::u16string& name) {
@@ -72,7 +72,6 @@ class FoldersObject : public ComponentObject {
   StorePtr store_;
   pst::Nid parent_;
   std::u16string parent_path_;
-  FolderListing subfolders_{&pst::Store::Subfolders};
 };
 
 }  // namespace

@@ -77,6 +77,17 @@ const OpenStore::NamedFolder& OpenStore::Named(pst::Nid folder) {
   return found->second;
 }
 
+const std::vector<pst::Nid>& OpenStore::Subfolders(pst::Nid folder) {
+  if (subfolders_generation_ != generation) {
+    subfolders_.clear();
+    subfolders_generation_ = generation;
+  }
+  auto found = subfolders_.find(folder);
+  if (found == subfolders_.end())
+    found = subfolders_.emplace(folder, store->Subfolders(folder)).first;
+  return found->second;
+}
+
 StorePtr OpenOrCreateStore(const OpenRequest& request) {
   const std::int64_t format = request.format.value_or(store_format::KeepSource);
   if (format < store_format::KeepSource || format > store_format::Ansi)

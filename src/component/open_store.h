@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "com/dispatch_error.h"
 #include "component/component_errors.h"
@@ -27,6 +28,9 @@ struct OpenStore {
   // folder tree (classes too) into each new file, and reading one reads two nodes.
   const std::u16string& FolderName(pst::Nid folder) { return Named(folder).name; }
   const std::u16string& FolderClass(pst::Nid folder) { return Named(folder).container_class; }
+  // The folder's subfolders, read once until the next write: a split gives
+  // each new file the source's whole folder tree, listing every folder again.
+  const std::vector<pst::Nid>& Subfolders(pst::Nid folder);
 
   // Commits what the engine holds back (it commits in batches), so that the
   // file on disk is complete.
@@ -84,6 +88,8 @@ struct OpenStore {
 
   // A folder keeps its name and class while the file is open: nothing changes them.
   std::unordered_map<pst::Nid, NamedFolder> named_folders_;
+  std::unordered_map<pst::Nid, std::vector<pst::Nid>> subfolders_;
+  std::uint64_t subfolders_generation_ = 0;  // the generation they were read in
 };
 
 using StorePtr = std::shared_ptr<OpenStore>;

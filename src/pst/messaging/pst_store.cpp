@@ -73,37 +73,16 @@ void PstStore::Publish() {
   unpublished_.reset();
 }
 
-namespace {
-
-// A store nobody changes keeps what was read of it: a split that makes each
-// new file's folders from it reads them once. A change drops it.
-template <typename Value, typename Read>
-Value ReadOnce(std::unordered_map<Nid, Value>& kept, Nid nid, bool changed, Read&& read) {
-  if (changed) {
-    kept.clear();
-    return read();
-  }
-  if (const auto found = kept.find(nid); found != kept.end()) return found->second;
-  Value value = read();
-  kept.emplace(nid, value);
-  return value;
-}
-
-}  // namespace
-
 FolderInfo PstStore::ReadFolder(Nid folder) const {
   if (const UnwrittenFolder* unwritten = Unwritten(folder))
     return UnwrittenFolderInfo(folder, *unwritten);
-  return ReadOnce(read_folders_, folder, changed(), [&] {
-    auto node = Node(folder);
-    auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
-    FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
-                                     folder, code_page_);
-    info.item_count +=
-        static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
-    info.subfolder_count += static_cast<std::uint32_t>(UnwrittenSubfolders(folder).size());
-    return info;
-  });
+  auto node = Node(folder);
+  auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
+  FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
+                                   folder, code_page_);
+  info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
+  info.subfolder_count += static_cast<std::uint32_t>(UnwrittenSubfolders(folder).size());
+  return info;
 }
 
 std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
@@ -123,16 +102,14 @@ std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::Subfolders(Nid folder) const {
-  return ReadOnce(read_subfolders_, folder, changed(), [&] {
-    std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
-    // A damaged table may list the folder itself or one above it: every walk
-    // down the tree would then go round without end, so those rows are left out.
-    const std::set<Nid> above = FolderAndAncestors(folder);
-    std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
-    const std::vector<Nid> unwritten = UnwrittenSubfolders(folder);
-    rows.insert(rows.end(), unwritten.begin(), unwritten.end());
-    return rows;
-  });
+  std::vector<Nid> rows = TableRows(folder, NidType::kHierarchyTable);
+  // A damaged table may list the folder itself or one above it: every walk
+  // down the tree would then go round without end, so those rows are left out.
+  const std::set<Nid> above = FolderAndAncestors(folder);
+  std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
+  const std::vector<Nid> unwritten = UnwrittenSubfolders(folder);
+  rows.insert(rows.end(), unwritten.begin(), unwritten.end());
+  return rows;
 }
 
 std::set<Nid> PstStore::FolderAndAncestors(Nid folder) const {

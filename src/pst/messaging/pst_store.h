@@ -226,11 +226,6 @@ class PstStore : public Store {
   // The message read last, kept open: a split reads a message's facts, then
   // copies it. Dropped before any write.
   mutable std::optional<OpenedMessage> opened_message_;
-  // Whether anything was written or added since the store was opened.
-  bool changed() const { return database_->writable() || !unwritten_folders_.empty(); }
-  // The folders read while it was not (see ReadOnce).
-  mutable std::unordered_map<Nid, FolderInfo> read_folders_;
-  mutable std::unordered_map<Nid, std::vector<Nid>> read_subfolders_;
   // The listing of the folder a message was last read from.
   struct CopyOrder {
     Nid folder;

@@ -112,8 +112,7 @@ TEST_P(AddedFolder, DeletedBeforeItIsWrittenLeavesNothingBehind) {
   EXPECT_TRUE(CheckFile(path()).empty());
 }
 
-// A file opened and only read so far keeps what it read: each change is
-// seen at once all the same.
+// A file opened again lists what is added to it and deleted from it at once.
 TEST_P(AddedFolder, ToAFileOpenedAgainIsListedAtOnce) {
   Nid old = 0;
   {
