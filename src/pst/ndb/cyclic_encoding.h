@@ -10,8 +10,12 @@
 
 namespace pst::ndb {
 
-// `key` is the low 32 bits of the block's BID.
-void CyclicCode(std::span<std::byte> bytes, std::uint32_t key);
+// `key` is the low 32 bits of the block's BID. Codes `from` into as many
+// bytes at `to`, which may be `from` itself.
+void CyclicCode(std::span<const std::byte> from, std::byte* to, std::uint32_t key);
+inline void CyclicCode(std::span<std::byte> bytes, std::uint32_t key) {
+  CyclicCode(bytes, bytes.data(), key);
+}
 
 // The first key at or after `from` that codes bytes as `like` does, with its
 // two lowest bits clear as in a data block's id; nullopt when none is left

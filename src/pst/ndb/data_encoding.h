@@ -13,13 +13,16 @@ namespace pst::ndb {
 
 enum class Coding { kEncode, kDecode };
 
-void CodeData(Encryption encryption, Coding coding, std::span<std::byte> bytes, Bid bid);
+// Codes `from` into as many bytes at `to`, which may be `from` itself: one
+// pass over the bytes where a copy and then a coding in place take two.
+void CodeData(Encryption encryption, Coding coding, std::span<const std::byte> from, std::byte* to,
+              Bid bid);
 
 inline void EncodeData(Encryption encryption, std::span<std::byte> bytes, Bid bid) {
-  CodeData(encryption, Coding::kEncode, bytes, bid);
+  CodeData(encryption, Coding::kEncode, bytes, bytes.data(), bid);
 }
 inline void DecodeData(Encryption encryption, std::span<std::byte> bytes, Bid bid) {
-  CodeData(encryption, Coding::kDecode, bytes, bid);
+  CodeData(encryption, Coding::kDecode, bytes, bytes.data(), bid);
 }
 
 }  // namespace pst::ndb

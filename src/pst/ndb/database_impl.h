@@ -90,7 +90,8 @@ struct Database::Impl final : PageStore {
   void AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
                      std::vector<std::byte>& out) const;
   void Decode(std::span<std::byte> bytes, Bid bid) const;
-  void Encode(std::span<std::byte> bytes, Bid bid) const;
+  // Encodes a data block's payload into where it is stored.
+  void EncodeInto(std::span<const std::byte> payload, std::byte* to, Bid bid) const;
 
   // Writing
   void EnsureWritable();

@@ -8,7 +8,11 @@
 
 namespace pst::ndb {
 
-void PermuteEncode(std::span<std::byte> bytes);
-void PermuteDecode(std::span<std::byte> bytes);
+// Each codes `from` into as many bytes at `to`, which may be `from` itself.
+void PermuteEncode(std::span<const std::byte> from, std::byte* to);
+void PermuteDecode(std::span<const std::byte> from, std::byte* to);
+
+inline void PermuteEncode(std::span<std::byte> bytes) { PermuteEncode(bytes, bytes.data()); }
+inline void PermuteDecode(std::span<std::byte> bytes) { PermuteDecode(bytes, bytes.data()); }
 
 }  // namespace pst::ndb

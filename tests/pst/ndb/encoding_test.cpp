@@ -9,6 +9,7 @@
 #include "pst/ndb/block_signature.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/cyclic_encoding.h"
+#include "pst/ndb/data_encoding.h"
 #include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/permute_encoding.h"
 
@@ -189,6 +190,32 @@ TEST(CyclicEncoding, NextKeyCodingAlikeIsTheFirstOfItsKind) {
   // Past the last key of its kind below 2^32.
   EXPECT_EQ(NextKeyCodingAlike(0x48, 0xFFFFFFF0), std::nullopt);
   EXPECT_EQ(NextKeyCodingAlike(0xDEADBEE4, 0xFFFE0000), std::nullopt);
+}
+
+// Coding on the way into another buffer (as a block goes into the write
+// buffer) gives what coding a copy in place gives, writes nothing past the
+// end and leaves the source as it was.
+TEST(DataEncoding, CodesIntoAnotherBufferAsInPlace) {
+  const auto original = testing::Pattern(300, 23);
+  const std::byte kUntouched{0xA5};
+  for (Encryption encryption : {Encryption::kNone, Encryption::kCompressible, Encryption::kHigh}) {
+    for (Coding coding : {Coding::kEncode, Coding::kDecode}) {
+      for (std::size_t length : {0u, 1u, 63u, 64u, 65u, 200u, 300u}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "encryption " << static_cast<int>(encryption) << " coding "
+                     << static_cast<int>(coding) << " length " << length);
+        const std::span<const std::byte> from(original.data(), length);
+        std::vector<std::byte> in_place(from.begin(), from.end());
+        CodeData(encryption, coding, in_place, in_place.data(), 0xFFC4);
+        std::vector<std::byte> into(length + 1, kUntouched);
+        CodeData(encryption, coding, from, into.data(), 0xFFC4);
+        EXPECT_EQ(into.back(), kUntouched);
+        into.pop_back();
+        EXPECT_EQ(into, in_place);
+      }
+    }
+  }
+  EXPECT_EQ(original, testing::Pattern(300, 23));
 }
 
 }  // namespace
