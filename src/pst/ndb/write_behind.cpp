@@ -17,8 +17,9 @@ namespace pst::ndb {
 namespace {
 
 // Small enough that a finished file's sync finds little left to write: a
-// split into many files waits for that once per file.
-constexpr std::uint64_t kWritebackBytes = 4 << 20;
+// split into many files waits for that once per file (down from 4 MB, a split
+// into one file per folder waited a quarter less).
+constexpr std::uint64_t kWritebackBytes = 1 << 20;
 // Buffers the caller may fill ahead of the writer: enough to ride out a
 // burst (a run of large values written as stored; with four, a copy waited
 // for the writer a tenth of its time), few enough to keep memory small.
