@@ -124,10 +124,7 @@ void Database::Impl::ReadDataBlockInto(const BlockEntry& entry, std::span<std::b
 void Database::Impl::CopyPayload(const BlockEntry& entry, std::span<const std::byte> stored,
                                  std::span<std::byte> out) const {
   const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
-  if (IsInternal(entry.bid))
-    std::copy(data.begin(), data.end(), out.begin());
-  else
-    CodeData(header.encryption, Coding::kDecode, data, out.data(), entry.bid);
+  CopyCoded(Coding::kDecode, data, out.data(), entry.bid);
 }
 
 void Database::Impl::AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
@@ -142,8 +139,12 @@ void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
   DecodeData(header.encryption, bytes, bid);
 }
 
-void Database::Impl::EncodeInto(std::span<const std::byte> payload, std::byte* to, Bid bid) const {
-  CodeData(header.encryption, Coding::kEncode, payload, to, bid);
+void Database::Impl::CopyCoded(Coding coding, std::span<const std::byte> from, std::byte* to,
+                               Bid bid) const {
+  if (IsInternal(bid))
+    std::copy(from.begin(), from.end(), to);
+  else
+    CodeData(header.encryption, coding, from, to, bid);
 }
 
 void Database::Impl::EnsureWritable() {
@@ -176,10 +177,7 @@ Bid Database::Impl::WriteBlock(std::span<const std::byte> payload, bool internal
       allocator->Allocate(BlockDiskSize(layout, payload.size()), kBlockAlignment);
   // Built in the write buffer itself: encoded on its way there, sealed there.
   const std::span<std::byte> stored = file->Place(ib, BlockDiskSize(layout, payload.size()));
-  if (internal)
-    std::copy(payload.begin(), payload.end(), stored.begin());
-  else
-    EncodeInto(payload, stored.data(), bid);
+  CopyCoded(Coding::kEncode, payload, stored.data(), bid);
   SealBlockInPlace(layout, stored, payload.size(), bid, ib);
   uncommitted_bytes += stored.size();
   bbt.Put(BlockEntry{bid, ib, static_cast<std::uint16_t>(payload.size()), 1});

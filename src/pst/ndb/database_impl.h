@@ -11,6 +11,7 @@
 
 #include "pst/ndb/allocator.h"
 #include "pst/ndb/btree.h"
+#include "pst/ndb/data_encoding.h"
 #include "pst/ndb/file.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/ndb.h"
@@ -90,8 +91,9 @@ struct Database::Impl final : PageStore {
   void AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
                      std::vector<std::byte>& out) const;
   void Decode(std::span<std::byte> bytes, Bid bid) const;
-  // Encodes a data block's payload into where it is stored.
-  void EncodeInto(std::span<const std::byte> payload, std::byte* to, Bid bid) const;
+  // Copies a block's payload from `from` to `to`, coded for the file's
+  // encryption as `coding` says, unless the block is internal (never coded).
+  void CopyCoded(Coding coding, std::span<const std::byte> from, std::byte* to, Bid bid) const;
 
   // Writing
   void EnsureWritable();
