@@ -8,12 +8,17 @@
 namespace component {
 
 const std::vector<pst::Nid>& FolderListing::Get(const OpenStore& store, pst::Nid folder) {
-  if (!read_ || generation_ != store.generation) {
+  if (!Current(store)) {
     entries_ = (store.store.get()->*reader_)(folder);
     generation_ = store.generation;
     read_ = true;
   }
   return entries_;
+}
+
+std::size_t FolderListing::Count(const OpenStore& store, pst::Nid folder) const {
+  if (Current(store)) return entries_.size();
+  return (store.store.get()->*counter_)(folder);
 }
 
 pst::Nid EntryAt(const std::vector<pst::Nid>& entries, std::int64_t position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,15 +17,22 @@ pst::Nid EntryAt(const std::vector<pst::Nid>& entries, std::int64_t position);
 class FolderListing {
  public:
   using Reader = std::vector<pst::Nid> (pst::Store::*)(pst::Nid) const;
+  using Counter = std::size_t (pst::Store::*)(pst::Nid) const;
 
-  explicit FolderListing(Reader reader) : reader_(reader) {}
+  FolderListing(Reader reader, Counter counter) : reader_(reader), counter_(counter) {}
 
   const std::vector<pst::Nid>& Get(const OpenStore& store, pst::Nid folder);
+  // The size of the listing, without reading it when it is not read yet: a
+  // folder of many messages is counted in one read.
+  std::size_t Count(const OpenStore& store, pst::Nid folder) const;
   // The entry at a 1-based position; a refusal naming the position when there is none.
   pst::Nid At(const OpenStore& store, pst::Nid folder, std::int64_t position);
 
  private:
+  bool Current(const OpenStore& store) const { return read_ && generation_ == store.generation; }
+
   Reader reader_;
+  Counter counter_;
   std::vector<pst::Nid> entries_;
   std::uint64_t generation_ = 0;
   bool read_ = false;

@@ -30,7 +30,7 @@ class ItemsObject : public ComponentObject {
     }
     if (kind == CallKind::kGet && id == kCount) {
       args.Expect(0);
-      return Variant::I4(static_cast<std::int32_t>(Messages().size()));
+      return Variant::I4(static_cast<std::int32_t>(messages_.Count(*store_, folder_)));
     }
     if (kind == CallKind::kMethod && id == kAdd) {
       args.Expect(1);
@@ -44,11 +44,9 @@ class ItemsObject : public ComponentObject {
   std::filesystem::path file() const override { return store_->path; }
 
  private:
-  const std::vector<pst::Nid>& Messages() { return messages_.Get(*store_, folder_); }
-
   StorePtr store_;
   pst::Nid folder_;
-  FolderListing messages_{&pst::Store::Messages};
+  FolderListing messages_{&pst::Store::Messages, &pst::Store::MessageCount};
 };
 
 }  // namespace

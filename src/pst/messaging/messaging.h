@@ -175,6 +175,8 @@ class Store {
   virtual FolderInfo ReadFolder(Nid folder) const = 0;
   virtual std::vector<Nid> Subfolders(Nid folder) const = 0;  // hierarchy table order
   virtual std::vector<Nid> Messages(Nid folder) const = 0;    // contents table order
+  // How many Messages would list, read without reading the rows.
+  virtual std::size_t MessageCount(Nid folder) const = 0;
   // The folder's hidden messages (views, rules, settings), in associated
   // contents table order; ReadMessage reads them like any message.
   virtual std::vector<Nid> AssociatedMessages(Nid folder) const = 0;

@@ -124,6 +124,12 @@ std::vector<Nid> PstStore::Messages(Nid folder) const {
   return TableRows(folder, NidType::kContentsTable);
 }
 
+std::size_t PstStore::MessageCount(Nid folder) const {
+  if (Unwritten(folder)) return 0;
+  auto node = Node(WithType(folder, NidType::kContentsTable));
+  return ltp::TableContext(*node).RowCount() + Unsaved(folder, NidType::kContentsTable).size();
+}
+
 std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
   return TableRows(folder, NidType::kAssocContentsTable);
 }

@@ -89,6 +89,7 @@ class PstStore : public Store {
   FolderInfo ReadFolder(Nid folder) const override;
   std::vector<Nid> Subfolders(Nid folder) const override;
   std::vector<Nid> Messages(Nid folder) const override;
+  std::size_t MessageCount(Nid folder) const override;
   std::vector<Nid> AssociatedMessages(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;

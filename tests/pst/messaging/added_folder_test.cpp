@@ -51,6 +51,8 @@ TEST_P(AddedFolder, KeepsTheOrderItWasAddedInWhicheverIsWrittenFirst) {
     EXPECT_EQ(store.ReadFolder(b).subfolder_count, 2u);
     EXPECT_EQ(store.Messages(b2).size(), 1u);
     EXPECT_EQ(store.Messages(c).size(), 2u);
+    EXPECT_EQ(store.MessageCount(c), 2u);
+    EXPECT_EQ(store.MessageCount(a1), 0u);  // held in memory, then written empty
     EXPECT_EQ(store.ReadFolder(c).item_count, 2u);
   };
   {

@@ -64,10 +64,12 @@ TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
   for (int i = 0; i < 3; ++i) added.push_back(store->AddMessage(folder, {}));
 
   EXPECT_EQ(store->Messages(folder), added);
+  EXPECT_EQ(store->MessageCount(folder), 3u);
   EXPECT_EQ(store->ReadFolder(folder).item_count, 3u);
   {
     const auto on_disk = Store::Open(path());
     EXPECT_TRUE(on_disk->Messages(folder).empty());
+    EXPECT_EQ(on_disk->MessageCount(folder), 0u);
     EXPECT_EQ(on_disk->ReadFolder(folder).item_count, 0u);
   }
   EXPECT_TRUE(CheckFile(path()).empty());
@@ -75,6 +77,7 @@ TEST_F(DeferredCommit, ReadsSeeUnflushedMessagesAndTheFileKeepsTheLastCommit) {
   store->Flush();
   const auto flushed = Store::Open(path());
   EXPECT_EQ(flushed->Messages(folder), added);
+  EXPECT_EQ(flushed->MessageCount(folder), 3u);
   EXPECT_EQ(flushed->ReadFolder(folder).item_count, 3u);
   EXPECT_TRUE(CheckFile(path()).empty());
 }
