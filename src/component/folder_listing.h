@@ -22,8 +22,8 @@ class FolderListing {
   FolderListing(Reader reader, Counter counter) : reader_(reader), counter_(counter) {}
 
   const std::vector<pst::Nid>& Get(const OpenStore& store, pst::Nid folder);
-  // The size of the listing, without reading it when it is not read yet: a
-  // folder of many messages is counted in one read.
+  // How many entries Get would give; when they are not read yet, counted from
+  // the size of the folder's table, whose rows are not read.
   std::size_t Count(const OpenStore& store, pst::Nid folder) const;
   // The entry at a 1-based position; a refusal naming the position when there is none.
   pst::Nid At(const OpenStore& store, pst::Nid folder, std::int64_t position);
