@@ -178,6 +178,22 @@ TEST_F(NewFileEdits, FolderHoldingAnItemIsNotDeleted) {
   EXPECT_ANY_THROW(folder.Delete());
 }
 
+// The count comes from the folder's table until the items are walked, then
+// from the walk's listing: either way a save since is counted.
+TEST_F(NewFileEdits, ItemCountFollowsSavesBeforeAndAfterTheItemsAreWalked) {
+  const RdoFolder folder(RdoFolders(root_.GetFolders()).Add("Counted", Variant::Missing()));
+  const RdoItems items(folder.GetItems());
+  const auto save_one = [&] { RdoMessage(items.Add(Variant::Bstr(u"IPM.Note"))).Save(); };
+  save_one();
+  save_one();
+  EXPECT_EQ(items.GetCount(), 2);
+  EXPECT_FALSE(RdoMessage(items.GetItem(Variant::UI4(2))).empty());
+  EXPECT_EQ(items.GetCount(), 2);
+  save_one();
+  EXPECT_EQ(items.GetCount(), 3);
+  EXPECT_FALSE(RdoMessage(items.GetItem(Variant::UI4(3))).empty());
+}
+
 TEST_F(NewFileEdits, SubfolderIsFoundByNameIgnoringCase) {
   const RdoFolders folders(root_.GetFolders());
   folders.Add("Projekt \u00c4rger", Variant::Bstr(u"IPF.Task"));
