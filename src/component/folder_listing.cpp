@@ -9,7 +9,7 @@ namespace component {
 
 const std::vector<pst::Nid>& FolderListing::Get(const OpenStore& store, pst::Nid folder) {
   if (!Current(store)) {
-    entries_ = (store.store.get()->*reader_)(folder);
+    entries_ = store.store->Messages(folder);
     generation_ = store.generation;
     read_ = true;
   }
@@ -18,7 +18,7 @@ const std::vector<pst::Nid>& FolderListing::Get(const OpenStore& store, pst::Nid
 
 std::size_t FolderListing::Count(const OpenStore& store, pst::Nid folder) const {
   if (Current(store)) return entries_.size();
-  return (store.store.get()->*counter_)(folder);
+  return store.store->MessageCount(folder);
 }
 
 pst::Nid EntryAt(const std::vector<pst::Nid>& entries, std::int64_t position) {

@@ -16,11 +16,6 @@ pst::Nid EntryAt(const std::vector<pst::Nid>& entries, std::int64_t position);
 // was written: a walk by position asks for every entry in turn.
 class FolderListing {
  public:
-  using Reader = std::vector<pst::Nid> (pst::Store::*)(pst::Nid) const;
-  using Counter = std::size_t (pst::Store::*)(pst::Nid) const;
-
-  FolderListing(Reader reader, Counter counter) : reader_(reader), counter_(counter) {}
-
   const std::vector<pst::Nid>& Get(const OpenStore& store, pst::Nid folder);
   // How many entries Get would give; when they are not read yet, counted from
   // the size of the folder's table, whose rows are not read.
@@ -31,8 +26,6 @@ class FolderListing {
  private:
   bool Current(const OpenStore& store) const { return read_ && generation_ == store.generation; }
 
-  Reader reader_;
-  Counter counter_;
   std::vector<pst::Nid> entries_;
   std::uint64_t generation_ = 0;
   bool read_ = false;

@@ -46,7 +46,7 @@ class ItemsObject : public ComponentObject {
  private:
   StorePtr store_;
   pst::Nid folder_;
-  FolderListing messages_{&pst::Store::Messages, &pst::Store::MessageCount};
+  FolderListing messages_;
 };
 
 }  // namespace

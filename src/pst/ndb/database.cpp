@@ -129,10 +129,9 @@ void Database::Impl::CopyPayload(const BlockEntry& entry, std::span<const std::b
 
 void Database::Impl::AppendPayload(const BlockEntry& entry, std::span<const std::byte> stored,
                                    std::vector<std::byte>& out) const {
-  const auto data = CheckBlock(layout, stored, entry.bid, entry.ib, entry.size);
   const std::size_t at = out.size();
-  out.insert(out.end(), data.begin(), data.end());
-  if (!IsInternal(entry.bid)) Decode(std::span(out).subspan(at), entry.bid);
+  out.resize(at + entry.size);
+  CopyPayload(entry, stored, std::span(out).subspan(at));
 }
 
 void Database::Impl::Decode(std::span<std::byte> bytes, Bid bid) const {
