@@ -26,11 +26,13 @@ namespace fs = std::filesystem;
 namespace px = bench::pffexport;
 
 constexpr char kUsage[] =
-    "usage: compare_exports SOURCE_BASE NEW_BASE...\n"
+    "usage: compare_exports SOURCE_BASE NEW_BASE... [--items-only]\n"
     "Compares the items pffexport exported from a source with those it exported from\n"
     "the new files made of it, each export made with\n"
     "  pffexport -q -d -m debug -l BASE.log -t BASE FILE\n"
-    "(BASE absolute). Prints what differs; exit code 1 when anything does.\n";
+    "(BASE absolute). Prints what differs; exit code 1 when anything does.\n"
+    "--items-only: the new files hold each folder's items but not its hidden messages\n"
+    "(views, rules, settings), as the splits copy them.\n";
 
 constexpr int kShownPerFolder = 3;
 constexpr std::size_t kShownLines = 6;
@@ -124,14 +126,23 @@ void PrintClosest(const px::Item& item, const std::vector<const px::Item*>& copi
 int main(int argc, char** argv) {
   bench::CommandLine line(argc, argv, kUsage);
   std::vector<std::string> bases;
+  bool items_only = false;
   while (line.Next()) {
+    if (line.Is("--items-only")) {
+      items_only = true;
+      continue;
+    }
     std::string base;
     line.Positional(base, "BASE");
     bases.push_back(base);
   }
   line.Require(bases.size() >= 2, "SOURCE_BASE and NEW_BASE");
   try {
-    const px::Export source = px::ReadExport(bases[0]);
+    px::Export source = px::ReadExport(bases[0]);
+    std::size_t hidden_left_out = 0;
+    if (items_only)
+      for (auto& [folder, items] : source.folders)
+        hidden_left_out += std::erase_if(items, [](const px::Item& item) { return item.hidden; });
     std::vector<px::Export> copies;
     std::map<std::string, std::vector<const px::Item*>> copied;  // by folder, over every new file
     std::map<const px::Item*, const px::NameMap*> names_of;
@@ -167,9 +178,11 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kShownPerFolder && i < static_cast<int>(unmatched.source.size()); ++i)
         PrintClosest(*unmatched.source[i], unmatched.copies, source.names, names_of);
     }
-    std::cout << source_items << " items in the source, " << copied_items << " in " << copies.size()
-              << " new file(s), in " << folders.size()
-              << " folders: " << (differing ? "they differ" : "identical") << "\n";
+    std::cout << source_items << " items in the source";
+    if (hidden_left_out > 0) std::cout << " (and " << hidden_left_out << " hidden, left out)";
+    std::cout << ", " << copied_items << " in " << copies.size() << " new file(s), in "
+              << folders.size() << " folders: " << (differing ? "they differ" : "identical")
+              << "\n";
     return differing ? 1 : 0;
   } catch (const std::exception& error) {
     std::cerr << "compare_exports: " << error.what() << "\n";

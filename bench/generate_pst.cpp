@@ -1,7 +1,8 @@
 // generate_pst: writes a synthetic PST file of about a given size through the
 // engine, for the benchmarks and the kill test. By default its messages look
 // like real mail (bench/mail_generator.h) in a folder tree nested 4 deep, one
-// folder of contacts among them, and folders of 10 to 100,000 messages; with
+// folder of contacts among them, and folders of 10 to 100,000 messages, each
+// with its hidden views and settings (the first with rules too); with
 // --simple, the older shape: small plain messages in 12 flat folders.
 
 #include <algorithm>
@@ -99,6 +100,8 @@ int WriteRealisticMail(pst::Store& store, const Options& options) {
   auto folders =
       AddFolderTree(store, options.folders ? options.folders : kDefaultFolderCount, random);
   bench::MailGenerator generator(options.seed, options.senders);
+  for (std::size_t f = 0; f < folders.size(); ++f)
+    store.WriteAssociatedMessages(folders[f].nid, generator.HiddenMessages(f == 0));
   int count = 0;
   while (std::filesystem::file_size(options.out) < options.size) {
     PlannedFolder& folder = NextFolder(folders, random);

@@ -4,7 +4,8 @@
 // which 3 to 32 named, a text body with an HTML or RTF one beside it, internet
 // headers, recipient rows as Outlook writes them, and attachments that are
 // mostly a few KB and now and then several MB. Three kinds: mail, meeting
-// requests and contacts. The same seed gives the same messages.
+// requests and contacts; and the hidden messages of a folder (views, settings,
+// rules). The same seed gives the same messages.
 //
 // The simple shape (11 properties, a text body, a few random attachments) is
 // the one the older figures were measured on.
@@ -45,6 +46,17 @@ class MailGenerator {
     return message;
   }
 
+  // A folder's hidden messages as Outlook leaves them: a view or two and a
+  // setting in every folder, and the rules in the inbox.
+  std::vector<pst::MessageContent> HiddenMessages(bool inbox) {
+    std::vector<pst::MessageContent> hidden;
+    for (int v = 0, n = Between(1, 2); v < n; ++v) hidden.push_back(View(v));
+    hidden.push_back(Setting());
+    if (inbox)
+      for (int r = 0, n = Between(2, 6); r < n; ++r) hidden.push_back(Rule(r));
+    return hidden;
+  }
+
   pst::MessageContent SimpleMessage(int index) {
     pst::MessageContent message;
     const std::string sender = std::to_string(index % senders_);
@@ -81,6 +93,38 @@ class MailGenerator {
  private:
   static constexpr std::uint64_t kFirstTime = 132'000'000'000'000'000ull;  // 2019
   static constexpr std::uint64_t kTenMinutes = 6'000'000'000ull;
+
+  // Flagged read and hidden (mfFAI), as Outlook flags them.
+  static pst::MessageContent HiddenMessage(std::vector<pst::Property> properties) {
+    pst::MessageContent message;
+    message.properties = std::move(properties);
+    message.properties.push_back(Int32(0x0E07, 0x41));
+    return message;
+  }
+
+  pst::MessageContent View(int index) {
+    static const char* kNames[] = {"Compact", "Single", "Preview"};
+    const std::string name = kNames[index % 3];
+    return HiddenMessage({Text(0x001A, "IPM.Microsoft.FolderDesign.NamedView"), Text(0x0037, name),
+                          Text(0x7006, name), Int32(0x7007, 8),
+                          Binary(0x7001, RandomBytes(Between(300, 2'000))),
+                          Text(0x7002, Words(Between(40, 400)))});
+  }
+
+  pst::MessageContent Setting() {
+    return HiddenMessage({Text(0x001A, "IPM.Configuration.MailTips"),
+                          Text(0x0037, "IPM.Configuration.MailTips"), Int32(0x7C06, 4),
+                          Binary(0x7C07, RandomBytes(Between(500, 8'000)))});
+  }
+
+  pst::MessageContent Rule(int sequence) {
+    return HiddenMessage({Text(0x001A, "IPM.Rule.Version2.Message"),
+                          Text(0x65EC, "Rule " + std::to_string(sequence + 1)),
+                          Text(0x65EB, "RuleOrganizer"), Int32(0x65E9, 1),
+                          Int32(0x65F3, std::uint32_t(sequence + 10)),
+                          Binary(0x0E9A, RandomBytes(Between(100, 1'000))),
+                          Binary(0x0E99, RandomBytes(Between(100, 600)))});
+  }
 
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 

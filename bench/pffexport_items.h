@@ -242,7 +242,21 @@ struct Item {
   fs::path dir;
   std::map<std::string, std::size_t> files;
   std::size_t digest = 0;  // of every file's path and digest
+  bool hidden = false;     // a folder's view, rule or setting (flagged mfFAI)
 };
+
+constexpr std::uint32_t kMessageFlags = 0x0E07;
+constexpr std::uint32_t kInteger32 = 0x0003;
+constexpr unsigned char kHiddenFlag = 0x40;  // mfFAI, in the flags' first byte
+
+inline bool IsHidden(const fs::path& item_values) {
+  const EntrySets sets = ReadEntrySets(item_values);
+  if (sets.empty()) return false;
+  return std::any_of(sets[0].begin(), sets[0].end(), [](const Entry& entry) {
+    return entry.id == kMessageFlags && entry.type == kInteger32 && !entry.value.empty() &&
+           (static_cast<unsigned char>(entry.value[0]) & kHiddenFlag) != 0;
+  });
+}
 
 inline Item ReadItem(const fs::path& dir, const NameMap& names) {
   Item item;
@@ -254,6 +268,7 @@ inline Item ReadItem(const fs::path& dir, const NameMap& names) {
   std::string all;
   for (const auto& [path, digest] : item.files) all += path + ":" + std::to_string(digest) + "\n";
   item.digest = std::hash<std::string>{}(all);
+  item.hidden = fs::exists(dir / "ItemValues.txt") && IsHidden(dir / "ItemValues.txt");
   return item;
 }
 

@@ -96,6 +96,20 @@ FixtureStore ProtectedWithAttachments() {
   return store;
 }
 
+// A folder's hidden message as Outlook keeps a view or a setting: a class, a
+// name and a blob of its own layout.
+FixtureMessage Hidden(std::u16string message_class, std::u16string_view name,
+                      std::uint32_t blob_tag, std::size_t blob_size) {
+  FixtureMessage hidden{.message_class = std::move(message_class), .subject = std::u16string(name)};
+  const std::string data = FileData(blob_size, static_cast<int>(blob_size));
+  const auto* bytes = reinterpret_cast<const std::byte*>(data.data());
+  pst::Property blob;
+  blob.tag = blob_tag;
+  blob.value.assign(bytes, bytes + data.size());
+  hidden.other_properties.push_back(std::move(blob));
+  return hidden;
+}
+
 // The mailbox's one person, who sent every item.
 constexpr char16_t kMailboxOwner[] = u"Saqib Razzaq";
 constexpr char16_t kMailboxAddress[] = u"saqib.razzaq@xp.local";
@@ -148,6 +162,10 @@ FixtureStore Mailbox() {
   const auto second = On21June2011(23, 47, 1);
   inbox.messages.insert(inbox.messages.begin() + 1, MailboxMail(u"message 2", second));
   inbox.subfolders = {{.name = u"SubInbox"}};
+  // PidTagViewDescriptorBinary; PidTagRoamingDictionary.
+  inbox.hidden_messages = {
+      Hidden(u"IPM.Microsoft.FolderDesign.NamedView", u"Messages", 0x70010102, 300),
+      Hidden(u"IPM.Configuration.MailTips", u"", 0x7C070102, 6000)};
   FixtureFolder sent{.name = u"Sent Items", .messages = MailboxMails(kSentTimes)};
   FixtureMessage contact = Contact(kMailboxOwner, kMailboxAddress);
   FixtureMessage appointment = Appointment(u"Weekly meeting", On21June2011(23, 54, 43));
@@ -164,7 +182,10 @@ FixtureStore Mailbox() {
       std::move(inbox),
       std::move(sent),
       {.name = u"Contacts", .container_class = u"IPF.Contact", .messages = {contact}},
-      {.name = u"Calendar", .container_class = u"IPF.Appointment", .messages = {appointment}},
+      {.name = u"Calendar",
+       .container_class = u"IPF.Appointment",
+       .messages = {appointment},
+       .hidden_messages = {Hidden(u"IPM.Configuration.Calendar", u"", 0x7C070102, 900)}},
       {.name = u"Drafts"},
       {.name = u"Tasks", .container_class = u"IPF.Task"}};
   return store;

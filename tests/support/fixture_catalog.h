@@ -37,6 +37,7 @@ std::filesystem::path WriteDamagedHeaderFixture(const std::filesystem::path& pat
 // 23:46:39 and 23:54:43 UTC: Inbox 23:46:39, 23:47:01, 23:47:23, 23:48:10, 23:49:22, 23:51:07; Sent
 // Items 23:47:00 twice, 23:48:00, 23:49:00, 23:51:00; Contacts 23:53:13; Calendar 23:54:43. Its
 // messages carry about 600 KB of attachments: by value, inline and attached messages.
+// Inbox also holds two hidden messages (a view and a setting), Calendar one.
 inline constexpr char kMailbox[] = "mailbox";
 
 }  // namespace testing_support

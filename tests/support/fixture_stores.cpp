@@ -221,6 +221,9 @@ void WriteFolder(pst::Store& store, pst::Nid parent, const FixtureFolder& folder
   std::vector<pst::MessageContent> contents;
   for (const auto& message : folder.messages) contents.push_back(builder.Message(message));
   if (!contents.empty()) store.WriteMessages(nid, std::move(contents));
+  std::vector<pst::MessageContent> hidden;
+  for (const auto& message : folder.hidden_messages) hidden.push_back(builder.Message(message));
+  if (!hidden.empty()) store.WriteAssociatedMessages(nid, std::move(hidden));
   for (const auto& subfolder : folder.subfolders) WriteFolder(store, nid, subfolder, builder);
 }
 

@@ -69,6 +69,7 @@ struct FixtureFolder {
   std::u16string container_class = u"IPF.Note";
   std::vector<FixtureMessage> messages{};
   std::vector<FixtureFolder> subfolders{};
+  std::vector<FixtureMessage> hidden_messages{};  // views, rules, settings
 };
 
 struct FixtureStore {

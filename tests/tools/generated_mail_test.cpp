@@ -26,6 +26,9 @@ struct Shape {
   int with_attachments = 0;
   int meeting_requests = 0;
   int contacts = 0;
+  int folders = 0;
+  int folders_with_hidden_messages = 0;  // views and settings
+  int rules = 0;
 };
 
 void Measure(const pst::Store& store, pst::Nid folder, int depth, Shape& shape) {
@@ -49,6 +52,13 @@ void Measure(const pst::Store& store, pst::Nid folder, int depth, Shape& shape) 
     shape.meeting_requests += info.message_class == u"IPM.Schedule.Meeting.Request";
     shape.contacts += info.message_class == u"IPM.Contact";
     ++shape.messages;
+  }
+  if (!store.Messages(folder).empty()) {  // one the generator filled
+    const auto hidden = store.AssociatedMessages(folder);
+    ++shape.folders;
+    shape.folders_with_hidden_messages += hidden.size() >= 2;
+    for (pst::Nid nid : hidden)
+      shape.rules += store.ReadMessageInfo(nid).message_class == u"IPM.Rule.Version2.Message";
   }
   for (pst::Nid child : store.Subfolders(folder)) Measure(store, child, depth + 1, shape);
 }
@@ -79,6 +89,8 @@ TEST(GeneratedMail, LooksLikeRealMail) {
   EXPECT_GT(shape.with_attachments, 0);
   EXPECT_GT(shape.meeting_requests, 0);
   EXPECT_GE(shape.contacts, 10);
+  EXPECT_EQ(shape.folders_with_hidden_messages, shape.folders);
+  EXPECT_GE(shape.rules, 2);
 }
 
 TEST(GeneratedMail, SameSeedWritesSameMail) {

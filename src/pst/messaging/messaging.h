@@ -214,6 +214,10 @@ class Store {
   // New messages holding all of each content (named properties by their names).
   virtual std::vector<Nid> WriteMessages(Nid target_folder,
                                          std::vector<MessageContent> contents) = 0;
+  // New hidden messages of the folder (views, rules, settings), as
+  // AssociatedMessages lists them.
+  virtual std::vector<Nid> WriteAssociatedMessages(Nid target_folder,
+                                                   std::vector<MessageContent> contents) = 0;
   // Commits every write so far: the file on disk is then complete, for another
   // reader or after a kill. A new file stands under its path only once
   // published (see Completion).

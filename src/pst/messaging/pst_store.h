@@ -110,6 +110,8 @@ class PstStore : public Store {
                                 Nid target_folder, const MessageEdits& edits) override;
   Nid AddMessage(Nid target_folder, const MessageEdits& edits) override;
   std::vector<Nid> WriteMessages(Nid target_folder, std::vector<MessageContent> contents) override;
+  std::vector<Nid> WriteAssociatedMessages(Nid target_folder,
+                                           std::vector<MessageContent> contents) override;
   void Flush() override;
   std::uint64_t messages_with_lost_characters() const override {
     return messages_with_lost_characters_;
@@ -169,6 +171,8 @@ class PstStore : public Store {
   // rethrows, saying so. Commits afterwards when enough work has piled up.
   template <typename Write>
   auto Guarded(Write&& write) -> decltype(write());
+  // Writes each content as a new message of the batch.
+  std::vector<Nid> WriteContents(const Batch& batch, std::vector<MessageContent> contents);
   // Builds the message, then writes it as WriteBuilt does.
   Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
   // Writes a message built for the batch into it under Guarded; the

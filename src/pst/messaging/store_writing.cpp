@@ -419,11 +419,20 @@ Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
 }
 
 std::vector<Nid> PstStore::WriteMessages(Nid target_folder, std::vector<MessageContent> contents) {
-  WriteOutToWriteInto(target_folder);
+  return WriteContents({target_folder, &kNormalMessages}, std::move(contents));
+}
+
+std::vector<Nid> PstStore::WriteAssociatedMessages(Nid target_folder,
+                                                   std::vector<MessageContent> contents) {
+  return WriteContents({target_folder, &kAssociatedMessages}, std::move(contents));
+}
+
+std::vector<Nid> PstStore::WriteContents(const Batch& batch, std::vector<MessageContent> contents) {
+  WriteOutToWriteInto(batch.folder);
   std::vector<Nid> written;
   written.reserve(contents.size());
   for (MessageContent& content : contents)
-    written.push_back(WriteMessage({target_folder, &kNormalMessages}, std::move(content), {}));
+    written.push_back(WriteMessage(batch, std::move(content), {}));
   return written;
 }
 

@@ -218,6 +218,41 @@ TEST_F(NewStoreFixture, CopiesBatchInOrder) {
   for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
 }
 
+// Hidden messages (views, settings) are listed and copied apart from the
+// items, count as none, and stay hidden in the copy with every property.
+TEST_F(NewStoreFixture, CopiesHiddenMessagesApartFromTheItems) {
+  constexpr std::uint32_t kMessageSizeTag = 0x0E080003;
+  const auto source = Store::Open(FixturePath(testing_support::kMailbox));
+  const Nid inbox = FindSubfolder(*source, source->root_folder(), u"Inbox").value();
+  const auto hidden = source->AssociatedMessages(inbox);
+  ASSERT_EQ(hidden.size(), 2u);
+  EXPECT_EQ(source->ReadMessageInfo(hidden[0]).message_class,
+            u"IPM.Microsoft.FolderDesign.NamedView");
+  EXPECT_EQ(source->ReadFolder(inbox).item_count, source->Messages(inbox).size());
+
+  auto target = Create();
+  const Nid folder = target->AddFolder(target->root_folder(), u"Inbox", u"IPF.Note");
+  const auto copies = target->CopyMessages(*source, hidden, folder);
+  EXPECT_EQ(target->AssociatedMessages(folder), copies);
+  EXPECT_TRUE(target->Messages(folder).empty());
+  EXPECT_EQ(target->ReadFolder(folder).item_count, 0u);
+  ASSERT_EQ(copies.size(), hidden.size());
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const auto original = source->ReadMessage(hidden[i]).properties;
+    const auto copy = target->ReadMessage(copies[i]).properties;
+    for (const Property& property : original) {
+      if (property.tag == kMessageSizeTag) continue;  // the copy counts its own layout
+      const auto same = std::find_if(copy.begin(), copy.end(), [&](const Property& candidate) {
+        return candidate.tag == property.tag && candidate.value == property.value;
+      });
+      EXPECT_NE(same, copy.end()) << "hidden message " << i << " lost property " << std::hex
+                                  << property.tag;
+    }
+  }
+  target.reset();
+  for (const auto& problem : CheckFile(path())) ADD_FAILURE() << problem;
+}
+
 TEST_F(NewStoreFixture, KeepsAttachedObjectBytesThroughWriteAndCopy) {
   constexpr std::uint32_t kAttachMethodTag = 0x37050003;
   constexpr std::uint32_t kAttachDataObjectTag = 0x3701000D;
