@@ -51,10 +51,13 @@ class FoldersObject : public ComponentObject {
     return Folder(EntryAt(Subfolders(), args.Integer(0)));
   }
 
+  // Nothing (a null object) when there is none, as collections answer a key
+  // they do not hold: a split asks for every folder of the tree by name
+  // before it makes it, so in a new file most lookups find nothing.
   com::DispatchPtr ItemByName(const std::u16string& name) {
     for (const pst::Nid subfolder : Subfolders())
       if (EqualIgnoringCase(store_->FolderName(subfolder), name)) return Folder(subfolder);
-    throw Refusal(kStatusNotFound, u"There is no subfolder named \"" + name + u"\".");
+    return nullptr;
   }
 
   com::DispatchPtr Add(const std::u16string& name, const std::optional<std::u16string>& type) {

@@ -208,6 +208,8 @@ class PstStore : public Store {
     bool since_commit;  // added since the last commit: a rollback drops it, as it does its id
   };
   const UnwrittenFolder* Unwritten(Nid folder) const;
+  // Takes the folder out of unwritten_folders_ and its index.
+  std::map<Nid, UnwrittenFolder>::node_type TakeUnwritten(Nid folder);
   // In the order they were added.
   std::vector<Nid> UnwrittenSubfolders(Nid parent) const;
   FolderInfo UnwrittenFolderInfo(Nid nid, const UnwrittenFolder& folder) const;
@@ -261,6 +263,9 @@ class PstStore : public Store {
   std::optional<OpenBatch> open_batch_;
   // By id, which is the order they were added in.
   std::map<Nid, UnwrittenFolder> unwritten_folders_;
+  // The same, as (parent, id): listing a folder's unwritten subfolders must
+  // not walk them all, as a split adds the whole tree to every new file.
+  std::set<std::pair<Nid, Nid>> unwritten_by_parent_;
   // Written since the last commit: a rollback makes them unwritten again.
   std::map<Nid, UnwrittenFolder> written_since_commit_;
   // Folders or messages added since the last commit (see DeleteFolder).

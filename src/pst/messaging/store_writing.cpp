@@ -97,6 +97,7 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
   unwritten_folders_.emplace(
       nid, UnwrittenFolder{
                parent, NewFolderProperties(name, container_class, ltp_format(), code_page_), true});
+  unwritten_by_parent_.emplace(parent, nid);
   commit_before_delete_ = true;
   return nid;
 }
@@ -106,10 +107,17 @@ const PstStore::UnwrittenFolder* PstStore::Unwritten(Nid folder) const {
   return found == unwritten_folders_.end() ? nullptr : &found->second;
 }
 
+std::map<Nid, PstStore::UnwrittenFolder>::node_type PstStore::TakeUnwritten(Nid folder) {
+  auto taken = unwritten_folders_.extract(folder);
+  if (taken) unwritten_by_parent_.erase({taken.mapped().parent, folder});
+  return taken;
+}
+
 std::vector<Nid> PstStore::UnwrittenSubfolders(Nid parent) const {
   std::vector<Nid> subfolders;
-  for (const auto& [nid, folder] : unwritten_folders_)
-    if (folder.parent == parent) subfolders.push_back(nid);
+  for (auto it = unwritten_by_parent_.lower_bound({parent, 0});
+       it != unwritten_by_parent_.end() && it->first == parent; ++it)
+    subfolders.push_back(it->second);
   return subfolders;
 }
 
@@ -147,7 +155,7 @@ void PstStore::WriteOutFolders() {
 
 void PstStore::WriteFolder(Nid folder) {
   // Moved first: should the writing fail, the rollback finds it there.
-  const auto moved = written_since_commit_.insert(unwritten_folders_.extract(folder));
+  const auto moved = written_since_commit_.insert(TakeUnwritten(folder));
   const UnwrittenFolder& written = moved.position->second;
   const Nid hierarchy_nid = WithType(written.parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
@@ -170,7 +178,7 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   // Never written, it has nothing to take back (nor does a rollback bring it back).
-  if (unwritten_folders_.erase(folder)) return;
+  if (TakeUnwritten(folder)) return;
   // A delete that fails takes back everything since the last commit: what
   // came before it other than deletes (empty folders, gone either way) is
   // committed first.
@@ -337,6 +345,9 @@ void PstStore::RollBack() {
   database_->Rollback();
   unwritten_folders_.merge(written_since_commit_);
   std::erase_if(unwritten_folders_, [](const auto& entry) { return entry.second.since_commit; });
+  unwritten_by_parent_.clear();
+  for (const auto& [nid, folder] : unwritten_folders_)
+    unwritten_by_parent_.emplace(folder.parent, nid);
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
   // Messages built ahead may hold ids the map has given back.
