@@ -16,8 +16,8 @@
 // fails; after two failures it gives its empty result and raises nothing. Each
 // failed try is logged on lcFailures, naming the wrapper's member that made the
 // call (`caller`, filled in where the member calls). A lookup by name that the
-// component answers "not found" has not failed (LookUpObject). A wrapper that
-// holds nothing reaches nothing and gives empty results.
+// component answers with nothing or "not found" has not failed (LookUpObject).
+// A wrapper that holds nothing reaches nothing and gives empty results.
 // Used only on the thread that made it.
 class RdoWrapper : public com::DispatchDriver {
  public:
@@ -45,10 +45,10 @@ class RdoWrapper : public com::DispatchDriver {
   // A collection's member by position or name (one VTS_VARIANT parameter).
   com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index,
                                std::source_location caller = std::source_location::current()) const;
-  // A collection's member looked up by name, which may well not be there: the
-  // component's "not found" (contract::kStatusNotFound) is that answer, the
-  // empty result at once, neither retried nor logged. Any other failure
-  // follows the retry-once rule.
+  // A collection's member looked up by name, which may well not be there: a
+  // null object, or the component's "not found" (contract::kStatusNotFound),
+  // is that answer, the empty result at once, neither retried nor logged. Any
+  // other failure follows the retry-once rule.
   com::DispatchPtr LookUpObject(
       com::DispId id, const com::Variant& name,
       std::source_location caller = std::source_location::current()) const;
