@@ -14,8 +14,9 @@
 //   damaged or not a PST file, cannot be created.
 // - The root folder is the top of the store's visible folder tree. Its path is
 //   two backslashes and the store's display name; each level below adds a
-//   backslash and the folder's name. Looking a folder up by name ignores letter
-//   case, as the mail client does.
+//   backslash and the folder's name. Looking a subfolder up by name ignores
+//   letter case, as the mail client does, and answers nothing (a null object)
+//   when there is none.
 // - A message's primary date is its delivery (received) time, its fallback
 //   date its submit time or else its creation time, both as local-time OLE
 //   dates (0 when the message has none). Copied flag 1 is the sent state,

@@ -20,8 +20,9 @@ inline constexpr std::u16string_view kSessionProgId = u"Redemption.RDOSession";
 // (MAPI_E_FAILONEPROVIDER). Every other status is the component's own.
 inline constexpr Status kStatusPstPasswordNeeded = 0x8004011D;
 
-// A member asked for by name or position that is not there (MAPI_E_NOT_FOUND):
-// a subfolder, a folder path, a profile.
+// A member asked for that is not there (MAPI_E_NOT_FOUND): a subfolder by
+// position, a folder path, a profile. A subfolder asked for by name that is
+// not there is answered with nothing (a null object) instead.
 inline constexpr Status kStatusNotFound = 0x8004010F;
 
 // Format number of OpenPstStore, AddPstStore and AddPstStoreWithPassword.
