@@ -201,6 +201,13 @@ TEST_F(NewFileEdits, SubfolderIsFoundByNameIgnoringCase) {
   EXPECT_EQ(found.GetName(), "Projekt \u00c4rger");
   EXPECT_EQ(found.GetDefaultMessageClass(), "IPM.Task");
   EXPECT_TRUE(RdoFolder(folders.GetItem(Variant::Bstr(u"Absent"))).empty());
+  // Answered with nothing, not raised: a tree copy into a new file misses on
+  // nearly every folder, and a raised error costs far more than the lookup.
+  const Variant absent =
+      folders.InvokeHelper(0x0, com::CallKind::kGet, com::VarType::kDispatch,
+                           {com::ParamType::kVariant}, {Variant::Bstr(u"Absent")});
+  EXPECT_EQ(absent.type(), com::VarType::kDispatch);
+  EXPECT_FALSE(absent.object());
 }
 
 TEST(SourceFile, IsNeverWrittenThroughASession) {
