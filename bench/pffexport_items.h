@@ -180,6 +180,9 @@ inline char16_t FromWindows1252(unsigned char byte) {
 constexpr std::uint32_t kString8 = 0x001E;
 constexpr std::uint32_t kString = 0x001F;
 constexpr std::uint32_t kMessageSize = 0x0E08;  // PidTagMessageSize: the file computes it
+constexpr std::uint32_t kMessageFlags = 0x0E07;
+constexpr std::uint32_t kInteger32 = 0x0003;
+constexpr unsigned char kHiddenFlag = 0x40;  // mfFAI, in the flags' first byte
 constexpr std::uint32_t kFirstNamedId = 0x8000;
 
 // An entry as any faithful copy keeps it, as one line; nothing for the
@@ -244,10 +247,6 @@ struct Item {
   std::size_t digest = 0;  // of every file's path and digest
   bool hidden = false;     // a folder's view, rule or setting (flagged mfFAI)
 };
-
-constexpr std::uint32_t kMessageFlags = 0x0E07;
-constexpr std::uint32_t kInteger32 = 0x0003;
-constexpr unsigned char kHiddenFlag = 0x40;  // mfFAI, in the flags' first byte
 
 inline bool IsHidden(const fs::path& item_values) {
   const EntrySets sets = ReadEntrySets(item_values);

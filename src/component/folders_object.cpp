@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "component/component_errors.h"
 #include "component/component_object.h"
 #include "component/folder_listing.h"
 #include "component/folder_object.h"

@@ -218,12 +218,14 @@ void WriteFolder(pst::Store& store, pst::Nid parent, const FixtureFolder& folder
     nid = *existing;
   else
     nid = store.AddFolder(parent, folder.name, folder.container_class);
-  std::vector<pst::MessageContent> contents;
-  for (const auto& message : folder.messages) contents.push_back(builder.Message(message));
-  if (!contents.empty()) store.WriteMessages(nid, std::move(contents));
-  std::vector<pst::MessageContent> hidden;
-  for (const auto& message : folder.hidden_messages) hidden.push_back(builder.Message(message));
-  if (!hidden.empty()) store.WriteAssociatedMessages(nid, std::move(hidden));
+  const auto built = [&](const std::vector<FixtureMessage>& messages) {
+    std::vector<pst::MessageContent> contents;
+    for (const auto& message : messages) contents.push_back(builder.Message(message));
+    return contents;
+  };
+  if (!folder.messages.empty()) store.WriteMessages(nid, built(folder.messages));
+  if (!folder.hidden_messages.empty())
+    store.WriteAssociatedMessages(nid, built(folder.hidden_messages));
   for (const auto& subfolder : folder.subfolders) WriteFolder(store, nid, subfolder, builder);
 }
 

@@ -33,7 +33,8 @@ struct Shape {
 
 void Measure(const pst::Store& store, pst::Nid folder, int depth, Shape& shape) {
   shape.deepest_folder = std::max(shape.deepest_folder, depth);
-  for (pst::Nid nid : store.Messages(folder)) {
+  const auto messages = store.Messages(folder);
+  for (pst::Nid nid : messages) {
     const pst::MessageContent message = store.ReadMessage(nid);
     const int count = static_cast<int>(message.properties.size());
     const int named = static_cast<int>(
@@ -53,7 +54,7 @@ void Measure(const pst::Store& store, pst::Nid folder, int depth, Shape& shape) 
     shape.contacts += info.message_class == u"IPM.Contact";
     ++shape.messages;
   }
-  if (!store.Messages(folder).empty()) {  // one the generator filled
+  if (!messages.empty()) {  // one the generator filled
     const auto hidden = store.AssociatedMessages(folder);
     ++shape.folders;
     shape.folders_with_hidden_messages += hidden.size() >= 2;
