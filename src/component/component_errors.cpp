@@ -61,6 +61,11 @@ com::DispatchError FileError(const pst::Error& error, const std::filesystem::pat
       return Refusal(
           kStatusUnsupported,
           u"The file " + name + u" uses something this program cannot handle." + Detail(error));
+    case pst::ErrorKind::kDiskFull:
+      return Refusal(kStatusDiskFull, u"The disk holding the file " + name +
+                                          u" is full. Free some space on it, or choose a "
+                                          u"folder on another disk, and try again." +
+                                          Detail(error));
     case pst::ErrorKind::kLimit:
       return Refusal(kStatusFileTooLarge,
                      u"The file " + name +

@@ -10,15 +10,16 @@
 
 namespace component {
 
-// The statuses the component reports besides contract::kStatusPstPasswordNeeded
-// and contract::kStatusNotFound, each with its own meaning.
-inline constexpr com::Status kStatusFileMissing = 0x80030002;      // STG_E_FILENOTFOUND
-inline constexpr com::Status kStatusAccessDenied = 0x80030005;     // STG_E_ACCESSDENIED
-inline constexpr com::Status kStatusUnreadable = 0x8003001E;       // STG_E_READFAULT
-inline constexpr com::Status kStatusFileTooLarge = 0x80030070;     // STG_E_MEDIUMFULL
-inline constexpr com::Status kStatusCannotCreate = 0x80030103;     // STG_E_CANTSAVE
-inline constexpr com::Status kStatusCannotWrite = 0x8003001D;      // STG_E_WRITEFAULT
-inline constexpr com::Status kStatusUnsupported = 0x80040102;      // MAPI_E_NO_SUPPORT
+// The statuses the component reports besides those of the contract, each
+// with its own meaning.
+inline constexpr com::Status kStatusFileMissing = 0x80030002;   // STG_E_FILENOTFOUND
+inline constexpr com::Status kStatusAccessDenied = 0x80030005;  // STG_E_ACCESSDENIED
+inline constexpr com::Status kStatusUnreadable = 0x8003001E;    // STG_E_READFAULT
+inline constexpr com::Status kStatusFileTooLarge = contract::kStatusFileTooLarge;
+inline constexpr com::Status kStatusDiskFull = contract::kStatusDiskFull;
+inline constexpr com::Status kStatusCannotCreate = 0x80030103;  // STG_E_CANTSAVE
+inline constexpr com::Status kStatusCannotWrite = 0x8003001D;   // STG_E_WRITEFAULT
+inline constexpr com::Status kStatusUnsupported = 0x80040102;   // MAPI_E_NO_SUPPORT
 inline constexpr com::Status kStatusNotFound = contract::kStatusNotFound;
 inline constexpr com::Status kStatusDamaged = 0x8004011B;          // MAPI_E_CORRUPT_DATA
 inline constexpr com::Status kStatusNotLoggedOn = 0x80040111;      // MAPI_E_LOGON_FAILED

@@ -25,6 +25,12 @@ inline constexpr Status kStatusPstPasswordNeeded = 0x8004011D;
 // not there is answered with nothing (a null object) instead.
 inline constexpr Status kStatusNotFound = 0x8004010F;
 
+// Why a new file takes no more: its disk is full (ERROR_DISK_FULL as an
+// HRESULT), or it has reached the largest size its format allows
+// (STG_E_MEDIUMFULL). A job tells them apart to say what to do.
+inline constexpr Status kStatusDiskFull = 0x80070070;
+inline constexpr Status kStatusFileTooLarge = 0x80030070;
+
 // Format number of OpenPstStore, AddPstStore and AddPstStoreWithPassword.
 namespace PstStoreFormat {
 inline constexpr int KeepSource = 1;  // open an existing file as it is

@@ -1,5 +1,6 @@
 #include "pst/error.h"
 
+#include <cerrno>
 #include <sstream>
 
 namespace pst {
@@ -25,6 +26,10 @@ std::string Describe(const std::string& what, const At& at) {
 
 std::string Hex(std::uint64_t value) {
   return "0x" + (std::ostringstream() << std::hex << value).str();
+}
+
+ErrorKind IoErrorKind(int error_number) {
+  return error_number == ENOSPC || error_number == EDQUOT ? ErrorKind::kDiskFull : ErrorKind::kIo;
 }
 
 Error::Error(ErrorKind kind, const std::string& what, const At& at)

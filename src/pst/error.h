@@ -14,6 +14,7 @@ enum class ErrorKind {
   kLimit,          // the format's size limit would be exceeded
   kWrongPassword,  // the store has a password and none or another was given
   kNotFound,       // a node, folder or message that is not there
+  kDiskFull,       // the file's disk has no room left (or its quota is used up)
 };
 
 // Where a problem was found; every part is optional.
@@ -37,6 +38,10 @@ class Error : public std::runtime_error {
   ErrorKind kind_;
   At at_;
 };
+
+// The kind of an input/output failure with this errno: a full disk is told
+// apart, as the user can free space and go on.
+ErrorKind IoErrorKind(int error_number);
 
 // "0x1f": how offsets, ids and stored values appear in error texts.
 std::string Hex(std::uint64_t value);

@@ -27,7 +27,7 @@ constexpr std::uint64_t kBufferGap = 64 << 10;
 constexpr std::size_t kStraightWrite = 4 << 10;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
-  throw Error(ErrorKind::kIo, what + " " + path.string() + ": " + std::strerror(errno));
+  throw Error(IoErrorKind(errno), what + " " + path.string() + ": " + std::strerror(errno));
 }
 
 int OpenOrThrow(const std::filesystem::path& path, int flags, const char* what) {

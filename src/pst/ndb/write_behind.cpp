@@ -127,7 +127,7 @@ void WriteBehind::WaitIdle(std::unique_lock<std::mutex>& lock) {
 
 void WriteBehind::ThrowIfFailedLocked() {
   if (failed_errno_ == 0) return;
-  throw Error(ErrorKind::kIo,
+  throw Error(IoErrorKind(failed_errno_),
               "cannot write " + path_.string() + ": " + std::strerror(failed_errno_));
 }
 

@@ -193,7 +193,7 @@ TEST(File, AFailedWriteIsReported) {
     file->Sync();
     FAIL() << "the failed write was not reported";
   } catch (const Error& error) {
-    EXPECT_EQ(error.kind(), ErrorKind::kIo);
+    EXPECT_EQ(error.kind(), ErrorKind::kDiskFull);
     EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
   }
 }
