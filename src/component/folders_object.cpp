@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "component/component_object.h"
+#include "component/folder_by_path.h"
 #include "component/folder_listing.h"
 #include "component/folder_object.h"
-#include "component/text_compare.h"
 #include "contract/store_contract.h"
 
 namespace component {
@@ -54,9 +54,8 @@ class FoldersObject : public ComponentObject {
   // they do not hold: a split asks for every folder of the tree by name
   // before it makes it, so in a new file most lookups find nothing.
   com::DispatchPtr ItemByName(const std::u16string& name) {
-    for (const pst::Nid subfolder : Subfolders())
-      if (EqualIgnoringCase(store_->FolderName(subfolder), name)) return Folder(subfolder);
-    return nullptr;
+    const std::optional<pst::Nid> found = FindSubfolderByName(*store_, parent_, name);
+    return found ? Folder(*found) : nullptr;
   }
 
   com::DispatchPtr Add(const std::u16string& name, const std::optional<std::u16string>& type) {

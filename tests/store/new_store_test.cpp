@@ -210,6 +210,41 @@ TEST_F(NewFileEdits, SubfolderIsFoundByNameIgnoringCase) {
   EXPECT_FALSE(absent.object());
 }
 
+// Other writers than Outlook make siblings whose names differ in case only,
+// empty names and names holding a backslash: each must stay reachable by the
+// path its folder object gives, and by its own name.
+TEST_F(NewFileEdits, EverySiblingIsFoundByItsOwnPathAndName) {
+  const RdoFolders folders(root_.GetFolders());
+  for (const char* name : {"Inbox", "INBOX", "inbox", "", "a\\b"})
+    folders.Add(name, Variant::Missing());
+  const RdoFolder unnamed(folders.GetItem(Variant::Bstr(u"")));
+  RdoFolders(unnamed.GetFolders()).Add("Sub", Variant::Missing());
+
+  struct Row {
+    const char* asked;
+    const char* found;  // the found folder's own path; empty: nothing found
+  };
+  const Row kRows[] = {
+      {"\\\\NEW\\Inbox", "\\\\NEW\\Inbox"},
+      {"\\\\NEW\\INBOX", "\\\\NEW\\INBOX"},
+      {"\\\\new\\inbox", "\\\\NEW\\inbox"},
+      {"\\\\NEW\\iNbOx", "\\\\NEW\\Inbox"},  // no exact spelling: the first ignoring case
+      {"\\\\NEW\\", "\\\\NEW\\"},
+      {"\\\\NEW\\\\Sub", "\\\\NEW\\\\Sub"},
+      {"\\\\NEW\\a\\b", "\\\\NEW\\a\\b"},
+      {"\\\\NEW\\Inbox\\", ""},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.asked);
+    EXPECT_EQ(RdoFolder(session_->GetFolderByPath(row.asked)).GetFolderPath(), row.found);
+  }
+  for (const char* name : {"Inbox", "INBOX", "inbox", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RdoFolder(folders.GetItem(Variant::Bstr(QString(name).toStdU16String()))).GetName(),
+              name);
+  }
+}
+
 TEST(SourceFile, IsNeverWrittenThroughASession) {
   store_test::ComponentThread thread;
   testing_support::TempDir dir;
