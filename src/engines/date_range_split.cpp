@@ -84,13 +84,14 @@ std::vector<NewPstName> DateRangeSplit::WriteRangeFiles(StoreSession& source,
 
 bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
                                     const NewPstName& name, const DateRange& range) {
+  FolderPlaces places;
   try {
-    CreateFileWithTree(page_, source, output, name, options_);
+    places = CreateFileWithTree(page_, source, output, name, options_);
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the new file" << name.path << "could not be created:" << error.what();
     return false;
   }
-  CopySelectedFolders(source, output, range);
+  CopySelectedFolders(source, output, places, range);
   RemoveEmptyFolders(RootFolderOf(*output.get()));
   output.Logoff();
   lost_.CountIn(name.path, options_.password);
@@ -98,16 +99,15 @@ bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
 }
 
 void DateRangeSplit::CopySelectedFolders(StoreSession& source, StoreSession& output,
-                                         const DateRange& range) {
+                                         const FolderPlaces& places, const DateRange& range) {
   const QStringList& folders = options_.selected_folders;
   const int count = static_cast<int>(folders.size());
   if (count == 0) return;
-  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
   const ItemCopier copier(page_, lost_, {InDateRange(range, dates_), CopyFailure::kEndFolder});
   StartFolderProgress(page_, count);
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
   }
 }
 

@@ -20,6 +20,7 @@
 namespace engines {
 
 class JobPage;
+class FolderPlaces;
 class StoreSession;
 
 // The file of the range at `index` (from 0) of the job's ranges:
@@ -40,7 +41,8 @@ class DateRangeSplit {
   // False when the file of the range could not be made.
   bool WriteRangeFile(StoreSession& source, StoreSession& output, const NewPstName& name,
                       const DateRange& range);
-  void CopySelectedFolders(StoreSession& source, StoreSession& output, const DateRange& range);
+  void CopySelectedFolders(StoreSession& source, StoreSession& output, const FolderPlaces& places,
+                           const DateRange& range);
   void Attach(const std::vector<NewPstName>& files) const;
   // The results before the page leaves its running state, then the main page.
   void EndJob(StoreSession& source, const QStringList& files);

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "engines/job_page.h"
+#include "engines/sibling_names.h"
 #include "engines/store_session.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
@@ -27,22 +30,39 @@ com::Variant FolderClassFor(const QString& default_message_class) {
   return com::Variant::Missing();
 }
 
-}  // namespace
+// A folder and its path, as folder objects give it.
+struct PlacedFolder {
+  RdoFolder& folder;
+  QString path;
+};
 
-void CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target) {
+QString SubfolderPath(const QString& parent_path, const QString& name) {
+  return parent_path + u'\\' + name;
+}
+
+void CopyLevel(const JobPage& page, const PlacedFolder& source, const PlacedFolder& target,
+               FolderPlaces& places) {
   try {
-    const RdoFolders source_folders(source.GetFolders());
+    const RdoFolders source_folders(source.folder.GetFolders());
     const int count = source_folders.GetCount();
-    const RdoFolders target_folders(target.GetFolders());
-    for (int i = 1; i <= count && page.IsRunning(); ++i) {
-      RdoFolder subfolder(source_folders.GetItem(com::Variant::UI4(i)));
-      const QString name = subfolder.GetName();
-      // A folder of the same name is reused, so what is made below it merges in.
-      RdoFolder copy(target_folders.GetItem(Text(name)));
+    std::vector<RdoFolder> subfolders;
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+      subfolders.emplace_back(source_folders.GetItem(com::Variant::UI4(i)));
+      names.append(subfolders.back().GetName());
+    }
+    const QStringList copy_names = DistinctSiblingNames(names);
+    const RdoFolders target_folders(target.folder.GetFolders());
+    for (int i = 0; i < count && page.IsRunning(); ++i) {
+      // A folder of the copy's name is reused, so what is made below it merges in.
+      RdoFolder copy(target_folders.GetItem(Text(copy_names[i])));
       if (copy.empty())
-        copy =
-            RdoFolder(target_folders.Add(name, FolderClassFor(subfolder.GetDefaultMessageClass())));
-      CopyFolderTree(page, subfolder, copy);
+        copy = RdoFolder(target_folders.Add(
+            copy_names[i], FolderClassFor(subfolders[i].GetDefaultMessageClass())));
+      const PlacedFolder placed_source{subfolders[i], SubfolderPath(source.path, names[i])};
+      const PlacedFolder placed_copy{copy, SubfolderPath(target.path, copy_names[i])};
+      places.Add(placed_source.path, placed_copy.path);
+      CopyLevel(page, placed_source, placed_copy, places);
     }
   } catch (const std::exception& error) {
     // A failed call ends this level quietly; the level above goes on.
@@ -51,13 +71,39 @@ void CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target) {
   }
 }
 
-void CreateFileWithTree(const JobPage& page, const StoreSession& source, StoreSession& output,
-                        const NewPstName& name, const JobOptions& options) {
+}  // namespace
+
+FolderPlaces::FolderPlaces(QString source_root_path, QString target_root_path)
+    : source_root_path_(std::move(source_root_path)),
+      target_root_path_(std::move(target_root_path)) {}
+
+void FolderPlaces::Add(const QString& source_path, const QString& target_path) {
+  targets_.insert(source_path, target_path);
+}
+
+QString FolderPlaces::TargetOf(const QString& source_path) const {
+  if (const auto found = targets_.constFind(source_path); found != targets_.cend()) return *found;
+  QString target_path = source_path;
+  if (!source_root_path_.isEmpty()) target_path.replace(source_root_path_, target_root_path_);
+  return target_path;
+}
+
+FolderPlaces CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target) {
+  const PlacedFolder placed_source{source, source.GetFolderPath()};
+  const PlacedFolder placed_target{target, target.GetFolderPath()};
+  FolderPlaces places(placed_source.path, placed_target.path);
+  CopyLevel(page, placed_source, placed_target, places);
+  return places;
+}
+
+FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
+                                StoreSession& output, const NewPstName& name,
+                                const JobOptions& options) {
   output.OpenPstStore(name.path, com::Variant::I4(options.store_format), Text(name.display_name),
                       TextOrMissing(options.password), com::Variant::I4(options.encryption));
   RdoFolder source_root = RootFolderOf(*source.get());
   RdoFolder target_root = RootFolderOf(*output.get());
-  CopyFolderTree(page, source_root, target_root);
+  return CopyFolderTree(page, source_root, target_root);
 }
 
 void RemoveEmptyFolders(RdoFolder folder) {

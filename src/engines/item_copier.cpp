@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engines/folder_tree.h"
 #include "engines/job_page.h"
 #include "engines/lost_items.h"
 #include "engines/store_session.h"
@@ -27,14 +28,6 @@ QString SavingStatus(int index, int count, const QString& subject) {
   return QStringLiteral("Saving email %1 from %2: ").arg(index).arg(count) + subject;
 }
 
-QString TargetFolderPath(const QString& folder_path, const QString& source_root_path,
-                         const RdoSession& output) {
-  QString target_path = folder_path;
-  if (!source_root_path.isEmpty())
-    target_path.replace(source_root_path, RootFolderOf(output).GetFolderPath());
-  return target_path;
-}
-
 ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
     : page_(page), lost_(lost), rule_(std::move(rule)) {}
 
@@ -51,9 +44,9 @@ int CountItemsIn(RdoSession& source, const QStringList& folder_paths) {
 }
 
 void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
-                            const QString& source_root_path) const {
+                            const FolderPlaces& places) const {
   try {
-    CopyItems(source, output, folder_path, source_root_path);
+    CopyItems(source, output, folder_path, places);
   } catch (const std::exception& error) {
     // A failure ends this folder quietly; the engine goes on with the next.
     qCWarning(lcFailures) << "copying the items of" << folder_path
@@ -62,11 +55,11 @@ void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QStrin
 }
 
 void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,
-                           const QString& source_root_path) const {
+                           const FolderPlaces& places) const {
   const RdoItems source_items(RdoFolder(source.GetFolderByPath(folder_path)).GetItems());
   const int count = source_items.GetCount();
   if (count == 0) return;
-  const QString target_path = TargetFolderPath(folder_path, source_root_path, output);
+  const QString target_path = places.TargetOf(folder_path);
   const RdoItems target_items(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
 
   // The wrappers swallow a failed save (a full ANSI file, a full disk): what

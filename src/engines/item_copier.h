@@ -14,6 +14,7 @@ class RdoSession;
 
 namespace engines {
 
+class FolderPlaces;
 class JobPage;
 class LostItems;
 
@@ -25,12 +26,6 @@ bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
 
 // "Saving email <index> from <count>: <subject>", the status of one item's copy.
 QString SavingStatus(int index, int count, const QString& subject);
-
-// The path of the folder in the new file (open in `output`) that stands where
-// folder_path stands in the source: source_root_path replaced by the new
-// file's root path.
-QString TargetFolderPath(const QString& folder_path, const QString& source_root_path,
-                         const RdoSession& output);
 
 // What a failed copy of one item does: the item is lost and the next one
 // follows, or the rest of the folder is left.
@@ -52,15 +47,15 @@ class ItemCopier {
   // the file is closed. The page shows the item progress line.
   ItemCopier(JobPage& page, LostItems& lost, CopyRule rule);
 
-  // Copies into the folder whose path is folder_path with source_root_path
-  // replaced by the output store's root path. A failure ends this folder
-  // quietly; the job goes on with the next.
+  // Copies into the folder of the new file (open in `output`) where the tree
+  // copy put the folder at folder_path. A failure ends this folder quietly;
+  // the job goes on with the next.
   void CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
-                  const QString& source_root_path) const;
+                  const FolderPlaces& places) const;
 
  private:
   void CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,
-                 const QString& source_root_path) const;
+                 const FolderPlaces& places) const;
 
   JobPage& page_;
   LostItems& lost_;

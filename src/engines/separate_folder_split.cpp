@@ -45,7 +45,6 @@ int SeparateFolderSplit::Run() {
 
 QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSession& output,
                                                   ProfileAttacher& profile) {
-  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
   const QStringList& folders = options_.selected_folders;
   const int count = static_cast<int>(folders.size());
   const ItemCopier copier(page_, lost_, {});
@@ -53,8 +52,9 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
   QStringList new_files;
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     const NewPstName name = FolderFileName(options_.output_dir, folders[i]);
+    FolderPlaces places;
     try {
-      CreateFileWithTree(page_, source, output, name, options_);
+      places = CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
       // The next file would fail the same way (a full disk, a folder that
       // went): the user is told once, and the files made so far are listed.
@@ -64,7 +64,7 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
     }
     new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
     output.Logoff();
     lost_.CountIn(name.path, options_.password);

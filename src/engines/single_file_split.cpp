@@ -35,13 +35,14 @@ int SingleFileSplit::Run() {
     const int selected_items = CountItemsIn(*source.get(), options_.selected_folders);
     const NewPstName name = FirstFreeStemName(
         options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
+    FolderPlaces places;
     try {
-      CreateFileWithTree(page_, source, output, name, options_);
+      places = CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
       page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
       return 0;
     }
-    CopySelectedFolders(source, output);
+    CopySelectedFolders(source, output, places);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
     output.Logoff();
     lost_.CountIn(name.path, options_.password);
@@ -59,16 +60,16 @@ int SingleFileSplit::Run() {
   }
 }
 
-void SingleFileSplit::CopySelectedFolders(StoreSession& source, StoreSession& output) {
+void SingleFileSplit::CopySelectedFolders(StoreSession& source, StoreSession& output,
+                                          const FolderPlaces& places) {
   const QStringList& folders = options_.selected_folders;
   const int count = static_cast<int>(folders.size());
   if (count == 0) return;
-  const QString source_root_path = RootFolderOf(*source.get()).GetFolderPath();
   const ItemCopier copier(page_, lost_, rule_);
   StartFolderProgress(page_, count);
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], source_root_path);
+    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
   }
 }
 

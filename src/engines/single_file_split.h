@@ -18,6 +18,7 @@
 namespace engines {
 
 class JobPage;
+class FolderPlaces;
 class StoreSession;
 struct NewPstName;
 
@@ -34,7 +35,7 @@ class SingleFileSplit {
   int Run();
 
  private:
-  void CopySelectedFolders(StoreSession& source, StoreSession& output);
+  void CopySelectedFolders(StoreSession& source, StoreSession& output, const FolderPlaces& places);
   void Attach(const NewPstName& name) const;
 
   JobPage& page_;

@@ -46,7 +46,6 @@ int SizeSplit::Run() {
       page_.ShowStatus(ProgressLine::kFolder);
       page_.ShowBar(ProgressLine::kFolder, true);
       page_.SetBarRange(ProgressLine::kFolder, total_items_);
-      source_root_path_ = RootFolderOf(*source_.get()).GetFolderPath();
     }
     for (int i = 0; i < folders.size() && page_.IsRunning() && !failed_; ++i)
       CopyFolder(folders[i]);
@@ -94,7 +93,7 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
       if (!page_.IsRunning()) return;  // stopped while the tree was copied
     }
     if (target_path.isEmpty()) {
-      target_path = TargetFolderPath(folder_path, source_root_path_, *output_.get());
+      target_path = places_.TargetOf(folder_path);
       target_items = RdoItems(RdoFolder(output_->GetFolderByPath(target_path)).GetItems());
     }
     page_.SetStatus(ProgressLine::kFolder, SavingStatus(i, count, message.GetSubject()));
@@ -128,7 +127,7 @@ bool SizeSplit::OpenNextFile() {
       failed_ = true;
       return false;
     }
-    CreateFileWithTree(page_, source_, output_, name, options_);
+    places_ = CreateFileWithTree(page_, source_, output_, name, options_);
   } catch (const std::exception& error) {
     // Never treated as open: nothing is counted into it, listed or attached.
     page_.ShowMessage(CannotCreateMessage(QString::fromLocal8Bit(error.what())));

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "engines/folder_tree.h"
 #include "engines/job_options.h"
 #include "engines/lost_items.h"
 #include "engines/output_naming.h"
@@ -55,7 +56,7 @@ class SizeSplit {
   int total_items_;
   StoreSession source_;
   StoreSession output_;
-  QString source_root_path_;
+  FolderPlaces places_;                  // of the open file
   std::vector<NewPstName> files_;        // made so far, in order
   std::optional<NewPstName> open_file_;  // the file being filled
   int done_items_ = 0;

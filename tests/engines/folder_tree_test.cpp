@@ -133,13 +133,25 @@ TEST_F(FolderTreeCopy, MergesIntoAFolderOfTheSameName) {
   EXPECT_EQ(ReadFolders(target_), expected);
 }
 
-// Two subfolders of one name under one parent end up as one folder.
-TEST_F(FolderTreeCopy, SiblingsOfOneNameBecomeOneFolder) {
-  MakeStore(source_, u"Source", {{"Inbox"}, {"Inbox/Work"}, {"Inbox/Work"}, {"Inbox/Work/Deep"}});
+// Subfolders of one name under one parent, in any letter case, each get a
+// folder of their own, the later numbered, with its own subtree below it.
+TEST_F(FolderTreeCopy, SiblingsOfOneNameKeepFoldersOfTheirOwn) {
+  MakeStore(source_, u"Source",
+            {{"Inbox"},
+             {"Inbox/Work", u"IPF.Note"},
+             {"Inbox/WORK", u"IPF.Task"},
+             {"Inbox/Work", u"IPF.Contact"},
+             {"Inbox/Work/Deep"}});
   CopyTree(page_, source_, target_);
-  const std::map<std::string, FolderFacts> made = ReadFolders(target_);
-  EXPECT_EQ(made.size(), 4u) << "Inbox, Work, Deep and Deleted Items";
-  EXPECT_EQ(made.count("Inbox/Work/Deep"), 1u);
+  const std::map<std::string, FolderFacts> expected{
+      {"Deleted Items", {u"", 0}},
+      {"Inbox", {u"IPF.Note", 0}},
+      {"Inbox/Work", {u"IPF.Note", 0}},
+      {"Inbox/WORK (2)", {u"IPF.Task", 0}},
+      {"Inbox/Work (3)", {u"IPF.Contact", 0}},
+      {"Inbox/Work (3)/Deep", {u"IPF.Note", 0}},
+  };
+  EXPECT_EQ(ReadFolders(target_), expected);
 }
 
 // Stop ends every level before its next subfolder; what was made stays.

@@ -1,0 +1,169 @@
+// Every split mode over a source whose sibling folders differ in letter case
+// only (Inbox, INBOX, inbox), with a folder of an empty name and one below it:
+// each message reaches the new files once, in a folder of its source folder's
+// own, read back from the files themselves.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "engines/date_range_split.h"
+#include "engines/output_options.h"
+#include "engines/separate_folder_split.h"
+#include "engines/single_file_split.h"
+#include "engines/size_split.h"
+#include "pst/messaging/messaging.h"
+#include "split_job_fixture.h"
+#include "store/pst_store_format.h"
+#include "support/fixture_stores.h"
+#include "support/pffexport_reading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FixtureFolder;
+using testing_support::NumberedMails;
+
+constexpr int kMailsPerFolder = 8;
+const pst::FileTime kFirstMail = testing_support::FileTimeOf(2024, 3, 1, 9);
+
+// The source folders, by their subject stems; the one below the empty name
+// is "Below".
+const char16_t* const kStems[] = {u"Inbox", u"INBOX", u"inbox", u"unnamed", u"Below"};
+
+FixtureFolder MailFolder(std::u16string name, std::u16string_view stem) {
+  return {.name = std::move(name), .messages = NumberedMails(kMailsPerFolder, stem, kFirstMail)};
+}
+
+// Where each message went: by subject, every (file, folder path) holding it.
+using Places = std::map<std::string, std::vector<std::string>>;
+
+void CollectPlaces(const pst::Store& store, pst::Nid folder, const std::string& where,
+                   Places& places) {
+  for (const pst::Nid message : store.Messages(folder))
+    places[QString::fromStdU16String(store.ReadMessageInfo(message).subject).toStdString()]
+        .push_back(where);
+  for (const pst::Nid child : store.Subfolders(folder))
+    CollectPlaces(
+        store, child,
+        where + '/' + QString::fromStdU16String(store.ReadFolder(child).name).toStdString(),
+        places);
+}
+
+Places PlacesIn(const QStringList& files) {
+  Places places;
+  for (const QString& file : files) {
+    const auto store = pst::Store::Open(file.toStdString());
+    CollectPlaces(*store, store->root_folder(), fs::path(file.toStdString()).filename().string(),
+                  places);
+  }
+  return places;
+}
+
+class SiblingFoldersSplit : public SplitJobTest {
+ protected:
+  void SetUp() override {
+    SplitJobTest::SetUp();
+    FixtureFolder unnamed = MailFolder(u"", u"unnamed");
+    unnamed.subfolders = {MailFolder(u"Below", u"Below")};
+    const fs::path source = temp_.path() / "siblings.pst";
+    testing_support::WriteFixtureStore(
+        source, {.folders = {MailFolder(u"Inbox", u"Inbox"), MailFolder(u"INBOX", u"INBOX"),
+                             MailFolder(u"inbox", u"inbox"), unnamed}});
+    UseSourceFile(source);
+  }
+
+  engines::JobOptions Job() const {
+    return Options(SourceFolders({"Inbox", "INBOX", "inbox", "", "\\Below"}), "",
+                   PstStoreFormat::Unicode, engines::kEncryptionNone);
+  }
+};
+
+struct ModeCase {
+  const char* name;
+  std::function<int(engines::JobPage&, const engines::JobOptions&)> engine;
+};
+
+// The whole year of every message.
+std::vector<DateRange> Year2024() {
+  return {
+      {platform::OleDateTime(2024, 1, 1, 0, 0, 0), platform::OleDateTime(2024, 12, 31, 0, 0, 0)}};
+}
+
+constexpr int kSourceItems = kMailsPerFolder * std::size(kStems);
+
+const ModeCase kModes[] = {
+    {"SinglePst", engines::SplitToSinglePst},
+    {"BySender",
+     [](engines::JobPage& page, const engines::JobOptions& options) {
+       return engines::SplitBySender(page, options, {"pat.sender@example.com"});
+     }},
+    {"DateRangeSingle",
+     [](engines::JobPage& page, const engines::JobOptions& options) {
+       return engines::SplitByDateRangeSingle(page, options, Year2024());
+     }},
+    {"DateRangeSeparate",
+     [](engines::JobPage& page, const engines::JobOptions& options) {
+       return engines::SplitByDateRangeSeparate(page, options, Year2024());
+     }},
+    {"SeparateFolders", engines::SplitSeparateFolders},
+    {"BySize",
+     [](engines::JobPage& page, const engines::JobOptions& options) {
+       return engines::SizeSplit(page, options, std::int64_t{1} << 30, kSourceItems).Run();
+     }},
+};
+
+class EverySplitMode : public SiblingFoldersSplit, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(EverySplitMode, PutsEveryMessageOnceInAFolderOfItsOwn) {
+  const QStringList listed = RunEngine(GetParam().engine, Job());
+  const Places places = PlacesIn(listed);
+
+  std::map<std::string, std::set<std::string>> folders_of_stem;
+  std::map<std::string, std::set<std::string>> stems_in_folder;
+  for (const char16_t* stem16 : kStems) {
+    const std::string stem = QString::fromStdU16String(stem16).toStdString();
+    for (int n = 1; n <= kMailsPerFolder; ++n) {
+      const std::string subject = stem + ' ' + std::to_string(n);
+      SCOPED_TRACE(subject);
+      const auto found = places.find(subject);
+      ASSERT_NE(found, places.end());
+      ASSERT_EQ(found->second.size(), 1u) << "copied more than once";
+      folders_of_stem[stem].insert(found->second.front());
+      stems_in_folder[found->second.front()].insert(stem);
+    }
+  }
+  EXPECT_EQ(places.size(), std::size(kStems) * kMailsPerFolder) << "a message nobody sent";
+  for (const auto& [stem, folders] : folders_of_stem)
+    EXPECT_EQ(folders.size(), 1u) << stem << " is spread over folders";
+  for (const auto& [folder, stems] : stems_in_folder)
+    EXPECT_EQ(stems.size(), 1u) << folder << " mixes source folders";
+
+  EXPECT_TRUE(page_.outcome.complete());
+  EXPECT_EQ(page_.outcome.copied, kSourceItems);
+  EXPECT_TRUE(SourceUnchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EverySplitMode, testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An independent reader finds the case variants apart: the later ones are
+// numbered in the new file.
+TEST_F(SiblingFoldersSplit, IndependentReaderFindsTheSiblingsApart) {
+  const QStringList listed = RunEngine(engines::SplitToSinglePst, Job());
+  ASSERT_EQ(listed.size(), 1);
+  const testing_support::FolderItemCounts counts =
+      testing_support::ItemsPerFolderByPffExport(listed[0].toStdString());
+  EXPECT_EQ(counts.at("Inbox"), kMailsPerFolder);
+  EXPECT_EQ(counts.at("INBOX (2)"), kMailsPerFolder);
+  EXPECT_EQ(counts.at("inbox (3)"), kMailsPerFolder);
+}
+
+}  // namespace
