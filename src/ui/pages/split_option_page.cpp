@@ -127,7 +127,6 @@ void CPomtrixPSTFileSplitOptionDlg::SelectMode(int radio_id) {
 void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
   const PstFolderInfo folder = theApp.m_vecFolders[index];
   QString path = folder.strPath;
-  path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
   // Leading white space only; the levels keep theirs.
   qsizetype start = 0;
   while (start < path.size() && path[start].isSpace()) ++start;
@@ -138,7 +137,9 @@ void CPomtrixPSTFileSplitOptionDlg::AddFolderPathToTree(int index) {
   platform::TreeItem parent = nullptr;
   while (levels.MoreTokens(false)) {
     const QString level = levels.GetNextToken();
-    if (level.isEmpty()) continue;
+    // Empty before the root's name: the backslashes a path starts with. Below
+    // it, a folder whose name is empty, which holds mail like any other.
+    if (level.isEmpty() && parent == nullptr) continue;
     if (platform::TreeItem found = FindChildItemByName(level, parent)) {
       parent = found;
       continue;

@@ -125,6 +125,24 @@ TEST_F(SplitOptionPage, SiblingsOfOneNameShareOneItem) {
   EXPECT_EQ(Item("Inbox")->childCount(), 1);
 }
 
+// Other writers than Outlook make names that differ in case only, and a
+// folder whose name is empty: each is a folder of its own, ticked and split
+// like the rest, with its subfolders below it.
+TEST_F(SplitOptionPage, CaseVariantsAndAnEmptyNameAreFoldersOfTheirOwn) {
+  const QStringList paths = {"\\\\P",        "\\\\P\\Inbox", "\\\\P\\INBOX",
+                             "\\\\P\\inbox", "\\\\P\\",      "\\\\P\\\\Below"};
+  std::vector<std::pair<QString, int>> folders;
+  for (const QString& path : paths) folders.push_back({path, path == "\\\\P" ? 0 : 8});
+  SetFolders(folders);
+  Open();
+  EXPECT_EQ(Item("P")->childCount(), 4);
+  ASSERT_NE(Item("[8]"), nullptr);
+  ASSERT_EQ(Item("[8]")->childCount(), 1);
+  EXPECT_EQ(Item("[8]")->child(0)->text(0), "Below[8]");
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders, paths);
+}
+
 // Folder names are the user's own text: a '%' in them is shown as it stands.
 TEST_F(SplitOptionPage, FolderNamesHoldingPercentShowAsTheyStand) {
   struct Row {
