@@ -1,7 +1,8 @@
 // Every split mode over a source whose sibling folders differ in letter case
-// only (Inbox, INBOX, inbox), with a folder of an empty name and one below it:
-// each message reaches the new files once, in a folder of its source folder's
-// own, read back from the files themselves.
+// only (Inbox, INBOX, inbox), with a folder of an empty name and one below it,
+// and one whose name holds the path separator: each message reaches the new
+// files once, in a folder of its source folder's own, read back from the files
+// themselves.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ constexpr int kMailsPerFolder = 8;
 const pst::FileTime kFirstMail = testing_support::FileTimeOf(2024, 3, 1, 9);
 
 // The source folders, by their subject stems; the one below the empty name
-// is "Below".
-const char16_t* const kStems[] = {u"Inbox", u"INBOX", u"inbox", u"unnamed", u"Below"};
+// is "Below", and the one named a\b is "separator".
+const char16_t* const kStems[] = {u"Inbox", u"INBOX", u"inbox", u"unnamed", u"Below", u"separator"};
 
 FixtureFolder MailFolder(std::u16string name, std::u16string_view stem) {
   return {.name = std::move(name), .messages = NumberedMails(kMailsPerFolder, stem, kFirstMail)};
@@ -75,13 +76,14 @@ class SiblingFoldersSplit : public SplitJobTest {
     unnamed.subfolders = {MailFolder(u"Below", u"Below")};
     const fs::path source = temp_.path() / "siblings.pst";
     testing_support::WriteFixtureStore(
-        source, {.folders = {MailFolder(u"Inbox", u"Inbox"), MailFolder(u"INBOX", u"INBOX"),
-                             MailFolder(u"inbox", u"inbox"), unnamed}});
+        source,
+        {.folders = {MailFolder(u"Inbox", u"Inbox"), MailFolder(u"INBOX", u"INBOX"),
+                     MailFolder(u"inbox", u"inbox"), unnamed, MailFolder(u"a\\b", u"separator")}});
     UseSourceFile(source);
   }
 
   engines::JobOptions Job() const {
-    return Options(SourceFolders({"Inbox", "INBOX", "inbox", "", "\\Below"}), "",
+    return Options(SourceFolders({"Inbox", "INBOX", "inbox", "", "\\Below", "a\\b"}), "",
                    PstStoreFormat::Unicode, engines::kEncryptionNone);
   }
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <exception>
 
+#include <QSet>
+
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "platform/platform.h"
@@ -173,9 +175,16 @@ bool CPomtrixPSTFileSplitOptionDlg::CollectCheckedFolders() {
     ShowMessage(QStringLiteral("Please select file(s) to save."));
     return false;
   }
+  // A name holding a backslash shows as several levels, each an item of the
+  // one folder: split twice, its mail would be copied twice.
+  QSet<QString> collected;
   for (platform::TreeItem item : checked) {
     const auto index = static_cast<std::size_t>(m_treeFolders->ItemData(item));
-    theApp.m_arrSelectedFolders.append(theApp.m_vecFolders[index].strPath);
+    const QString& path = theApp.m_vecFolders[index].strPath;
+    if (!collected.contains(path)) {
+      collected.insert(path);
+      theApp.m_arrSelectedFolders.append(path);
+    }
   }
   return true;
 }

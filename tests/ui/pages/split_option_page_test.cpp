@@ -143,6 +143,16 @@ TEST_F(SplitOptionPage, CaseVariantsAndAnEmptyNameAreFoldersOfTheirOwn) {
   EXPECT_EQ(theApp.m_arrSelectedFolders, paths);
 }
 
+// A name holding the path separator shows as two levels, both items of the
+// one folder: ticked, it is selected once, or its mail would be copied twice.
+TEST_F(SplitOptionPage, NameHoldingABackslashIsSelectedOnce) {
+  SetFolders({{"\\\\P", 0}, {"\\\\P\\a\\b", 3}});
+  Open();
+  ASSERT_NE(Item("a[3]"), nullptr);
+  PressNext();
+  EXPECT_EQ(theApp.m_arrSelectedFolders, (QStringList{"\\\\P", "\\\\P\\a\\b"}));
+}
+
 // Folder names are the user's own text: a '%' in them is shown as it stands.
 TEST_F(SplitOptionPage, FolderNamesHoldingPercentShowAsTheyStand) {
   struct Row {
