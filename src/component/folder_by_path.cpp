@@ -10,28 +10,26 @@ namespace {
 
 constexpr char16_t kSeparator = u'\\';
 
-// Exact spellings are tried before those equal ignoring case.
-constexpr std::array<bool, 2> kExactFirst = {true, false};
+using NameMatch = bool (*)(std::u16string_view name, std::u16string_view wanted);
 
-bool NameMatches(std::u16string_view name, std::u16string_view wanted, bool exact) {
-  return exact ? name == wanted : EqualIgnoringCase(name, wanted) && name != wanted;
-}
+bool SameSpelling(std::u16string_view name, std::u16string_view wanted) { return name == wanted; }
+
+// Exact spellings are tried before those equal ignoring case.
+constexpr std::array<NameMatch, 2> kExactFirst = {SameSpelling, EqualIgnoringCase};
 
 // `rest` names a subfolder of `folder` (its name, possibly empty), then nothing
 // or a backslash and more. Every step down consumes a separator, so a damaged
 // tree cannot make it loop.
 std::optional<FoundFolder> FindBelow(OpenStore& store, const FoundFolder& folder,
-                                     std::u16string_view rest) {
-  for (const bool exact : kExactFirst) {
-    for (const pst::Nid child : store.Subfolders(folder.folder)) {
-      const std::u16string& name = store.FolderName(child);
-      if (name.size() > rest.size() || !NameMatches(name, rest.substr(0, name.size()), exact))
-        continue;
-      const FoundFolder found_child{child, SubfolderPath(folder.path, name)};
-      if (name.size() == rest.size()) return found_child;
-      if (rest[name.size()] != kSeparator) continue;
-      if (auto found = FindBelow(store, found_child, rest.substr(name.size() + 1))) return found;
-    }
+                                     std::u16string_view rest, NameMatch matches) {
+  for (const pst::Nid child : store.Subfolders(folder.folder)) {
+    const std::u16string& name = store.FolderName(child);
+    if (name.size() > rest.size() || !matches(name, rest.substr(0, name.size()))) continue;
+    const FoundFolder found_child{child, SubfolderPath(folder.path, name)};
+    if (name.size() == rest.size()) return found_child;
+    if (rest[name.size()] != kSeparator) continue;
+    if (auto found = FindBelow(store, found_child, rest.substr(name.size() + 1), matches))
+      return found;
   }
   return std::nullopt;
 }
@@ -46,14 +44,16 @@ std::optional<FoundFolder> FindFolderByPath(OpenStore& store, std::u16string_vie
   const std::u16string_view rest = path.substr(root.path.size());
   if (rest.empty()) return root;
   if (rest.front() != kSeparator) return std::nullopt;
-  return FindBelow(store, root, rest.substr(1));
+  for (const NameMatch matches : kExactFirst)
+    if (auto found = FindBelow(store, root, rest.substr(1), matches)) return found;
+  return std::nullopt;
 }
 
 std::optional<pst::Nid> FindSubfolderByName(OpenStore& store, pst::Nid parent,
                                             std::u16string_view name) {
-  for (const bool exact : kExactFirst)
+  for (const NameMatch matches : kExactFirst)
     for (const pst::Nid subfolder : store.Subfolders(parent))
-      if (NameMatches(store.FolderName(subfolder), name, exact)) return subfolder;
+      if (matches(store.FolderName(subfolder), name)) return subfolder;
   return std::nullopt;
 }
 

@@ -15,10 +15,10 @@ struct FoundFolder {
 
 // The folder at a full path as folder objects give it ("\\Store\Inbox\Work"),
 // names compared ignoring letter case; nothing when there is none. Siblings
-// may differ in case only (other writers than Outlook make them), so at each
-// level a name spelt exactly as the path spells it wins. A name may be empty
-// ("\\Store\" names it) or itself hold a backslash, so each level tries every
-// subfolder whose name matches the path's next part.
+// may differ in case only (other writers than Outlook make them), so a folder
+// whose path is spelt exactly as asked wins. A name may be empty ("\\Store\"
+// names it) or itself hold a backslash, so each level tries every subfolder
+// whose name matches the path's next part, in the listing's order.
 std::optional<FoundFolder> FindFolderByPath(OpenStore& store, std::u16string_view path);
 
 // The subfolder of `parent` named `name`: the first spelt exactly so, else the

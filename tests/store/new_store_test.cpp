@@ -215,10 +215,14 @@ TEST_F(NewFileEdits, SubfolderIsFoundByNameIgnoringCase) {
 // path its folder object gives, and by its own name.
 TEST_F(NewFileEdits, EverySiblingIsFoundByItsOwnPathAndName) {
   const RdoFolders folders(root_.GetFolders());
-  for (const char* name : {"Inbox", "INBOX", "inbox", "", "a\\b"})
+  for (const char* name : {"Inbox", "INBOX", "inbox", "", "a", "a\\b"})
     folders.Add(name, Variant::Missing());
-  const RdoFolder unnamed(folders.GetItem(Variant::Bstr(u"")));
-  RdoFolders(unnamed.GetFolders()).Add("Sub", Variant::Missing());
+  const auto add_below = [&](const char16_t* parent, const char* name) {
+    RdoFolders(RdoFolder(folders.GetItem(Variant::Bstr(parent))).GetFolders())
+        .Add(name, Variant::Missing());
+  };
+  add_below(u"", "Sub");
+  add_below(u"a", "B");
 
   struct Row {
     const char* asked;
@@ -231,7 +235,8 @@ TEST_F(NewFileEdits, EverySiblingIsFoundByItsOwnPathAndName) {
       {"\\\\NEW\\iNbOx", "\\\\NEW\\Inbox"},  // no exact spelling: the first ignoring case
       {"\\\\NEW\\", "\\\\NEW\\"},
       {"\\\\NEW\\\\Sub", "\\\\NEW\\\\Sub"},
-      {"\\\\NEW\\a\\b", "\\\\NEW\\a\\b"},
+      {"\\\\NEW\\a\\b", "\\\\NEW\\a\\b"},  // not a\B, though a is listed first
+      {"\\\\NEW\\a\\B", "\\\\NEW\\a\\B"},
       {"\\\\NEW\\Inbox\\", ""},
   };
   for (const Row& row : kRows) {
