@@ -33,9 +33,9 @@ inline engines::JobOptions WholeSourceJob(const QString& source, const QString& 
   options.source_path = source;
   for (const SourceFolder& folder : AllFolders(source))
     options.selected_folders.append(folder.path);
-  options.output_dir = output_dir;
-  options.store_format = StoreFormatOf(new_files);
-  options.encryption = static_cast<int>(new_files.encryption);  // the same numbers
+  options.m_strOutputDir = output_dir;
+  options.m_nStoreFormat = StoreFormatOf(new_files);
+  options.m_nEncryption = static_cast<int>(new_files.encryption);  // the same numbers
   return options;
 }
 

@@ -8,7 +8,6 @@
 #include "engines/job_page.h"
 #include "engines/job_progress.h"
 #include "engines/job_sessions.h"
-#include "engines/message_filters.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
 #include "store/failure_log.h"
@@ -24,12 +23,6 @@ QString FileNotMadeMessage(const QString& path) {
              "range. Make sure the destination folder can be written to and has free space, "
              "then split again. The files made before it are kept.")
       .arg(path);
-}
-
-QStringList PathsOf(const std::vector<NewPstName>& files) {
-  QStringList paths;
-  for (const NewPstName& file : files) paths.append(file.path);
-  return paths;
 }
 
 }  // namespace
@@ -48,22 +41,20 @@ int DateRangeSplit::Run() {
     StoreSession source;
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
-    const std::vector<NewPstName> files = WriteRangeFiles(source, output);
-    Attach(files);
-    EndJob(source, PathsOf(files));
+    WriteRangeFiles(source, output);
+    Attach();
+    EndJob(source);
     return 1;
   } catch (const std::exception& error) {
-    qCWarning(lcFailures) << "the file-per-date-range split into" << options_.output_dir
+    qCWarning(lcFailures) << "the file-per-date-range split into" << options_.m_strOutputDir
                           << "stopped:" << error.what();
     return 0;  // the sessions still held are closed on the way out
   }
 }
 
-std::vector<NewPstName> DateRangeSplit::WriteRangeFiles(StoreSession& source,
-                                                        StoreSession& output) {
-  std::vector<NewPstName> files;
+void DateRangeSplit::WriteRangeFiles(StoreSession& source, StoreSession& output) {
   for (int i = 0; i < static_cast<int>(ranges_.size()) && page_.IsRunning(); ++i) {
-    const NewPstName name = DateRangeFileName(options_.output_dir, i);
+    const NewPstName name = DateRangeFileName(options_.m_strOutputDir, i);
     // Each range has an output session of its own; the first is the one the
     // job started with.
     if (i > 0 && !output.Create()) {
@@ -76,10 +67,10 @@ std::vector<NewPstName> DateRangeSplit::WriteRangeFiles(StoreSession& source,
       failed_ = true;
       break;
     }
-    files.push_back(name);
+    m_arrNewPstPaths.append(name.path);
+    m_arrNewPstNames.append(name.display_name);
   }
   output.Close();
-  return files;
 }
 
 bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
@@ -94,7 +85,7 @@ bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
   CopySelectedFolders(source, output, places, range);
   RemoveEmptyFolders(RootFolderOf(*output.get()));
   output.Logoff();
-  lost_.CountIn(name.path, options_.password);
+  lost_.CountIn(name.path, options_.m_strPassword);
   return true;
 }
 
@@ -103,19 +94,20 @@ void DateRangeSplit::CopySelectedFolders(StoreSession& source, StoreSession& out
   const QStringList& folders = options_.selected_folders;
   const int count = static_cast<int>(folders.size());
   if (count == 0) return;
-  const ItemCopier copier(page_, lost_, {InDateRange(range, dates_), CopyFailure::kEndFolder});
+  const ItemCopier copier(page_, lost_, CopyFolderItemsInDateRange(range, dates_));
   StartFolderProgress(page_, count);
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
+    copier.CopyFolderItems(*source.get(), *output.get(), folders[i], places);
   }
 }
 
-void DateRangeSplit::Attach(const std::vector<NewPstName>& files) const {
-  if (files.empty()) return;
+void DateRangeSplit::Attach() const {
+  if (m_arrNewPstPaths.isEmpty()) return;
   try {
     ProfileAttacher profile(options_);
-    for (const NewPstName& file : files) profile.Add(file);
+    for (int k = 0; k < m_arrNewPstPaths.size(); ++k)
+      profile.AddPstToProfile({m_arrNewPstPaths[k], m_arrNewPstNames[k]});
   } catch (const std::exception& error) {
     // The files stay where they are; the results still list them.
     qCWarning(lcFailures) << "the new files were not all added to the profile"
@@ -123,14 +115,14 @@ void DateRangeSplit::Attach(const std::vector<NewPstName>& files) const {
   }
 }
 
-void DateRangeSplit::EndJob(StoreSession& source, const QStringList& files) {
+void DateRangeSplit::EndJob(StoreSession& source) {
   if (!page_.IsClosing()) {
     lost_.Report(page_);
     // A message may fall in several ranges, so the copies are not counted
     // against the selected folders' items.
     const JobOutcome outcome{!page_.IsRunning() && !failed_, failed_, lost_.copied(), -1,
                              lost_.count()};
-    page_.ShowResults(options_.output_dir, files, outcome);
+    page_.ShowResults(options_.m_strOutputDir, m_arrNewPstPaths, outcome);
   }
   source.Close();
   page_.EndRunningState();

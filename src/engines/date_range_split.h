@@ -36,23 +36,25 @@ class DateRangeSplit {
 
  private:
   // Makes, fills and closes the file of each range until the page stops
-  // running or a file cannot be made (the user is told); returns the files made.
-  std::vector<NewPstName> WriteRangeFiles(StoreSession& source, StoreSession& output);
+  // running or a file cannot be made (the user is told), listing each file made.
+  void WriteRangeFiles(StoreSession& source, StoreSession& output);
   // False when the file of the range could not be made.
   bool WriteRangeFile(StoreSession& source, StoreSession& output, const NewPstName& name,
                       const DateRange& range);
   void CopySelectedFolders(StoreSession& source, StoreSession& output, const FolderPlaces& places,
                            const DateRange& range);
-  void Attach(const std::vector<NewPstName>& files) const;
+  void Attach() const;
   // The results before the page leaves its running state, then the main page.
-  void EndJob(StoreSession& source, const QStringList& files);
+  void EndJob(StoreSession& source);
 
   JobPage& page_;
   JobOptions options_;
   std::vector<DateRange> ranges_;
   MessageDates dates_;
   LostItems lost_;
-  bool failed_ = false;  // a range's session or file could not be made
+  QStringList m_arrNewPstPaths;  // the files made, in range order
+  QStringList m_arrNewPstNames;  // their display names, at the same positions
+  bool failed_ = false;          // a range's session or file could not be made
 };
 
 int SplitByDateRangeSeparate(JobPage& page, const JobOptions& options,

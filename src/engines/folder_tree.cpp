@@ -99,8 +99,9 @@ FolderPlaces CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& t
 FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
                                 StoreSession& output, const NewPstName& name,
                                 const JobOptions& options) {
-  output.OpenPstStore(name.path, com::Variant::I4(options.store_format), Text(name.display_name),
-                      TextOrMissing(options.password), com::Variant::I4(options.encryption));
+  output.OpenPstStore(name.path, com::Variant::I4(options.m_nStoreFormat), Text(name.display_name),
+                      TextOrMissing(options.m_strPassword),
+                      com::Variant::I4(options.m_nEncryption));
   RdoFolder source_root = RootFolderOf(*source.get());
   RdoFolder target_root = RootFolderOf(*output.get());
   return CopyFolderTree(page, source_root, target_root);

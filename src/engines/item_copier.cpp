@@ -28,6 +28,18 @@ QString SavingStatus(int index, int count, const QString& subject) {
   return QStringLiteral("Saving email %1 from %2: ").arg(index).arg(count) + subject;
 }
 
+CopyRule CopyFolderItemsInDateRange(DateRange range, MessageDates& dates) {
+  return {InDateRange(range, dates), CopyFailure::kEndFolder};
+}
+
+CopyRule CopyFolderItemsInAnyDateRange(std::vector<DateRange> ranges) {
+  return {InAnyDateRange(std::move(ranges)), CopyFailure::kEndFolder};
+}
+
+CopyRule CopyFolderItemsBySender(const QStringList& senders) {
+  return {FromSelectedSenders(senders), CopyFailure::kNextItem};
+}
+
 ItemCopier::ItemCopier(JobPage& page, LostItems& lost, CopyRule rule)
     : page_(page), lost_(lost), rule_(std::move(rule)) {}
 
@@ -43,8 +55,8 @@ int CountItemsIn(RdoSession& source, const QStringList& folder_paths) {
   return items;
 }
 
-void ItemCopier::CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
-                            const FolderPlaces& places) const {
+void ItemCopier::CopyFolderItems(RdoSession& source, RdoSession& output, const QString& folder_path,
+                                 const FolderPlaces& places) const {
   try {
     CopyItems(source, output, folder_path, places);
   } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 // The per-folder item copier: copies the messages of one source folder that
 // pass its filter into the folder of the same place in the new file.
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,13 @@ struct CopyRule {
   CopyFailure on_copy_failure = CopyFailure::kNextItem;
 };
 
+// The rules of the filtered copiers, each named after the copier it makes: the
+// items in one date range (each date read once into `dates`, which must outlive
+// the rule), in any of the chosen ranges, or from the chosen senders.
+CopyRule CopyFolderItemsInDateRange(DateRange range, MessageDates& dates);
+CopyRule CopyFolderItemsInAnyDateRange(std::vector<DateRange> ranges);
+CopyRule CopyFolderItemsBySender(const QStringList& senders);
+
 // The items of these folders of `source` (full paths); a folder that cannot be
 // read counts 0.
 int CountItemsIn(RdoSession& source, const QStringList& folder_paths);
@@ -50,8 +59,8 @@ class ItemCopier {
   // Copies into the folder of the new file (open in `output`) where the tree
   // copy put the folder at folder_path. A failure ends this folder quietly;
   // the job goes on with the next.
-  void CopyFolder(RdoSession& source, RdoSession& output, const QString& folder_path,
-                  const FolderPlaces& places) const;
+  void CopyFolderItems(RdoSession& source, RdoSession& output, const QString& folder_path,
+                       const FolderPlaces& places) const;
 
  private:
   void CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,

@@ -10,13 +10,14 @@ namespace engines {
 
 struct JobOptions {
   QString source_path;
-  QString source_password;         // "" when the source has none
-  QStringList selected_folders;    // full folder paths, in tree order
-  QString output_dir;              // the job's output folder, ending with '/'
-  QString password;                // for the new files; "" for none
-  int store_format = 0;            // PstStoreFormat of the new files
-  int encryption = 0;              // PstEncryption of the new files
-  QString profile_name;            // mail profile to add the new files to; "" for none
+  QString source_password;       // "" when the source has none
+  QStringList selected_folders;  // full folder paths, in tree order
+  // How the new files are made, under the names the size page gives them.
+  QString m_strOutputDir;  // the job's output folder, ending with '/'
+  QString m_strPassword;   // for the new files; "" for none
+  int m_nStoreFormat = 0;  // PstStoreFormat of the new files
+  int m_nEncryption = 0;   // PstEncryption of the new files
+  QString profile_name;    // mail profile to add the new files to; "" for none
 };
 
 }  // namespace engines

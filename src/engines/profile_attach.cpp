@@ -10,25 +10,25 @@ namespace engines {
 
 ProfileAttacher::ProfileAttacher(const JobOptions& options) : options_(options) {
   if (options.profile_name.isEmpty() || !session_.Create()) return;
-  session_.LogonToProfile(options.profile_name, TextOrMissing(options.password));
+  session_.LogonToProfile(options.profile_name, TextOrMissing(options.m_strPassword));
   logged_on_ = true;
 }
 
-void ProfileAttacher::Add(const NewPstName& name) {
+void ProfileAttacher::AddPstToProfile(const NewPstName& name) {
   if (!logged_on_ || !QFileInfo::exists(name.path)) return;
   const RdoStores stores(session_->GetStores());
-  const com::Variant format = com::Variant::I4(options_.store_format);
-  if (options_.password.isEmpty()) {
+  const com::Variant format = com::Variant::I4(options_.m_nStoreFormat);
+  if (options_.m_strPassword.isEmpty()) {
     stores.AddPstStore(name.path, format, Text(name.display_name));
   } else {
     stores.AddPstStoreWithPassword(name.path, format, Text(name.display_name),
-                                   Text(options_.password), com::Variant::Int(1),
+                                   Text(options_.m_strPassword), com::Variant::Int(1),
                                    com::Variant::Missing());
   }
 }
 
 void AttachToProfile(const JobOptions& options, const NewPstName& name) {
-  ProfileAttacher(options).Add(name);
+  ProfileAttacher(options).AddPstToProfile(name);
 }
 
 }  // namespace engines

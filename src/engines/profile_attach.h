@@ -21,7 +21,7 @@ class ProfileAttacher {
   // Adds the new file `name` with the options' password and format. A file that
   // does not exist (its folder could not be made) is left out. Raises when the
   // component refuses.
-  void Add(const NewPstName& name);
+  void AddPstToProfile(const NewPstName& name);
 
  private:
   const JobOptions& options_;

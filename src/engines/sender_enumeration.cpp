@@ -81,14 +81,17 @@ void SenderEnumeration::TakeUp(const RdoItems& items, int index) {
   ++done_;
   const RdoMessage message(items.GetItem(com::Variant::UI4(static_cast<std::uint32_t>(index))));
   const QString address = message.GetSenderEmailAddress();
-  const QString key = SenderKey(address);
-  if (!seen_.contains(key)) {
-    seen_.insert(key);
+  if (IsNewSender(address)) {
+    seen_.insert(SenderKey(address));
     unreported_.push_back({message.GetSenderName(), address});
   }
   if (Clock::now() < next_report_) return;
   subject_ = message.GetSubject();
   Report();
+}
+
+bool SenderEnumeration::IsNewSender(const QString& address) const {
+  return !seen_.contains(SenderKey(address));
 }
 
 void SenderEnumeration::Report() {

@@ -42,6 +42,8 @@ class SenderEnumeration {
   void Enumerate(const RdoSession& session);
   std::vector<FolderItems> OpenSelectedFolders(const RdoSession& session) const;
   void TakeUp(const RdoItems& items, int index);
+  // True when no row found so far holds the address, in any letter case.
+  bool IsNewSender(const QString& address) const;
   // Hands the page the senders found since the last report and the progress.
   void Report();
 

@@ -34,10 +34,10 @@ int SeparateFolderSplit::Run() {
       ProfileAttacher profile(options_);
       new_files = WriteFolderFiles(source, output, profile);
     }
-    EndJob(page_, lost_, options_.output_dir, new_files, selected_items, failed_);
+    EndJob(page_, lost_, options_.m_strOutputDir, new_files, selected_items, failed_);
     return 1;
   } catch (const std::exception& error) {
-    qCWarning(lcFailures) << "the file-per-folder split into" << options_.output_dir
+    qCWarning(lcFailures) << "the file-per-folder split into" << options_.m_strOutputDir
                           << "stopped:" << error.what();
     return 0;  // the sessions still held are closed on the way out
   }
@@ -51,7 +51,7 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
   StartFolderProgress(page_, count);
   QStringList new_files;
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
-    const NewPstName name = FolderFileName(options_.output_dir, folders[i]);
+    const NewPstName name = FolderFileName(options_.m_strOutputDir, folders[i]);
     FolderPlaces places;
     try {
       places = CreateFileWithTree(page_, source, output, name, options_);
@@ -64,11 +64,11 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
     }
     new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
+    copier.CopyFolderItems(*source.get(), *output.get(), folders[i], places);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
     output.Logoff();
-    lost_.CountIn(name.path, options_.password);
-    profile.Add(name);
+    lost_.CountIn(name.path, options_.m_strPassword);
+    profile.AddPstToProfile(name);
   }
   return new_files;
 }

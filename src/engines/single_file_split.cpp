@@ -33,8 +33,9 @@ int SingleFileSplit::Run() {
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
     const int selected_items = CountItemsIn(*source.get(), options_.selected_folders);
-    const NewPstName name = FirstFreeStemName(
-        options_.output_dir, stem_, [](const QString& path) { return QFileInfo::exists(path); });
+    const NewPstName name =
+        FirstFreeStemName(options_.m_strOutputDir, stem_,
+                          [](const QString& path) { return QFileInfo::exists(path); });
     FolderPlaces places;
     try {
       places = CreateFileWithTree(page_, source, output, name, options_);
@@ -45,16 +46,16 @@ int SingleFileSplit::Run() {
     CopySelectedFolders(source, output, places);
     RemoveEmptyFolders(RootFolderOf(*output.get()));
     output.Logoff();
-    lost_.CountIn(name.path, options_.password);
+    lost_.CountIn(name.path, options_.m_strPassword);
     source.Logoff();
     source.Close();
     output.Close();
 
     Attach(name);
-    EndJob(page_, lost_, options_.output_dir, {name.path}, selected_items);
+    EndJob(page_, lost_, options_.m_strOutputDir, {name.path}, selected_items);
     return 1;
   } catch (const std::exception& error) {
-    qCWarning(lcFailures) << "the one-file split into" << options_.output_dir
+    qCWarning(lcFailures) << "the one-file split into" << options_.m_strOutputDir
                           << "stopped:" << error.what();
     return 0;  // the sessions still held are closed on the way out
   }
@@ -69,7 +70,7 @@ void SingleFileSplit::CopySelectedFolders(StoreSession& source, StoreSession& ou
   StartFolderProgress(page_, count);
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     ShowFolderStarted(page_, i, count, folders[i]);
-    copier.CopyFolder(*source.get(), *output.get(), folders[i], places);
+    copier.CopyFolderItems(*source.get(), *output.get(), folders[i], places);
   }
 }
 
@@ -95,15 +96,14 @@ int SplitToSinglePst(JobPage& page, const JobOptions& options) {
 
 int SplitBySender(JobPage& page, const JobOptions& options, const QStringList& senders) {
   return SingleFileSplit(page, options, QStringLiteral("SenderEmailIDBased"),
-                         {FromSelectedSenders(senders), CopyFailure::kNextItem},
-                         SingleFileSplit::AttachFailure::kIgnored)
+                         CopyFolderItemsBySender(senders), SingleFileSplit::AttachFailure::kIgnored)
       .Run();
 }
 
 int SplitByDateRangeSingle(JobPage& page, const JobOptions& options,
                            const std::vector<DateRange>& ranges) {
   return SingleFileSplit(page, options, QStringLiteral("DateRangeBased"),
-                         {InAnyDateRange(ranges), CopyFailure::kEndFolder},
+                         CopyFolderItemsInAnyDateRange(ranges),
                          SingleFileSplit::AttachFailure::kIgnored)
       .Run();
 }

@@ -5,7 +5,7 @@
 namespace engines {
 
 void SizeRollOver::StartFile() {
-  total_ = 0;
+  m_nCurrentPstSize = 0;
   messages_ = 0;
 }
 
@@ -19,14 +19,14 @@ bool SizeRollOver::MustCloseBefore(std::uint64_t size, std::uint64_t file_bytes)
   if (!ansi_) return false;
   // The larger of what the disk shows and what was counted, so that neither
   // uncommitted writes nor a file that grew faster than its messages slip by.
-  const std::uint64_t projected = std::max(file_bytes, total_) + size;
+  const std::uint64_t projected = std::max(file_bytes, m_nCurrentPstSize) + size;
   return projected > kAnsiFileBytes - kAnsiHeadroom;
 }
 
 bool SizeRollOver::Count(std::uint64_t size) {
-  total_ += size;
+  m_nCurrentPstSize += size;
   ++messages_;
-  return ExceedsLimit(total_);
+  return ExceedsLimit(m_nCurrentPstSize);
 }
 
 }  // namespace engines

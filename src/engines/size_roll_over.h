@@ -34,7 +34,7 @@ class SizeRollOver {
   // full and closes.
   bool Count(std::uint64_t size);
 
-  std::uint64_t total() const { return total_; }
+  std::uint64_t total() const { return m_nCurrentPstSize; }
   int messages() const { return messages_; }
 
  private:
@@ -42,7 +42,7 @@ class SizeRollOver {
 
   std::int64_t limit_;
   bool ansi_;
-  std::uint64_t total_ = 0;
+  std::uint64_t m_nCurrentPstSize = 0;  // source sizes of the messages counted into the open file
   int messages_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engines/job_end.h"
 #include "engines/job_page.h"
 #include "engines/job_sessions.h"
+#include "engines/output_naming.h"
 #include "engines/profile_attach.h"
 #include "store/failure_log.h"
 #include "store/pst_store_format.h"
@@ -35,7 +36,7 @@ QString CannotCreateMessage(const QString& reason) {
 SizeSplit::SizeSplit(JobPage& page, JobOptions options, std::int64_t size_limit, int total_items)
     : page_(page),
       options_(std::move(options)),
-      rule_(size_limit, options_.store_format == PstStoreFormat::Ansi),
+      rule_(size_limit, options_.m_nStoreFormat == PstStoreFormat::Ansi),
       total_items_(total_items) {}
 
 int SizeSplit::Run() {
@@ -48,8 +49,8 @@ int SizeSplit::Run() {
       page_.SetBarRange(ProgressLine::kFolder, total_items_);
     }
     for (int i = 0; i < folders.size() && page_.IsRunning() && !failed_; ++i)
-      CopyFolder(folders[i]);
-    if (open_file_) CloseFile();
+      CopyFolderItemsBySize(folders[i]);
+    if (m_bPstOpen) CloseFile();
     source_.Close();
     output_.Close();
     lost_.CountDeferred();
@@ -58,9 +59,7 @@ int SizeSplit::Run() {
       return 1;
     }
     AttachFiles();
-    QStringList paths;
-    for (const NewPstName& file : files_) paths.append(file.path);
-    EndJob(page_, lost_, options_.output_dir, paths, total_items_);
+    EndJob(page_, lost_, options_.m_strOutputDir, m_arrNewPstPaths, total_items_);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "size split ended early:" << error.what();
@@ -68,7 +67,7 @@ int SizeSplit::Run() {
   }
 }
 
-void SizeSplit::CopyFolder(const QString& folder_path) {
+void SizeSplit::CopyFolderItemsBySize(const QString& folder_path) {
   try {
     CopyMessages(folder_path);
   } catch (const std::exception& error) {
@@ -82,19 +81,21 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
   // Looked up once per folder and once per file, not per message.
   RdoItems target_items;
   QString target_path;
+  m_bNewFolder = true;
   for (int i = 1; i <= count && page_.IsRunning(); ++i) {
     const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
     // The component's 32-bit size, unsigned: 0xFFFFFFFF counts 4294967295 bytes.
     const std::uint64_t size = static_cast<std::uint32_t>(message.GetSize());
-    if (open_file_ && rule_.MustCloseBefore(size, OpenFileBytes())) CloseFile();
-    if (!open_file_) {
-      target_path.clear();
+    if (m_bPstOpen && rule_.MustCloseBefore(size, OpenFileBytes())) CloseFile();
+    if (!m_bPstOpen) {
       if (!OpenNextFile()) return;
       if (!page_.IsRunning()) return;  // stopped while the tree was copied
+      m_bNewFolder = true;             // the folder's place in the new file
     }
-    if (target_path.isEmpty()) {
+    if (m_bNewFolder) {
       target_path = places_.TargetOf(folder_path);
       target_items = RdoItems(RdoFolder(output_->GetFolderByPath(target_path)).GetItems());
+      m_bNewFolder = false;
     }
     page_.SetStatus(ProgressLine::kFolder, SavingStatus(i, count, message.GetSubject()));
     // The wrappers swallow a failed save: what was sent is counted here, and
@@ -116,10 +117,8 @@ bool SizeSplit::OpenNextFile() {
   // A file this job made may not be under its name yet (a store reaches its
   // path when logged off): its name is taken all the same.
   const NewPstName name =
-      FirstFreeNumberedName(options_.output_dir, kStem, [this](const QString& path) {
-        return QFileInfo::exists(path) ||
-               std::any_of(files_.begin(), files_.end(),
-                           [&](const NewPstName& made) { return made.path == path; });
+      FirstFreeNumberedName(options_.m_strOutputDir, kStem, [this](const QString& path) {
+        return QFileInfo::exists(path) || m_arrNewPstPaths.contains(path);
       });
   try {
     if (output_.get() == nullptr && !output_.Create()) {
@@ -134,13 +133,15 @@ bool SizeSplit::OpenNextFile() {
     failed_ = true;
     return false;
   }
-  files_.push_back(name);
-  open_file_ = name;
+  m_arrNewPstPaths.append(name.path);
+  m_arrNewPstNames.append(name.display_name);
+  m_bPstOpen = true;
   rule_.StartFile();
   return true;
 }
 
 void SizeSplit::CloseFile() {
+  const QString& path = m_arrNewPstPaths.back();
   RemoveEmptyFolders(RootFolderOf(*output_.get()));
   output_.Logoff();
   if (output_->IsLoggedOn()) {
@@ -148,24 +149,25 @@ void SizeSplit::CloseFile() {
     // next file gets a session of its own rather than this one filling on past
     // the limit. The file reaches its path once nothing of the session is
     // held any more, so it is read back at the end of the job.
-    qCWarning(lcFailures) << "size split: log-off failed for" << open_file_->path;
+    qCWarning(lcFailures) << "size split: log-off failed for" << path;
     output_.Close();
-    lost_.CountLater(open_file_->path, options_.password);
+    lost_.CountLater(path, options_.m_strPassword);
   } else {
-    lost_.CountIn(open_file_->path, options_.password);
+    lost_.CountIn(path, options_.m_strPassword);
   }
-  open_file_.reset();
+  m_bPstOpen = false;
 }
 
 std::uint64_t SizeSplit::OpenFileBytes() const {
-  if (options_.store_format != PstStoreFormat::Ansi) return 0;
-  return static_cast<std::uint64_t>(QFileInfo(open_file_->path).size());
+  if (options_.m_nStoreFormat != PstStoreFormat::Ansi) return 0;
+  return static_cast<std::uint64_t>(QFileInfo(m_arrNewPstPaths.back()).size());
 }
 
 void SizeSplit::AttachFiles() const {
-  if (files_.empty()) return;
+  if (m_arrNewPstPaths.isEmpty()) return;
   ProfileAttacher attacher(options_);
-  for (const NewPstName& file : files_) attacher.Add(file);
+  for (int k = 0; k < m_arrNewPstPaths.size(); ++k)
+    attacher.AddPstToProfile({m_arrNewPstPaths[k], m_arrNewPstNames[k]});
 }
 
 void SizeSplit::EndAfterFailure() {

@@ -7,15 +7,13 @@
 // folder tree, freed of its empty folders when the file is closed.
 
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "engines/folder_tree.h"
 #include "engines/job_options.h"
 #include "engines/lost_items.h"
-#include "engines/output_naming.h"
 #include "engines/size_roll_over.h"
 #include "engines/store_session.h"
 
@@ -38,7 +36,7 @@ class SizeSplit {
 
  private:
   // A failure ends the folder quietly; the job goes on with the next.
-  void CopyFolder(const QString& folder_path);
+  void CopyFolderItemsBySize(const QString& folder_path);
   void CopyMessages(const QString& folder_path);
   // The next free SizeBasedSplit<n>.pst with the source's folder tree. False,
   // after telling the user, when it cannot be created: the job then ends.
@@ -56,9 +54,11 @@ class SizeSplit {
   int total_items_;
   StoreSession source_;
   StoreSession output_;
-  FolderPlaces places_;                  // of the open file
-  std::vector<NewPstName> files_;        // made so far, in order
-  std::optional<NewPstName> open_file_;  // the file being filled
+  FolderPlaces places_;          // of the open file
+  QStringList m_arrNewPstPaths;  // the files made so far, in order; the last one may be open
+  QStringList m_arrNewPstNames;  // their display names, at the same positions
+  bool m_bPstOpen = false;       // the last file made is being filled
+  bool m_bNewFolder = false;     // a folder began or a file opened: its target is looked up
   int done_items_ = 0;
   bool failed_ = false;  // a file could not be created
   LostItems lost_;

@@ -69,7 +69,7 @@ TEST_P(FileNotCreated, TellsWhatFailedAndWhatToDoAndListsNothingUnmade) {
 
   ASSERT_FALSE(page_.shown.isEmpty());
   const QString& message = page_.shown.front();
-  EXPECT_TRUE(message.startsWith("The new PST file " + options.output_dir))
+  EXPECT_TRUE(message.startsWith("The new PST file " + options.m_strOutputDir))
       << message.toStdString();
   EXPECT_TRUE(
       message.contains("Make sure the destination folder can be written to and has free "

@@ -234,7 +234,7 @@ TEST_F(SizeSplitTest, FormatPasswordAndEncryptionReachEveryFile) {
 
 TEST_F(SizeSplitTest, FileThatCannotBeCreatedIsToldAndItsItemsReportedLost) {
   engines::JobOptions options = Options(folders_, {}, PstStoreFormat::Unicode, 0);
-  options.output_dir = QString::fromStdString((temp_.path() / "missing").string()) + u'/';
+  options.m_strOutputDir = QString::fromStdString((temp_.path() / "missing").string()) + u'/';
   RunEngine(
       [&](engines::JobPage& page, const engines::JobOptions& job) {
         return engines::SizeSplit(page, job, sizes_.total, kSourceItems).Run();
@@ -242,7 +242,7 @@ TEST_F(SizeSplitTest, FileThatCannotBeCreatedIsToldAndItsItemsReportedLost) {
       options);
 
   ASSERT_EQ(page_.shown.size(), 2);
-  EXPECT_TRUE(page_.shown[0].startsWith("The split stopped: The file \"" + options.output_dir +
+  EXPECT_TRUE(page_.shown[0].startsWith("The split stopped: The file \"" + options.m_strOutputDir +
                                         "SizeBasedSplit0.pst\" cannot be created"))
       << page_.shown[0].toStdString();
   EXPECT_TRUE(page_.shown[0].contains("Check that its folder exists")) << "what to do";

@@ -55,10 +55,10 @@ engines::JobOptions SplitJobTest::Options(const QStringList& selected_folders,
   options.source_path = QString::fromStdString(source_.string());
   options.source_password = source_password_;
   options.selected_folders = selected_folders;
-  options.output_dir = QString::fromStdString(output_dir().string()) + u'/';
-  options.password = password;
-  options.store_format = store_format;
-  options.encryption = encryption;
+  options.m_strOutputDir = QString::fromStdString(output_dir().string()) + u'/';
+  options.m_strPassword = password;
+  options.m_nStoreFormat = store_format;
+  options.m_nEncryption = encryption;
   options.profile_name = QString::fromUtf8(kProfile);
   return options;
 }

@@ -11,7 +11,11 @@ namespace {
 
 namespace ids = res::output_option;
 
-constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption, .stop = ids::kStop};
+constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption,
+                                    .password_info = ids::kPasswordInfo,
+                                    .encryption_info = ids::kEncryptionInfo,
+                                    .profile_info = ids::kProfileInfo,
+                                    .stop = ids::kStop};
 
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
@@ -46,8 +50,8 @@ CPomtrixRIZIduduDesPathDlg::CPomtrixRIZIduduDesPathDlg(platform::Dialog* parent)
   });
   OnClicked(ids::kSplit, [this] { OnSplitClicked(); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
-  // A click on an information button sets its explanation again; nothing else.
-  ConnectInformationButtons(kInformation);
+  OnClicked(ids::kUnicodeInfo, [this] { OnUnicodeInfoClicked(); });
+  OnClicked(ids::kAnsiInfo, [this] { OnAnsiInfoClicked(); });
 }
 
 CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { EndJobThread(); }
@@ -155,3 +159,7 @@ void CPomtrixRIZIduduDesPathDlg::OnHomeClicked() {
 }
 
 void CPomtrixRIZIduduDesPathDlg::OnPathLinkClicked() { ShowPathLinkTarget(m_labelPath); }
+
+void CPomtrixRIZIduduDesPathDlg::OnUnicodeInfoClicked() { RestateInformation(ids::kUnicodeInfo); }
+
+void CPomtrixRIZIduduDesPathDlg::OnAnsiInfoClicked() { RestateInformation(ids::kAnsiInfo); }

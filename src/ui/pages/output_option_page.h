@@ -64,6 +64,8 @@ class CPomtrixRIZIduduDesPathDlg : public SplitJobPage {
   void OnSplitClicked();
   void OnStopClicked();
   void OnPathLinkClicked();
+  void OnUnicodeInfoClicked();
+  void OnAnsiInfoClicked();
   void SetUpControls();
   void CopySharedState();
 

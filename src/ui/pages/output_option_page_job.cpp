@@ -74,10 +74,10 @@ engines::JobOptions CPomtrixRIZIduduDesPathDlg::JobOptionsFor(const QString& out
   options.source_path = m_strPstPath;
   options.source_password = m_strPstPassword;
   options.selected_folders = m_arrSelectedFolders;
-  options.output_dir = output_dir;
-  options.password = password;
-  options.store_format = store_format;
-  options.encryption = encryption;
+  options.m_strOutputDir = output_dir;
+  options.m_strPassword = password;
+  options.m_nStoreFormat = store_format;
+  options.m_nEncryption = encryption;
   options.profile_name = ChosenProfile();
   return options;
 }

@@ -11,7 +11,11 @@ namespace {
 
 namespace ids = res::size;
 
-constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption, .stop = ids::kStop};
+constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption,
+                                    .password_info = ids::kPasswordInfo,
+                                    .encryption_info = ids::kEncryptionInfo,
+                                    .profile_info = ids::kProfileInfo,
+                                    .stop = ids::kStop};
 
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
@@ -39,7 +43,6 @@ CPomtrixSplitPSTBySizeDlg::CPomtrixSplitPSTBySizeDlg(platform::Dialog* parent)
   OnClicked(ids::kHelpMenu, [this] { OnHelpMenuClicked(ids::kHelpMenu); });
   OnClicked(ids::kSplit, [this] { StartJob([this] { SplitBySizeThreadProc(this); }); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
-  ConnectInformationButtons(kInformation);
 }
 
 CPomtrixSplitPSTBySizeDlg::~CPomtrixSplitPSTBySizeDlg() { EndJobThread(); }
@@ -56,7 +59,7 @@ bool CPomtrixSplitPSTBySizeDlg::OnInitDialog() {
   Control<platform::StaticText>(ids::kWaitText).Hide();
   SetUpNewPstOptions({"Compressible Encryption", "Best Encryption", "No Encryption"});
   m_arrSelectedFolders = theApp.m_arrSelectedFolders;
-  m_nTotalItems = SelectedItemCount();
+  m_nTotalItems = CountItemsRecursive();
   return true;
 }
 
@@ -84,7 +87,7 @@ void CPomtrixSplitPSTBySizeDlg::SetUpControls() {
   SetUpInformationButtons(kInformation);
 }
 
-int CPomtrixSplitPSTBySizeDlg::SelectedItemCount() const {
+int CPomtrixSplitPSTBySizeDlg::CountItemsRecursive() const {
   const QSet<QString> selected(m_arrSelectedFolders.begin(), m_arrSelectedFolders.end());
   int total = 0;
   for (const PstFolderInfo& folder : theApp.m_vecFolders)

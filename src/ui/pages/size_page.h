@@ -50,8 +50,9 @@ class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
  private:
   void OnStopClicked();
   void SetUpControls();
-  // The item count the main page's walk found in the selected folders.
-  int SelectedItemCount() const;
+  // The items of the selected folders, as the main page's walk of the whole
+  // folder tree counted them: the progress bar's maximum.
+  int CountItemsRecursive() const;
 
   // The job start's checks (size_page_job.cpp), in the order the user meets
   // them. Each gives false after telling the user.

@@ -33,10 +33,10 @@ int CPomtrixSplitPSTBySizeDlg::SplitBySize(QString strOutputDir, QString strPass
   options.source_path = theApp.m_strPstPath;
   options.source_password = theApp.m_strPstPassword;
   options.selected_folders = m_arrSelectedFolders;
-  options.output_dir = strOutputDir;
-  options.password = strPassword;
-  options.store_format = nStoreFormat;
-  options.encryption = nEncryption;
+  options.m_strOutputDir = strOutputDir;
+  options.m_strPassword = strPassword;
+  options.m_nStoreFormat = nStoreFormat;
+  options.m_nEncryption = nEncryption;
   options.profile_name = ChosenProfile();
   return engines::SizeSplit(job_side(), options, nSizeLimit, m_nTotalItems).Run();
 }

@@ -38,6 +38,9 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
   OnClicked(ids_.apply_password, [this] { OnApplyPasswordClicked(); });
   OnClicked(ids_.show_password, [this] { OnShowPasswordClicked(); });
   OnClicked(ids_.add_to_profile, [this] { OnAddToProfileClicked(); });
+  OnClicked(ids_.password_info, [this] { OnPasswordInfoClicked(); });
+  OnClicked(ids_.encryption_info, [this] { OnEncryptionInfoClicked(); });
+  OnClicked(ids_.profile_info, [this] { OnProfileInfoClicked(); });
   SetDefaultButton(ids_.split);
 }
 
@@ -227,6 +230,12 @@ void SplitJobPage::OnAddToProfileClicked() {
   Control<platform::ComboBox>(ids_.profile)
       .Enable(Control<platform::CheckBox>(ids_.add_to_profile).IsChecked());
 }
+
+void SplitJobPage::OnPasswordInfoClicked() { RestateInformation(ids_.password_info); }
+
+void SplitJobPage::OnEncryptionInfoClicked() { RestateInformation(ids_.encryption_info); }
+
+void SplitJobPage::OnProfileInfoClicked() { RestateInformation(ids_.profile_info); }
 
 void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files,
                                const engines::JobOutcome& outcome) const {

@@ -30,7 +30,8 @@ class StaticText;
 
 class SplitJobPage : public WizardDialog {
  public:
-  // The controls both pages have; only the encryption list and Stop differ in id.
+  // The controls both pages have; the encryption list, the information buttons
+  // and Stop differ in id.
   struct Ids {
     int destination = 1081;
     int browse = 1078;
@@ -40,6 +41,9 @@ class SplitJobPage : public WizardDialog {
     int unicode = 1063;
     int ansi = 1062;
     int encryption;
+    int password_info;
+    int encryption_info;
+    int profile_info;
     int add_to_profile = 1118;
     int profile = 1117;
     int stop;
@@ -115,6 +119,9 @@ class SplitJobPage : public WizardDialog {
   void OnApplyPasswordClicked();
   void OnShowPasswordClicked();
   void OnAddToProfileClicked();
+  void OnPasswordInfoClicked();
+  void OnEncryptionInfoClicked();
+  void OnProfileInfoClicked();
 
  private:
   class JobSide : public engines::JobPage {

@@ -81,8 +81,16 @@ int FolderIcon(const QString& name) {
 
 CPomtrixPSTFileSplitOptionDlg::CPomtrixPSTFileSplitOptionDlg(platform::Dialog* parent)
     : WizardDialog(ids::Template(), parent) {
-  for (int radio : kModeRadios) OnClicked(radio, [this, radio] { SelectMode(radio); });
-  ConnectInformationButtons(kInformation);
+  OnClicked(ids::kBySize, [this] { OnSplitBySizeClicked(); });
+  OnClicked(ids::kByDate, [this] { OnSplitByDateClicked(); });
+  OnClicked(ids::kBySender, [this] { OnSplitBySenderClicked(); });
+  OnClicked(ids::kSinglePst, [this] { OnSinglePstClicked(); });
+  OnClicked(ids::kSeparateFolders, [this] { OnSeparateFoldersClicked(); });
+  OnClicked(ids::kBySizeInfo, [this] { OnSplitBySizeInfoClicked(); });
+  OnClicked(ids::kByDateInfo, [this] { OnSplitByDateInfoClicked(); });
+  OnClicked(ids::kBySenderInfo, [this] { OnSplitBySenderInfoClicked(); });
+  OnClicked(ids::kSinglePstInfo, [this] { OnSinglePstInfoClicked(); });
+  OnClicked(ids::kSeparateFoldersInfo, [this] { OnSeparateFoldersInfoClicked(); });
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
   SetDefaultButton(ids::kNext);
@@ -112,7 +120,7 @@ bool CPomtrixPSTFileSplitOptionDlg::OnInitDialog() {
       .SetToolTip(QStringLiteral("Click home to get on the home page of the software"));
   SetUpInformationButtons(kInformation);
   Control<platform::StaticText>(ids::kWaitText).Hide();
-  SelectMode(ids::kBySize);
+  OnSplitBySizeClicked();
 
   m_treeFolders = &Control<platform::TreeView>(ids::kFolderTree);
   m_treeFolders->SetImages(platform::CutImageStrip(platform::ResourceImage(res::kImageFolderIcons),
@@ -120,6 +128,38 @@ bool CPomtrixPSTFileSplitOptionDlg::OnInitDialog() {
   m_treeFolders->SetCheckBoxes(true);
   for (int i = 0; i < static_cast<int>(theApp.m_vecFolders.size()); ++i) AddFolderPathToTree(i);
   return true;
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitBySizeClicked() { SelectMode(ids::kBySize); }
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitByDateClicked() { SelectMode(ids::kByDate); }
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitBySenderClicked() { SelectMode(ids::kBySender); }
+
+void CPomtrixPSTFileSplitOptionDlg::OnSinglePstClicked() { SelectMode(ids::kSinglePst); }
+
+void CPomtrixPSTFileSplitOptionDlg::OnSeparateFoldersClicked() {
+  SelectMode(ids::kSeparateFolders);
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitBySizeInfoClicked() {
+  RestateInformation(ids::kBySizeInfo);
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitByDateInfoClicked() {
+  RestateInformation(ids::kByDateInfo);
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSplitBySenderInfoClicked() {
+  RestateInformation(ids::kBySenderInfo);
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSinglePstInfoClicked() {
+  RestateInformation(ids::kSinglePstInfo);
+}
+
+void CPomtrixPSTFileSplitOptionDlg::OnSeparateFoldersInfoClicked() {
+  RestateInformation(ids::kSeparateFoldersInfo);
 }
 
 void CPomtrixPSTFileSplitOptionDlg::SelectMode(int radio_id) {

@@ -32,7 +32,18 @@ class CPomtrixPSTFileSplitOptionDlg : public WizardDialog {
  private:
   void OnNextClicked();
   void OnHomeClicked();
+  // The mode radios: each ticks its own and unticks the other four.
+  void OnSplitBySizeClicked();
+  void OnSplitByDateClicked();
+  void OnSplitBySenderClicked();
+  void OnSinglePstClicked();
+  void OnSeparateFoldersClicked();
   void SelectMode(int radio_id);
+  void OnSplitBySizeInfoClicked();
+  void OnSplitByDateInfoClicked();
+  void OnSplitBySenderInfoClicked();
+  void OnSinglePstInfoClicked();
+  void OnSeparateFoldersInfoClicked();
 
   // Puts folder `index` of theApp.m_vecFolders into the tree.
   void AddFolderPathToTree(int index);

@@ -35,11 +35,9 @@ void WizardDialog::SetUpButton(int button_id, int image, int hot_image, const QS
   button.SetToolTip(tooltip);
 }
 
-void WizardDialog::ConnectInformationButtons(std::span<const InformationButton> buttons) {
-  for (const InformationButton& info : buttons)
-    OnClicked(info.id, [this, info] {
-      Control<platform::PushButton>(info.id).SetToolTip(QString::fromUtf8(info.explanation));
-    });
+void WizardDialog::RestateInformation(int button_id) {
+  auto& button = Control<platform::PushButton>(button_id);
+  button.SetToolTip(button.ToolTip());
 }
 
 void WizardDialog::SetUpInformationButtons(std::span<const InformationButton> buttons) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <memory>
 #include <span>
+
+#include <QString>
 
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -28,8 +29,8 @@ class WizardDialog : public platform::Dialog {
   void SetUpHelpMenuButton(int button_id);
   // Gives a frame button its normal and hot images and its tooltip.
   void SetUpButton(int button_id, int image, int hot_image, const QString& tooltip);
-  // Shows each button's explanation again when the button is clicked.
-  void ConnectInformationButtons(std::span<const InformationButton> buttons);
+  // An information button's click: its explanation is set again as its tooltip, nothing else.
+  void RestateInformation(int button_id);
   // Gives each information button image 209 and its explanation as tooltip.
   void SetUpInformationButtons(std::span<const InformationButton> buttons);
 
