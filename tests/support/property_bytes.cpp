@@ -16,4 +16,12 @@ std::vector<std::byte> Le32Bytes(std::uint32_t value) {
           static_cast<std::byte>(value >> 16), static_cast<std::byte>(value >> 24)};
 }
 
+pst::MessageContent MessageWithBody(std::size_t body_size) {
+  pst::MessageContent message;
+  message.properties = {{0x001A001F, Utf16Bytes(u"IPM.Note"), {}},
+                        {0x0037001F, Utf16Bytes(u"Subject"), {}},
+                        {0x10000102, std::vector<std::byte>(body_size, std::byte{0x5A}), {}}};
+  return message;
+}
+
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pst/messaging/messaging.h"
+
 namespace testing_support {
 
 // UTF-16LE without a terminator, as a kString value is stored.
@@ -14,5 +16,8 @@ std::vector<std::byte> Utf16Bytes(std::u16string_view text);
 
 // Little-endian, as a kInt32 value is stored.
 std::vector<std::byte> Le32Bytes(std::uint32_t value);
+
+// A note whose body takes about `body_size` bytes of the file.
+pst::MessageContent MessageWithBody(std::size_t body_size);
 
 }  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "pst/messaging/pst_store.h"
 
+#include <utility>
+
 #include "pst/ltp/text_encoding.h"
 #include "pst/messaging/folder.h"
 #include "pst/messaging/message.h"
@@ -57,20 +59,34 @@ PstStore::~PstStore() {
     }
     Publish();
   } catch (const Error&) {
-    // A destructor cannot report; the file keeps its last commit, and callers
-    // that must know publish first.
+    // A destructor cannot report: callers that must know publish first. A
+    // file not published is not left behind under a hidden name.
+    if (unpublished_) database_->Unlink();
   }
 }
 
 void PstStore::Publish() {
-  Flush();
+  std::optional<Error> lost;  // what this last flush could not write
+  try {
+    Flush();
+  } catch (const Error& error) {
+    if (!database_->refusal()) throw;
+    lost = error;
+  }
   if (!unpublished_) {
     database_->Sync();
+    if (lost) throw *lost;
     return;
   }
   RefuseSourceFile(unpublished_->path, unpublished_->sources);
-  database_->MoveTo(unpublished_->path, unpublished_->completion == Completion::kAllOrNothing);
-  unpublished_.reset();
+  const bool all_or_nothing = unpublished_->completion == Completion::kAllOrNothing;
+  if (all_or_nothing) {
+    if (auto refusal = database_->refusal()) throw *refusal;  // incomplete: removed on close
+  }
+  // Published, removed, or kept under the name it has: never tried again.
+  const std::filesystem::path path = std::exchange(unpublished_, std::nullopt)->path;
+  database_->MoveTo(path, all_or_nothing);
+  if (lost) throw *lost;
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {

@@ -15,6 +15,8 @@
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
+// Once the disk has refused a write, or the file reached its format's size
+// limit, every later message fails at once (see ndb::Database::refusal).
 // Used by one thread at a time. A store only read reads ahead for a walk
 // down a folder's messages, a copy or a filter reading their facts (see
 // MessageReadAhead), on threads of its own, each through its own database of
@@ -73,7 +75,8 @@ class PstStore : public Store {
   PstStore(std::unique_ptr<ndb::Database> database, std::uint32_t code_page,
            std::optional<Unpublished> unpublished = std::nullopt);
   // Commits what is pending and publishes a new file kept partial, or removes
-  // a new file that was to be all or nothing; a failure keeps the last commit.
+  // a new file that was to be all or nothing; a new file that cannot be
+  // published is removed too.
   ~PstStore() override;
 
   Format format() const override { return database_->format(); }
@@ -116,6 +119,10 @@ class PstStore : public Store {
   std::uint64_t messages_with_lost_characters() const override {
     return messages_with_lost_characters_;
   }
+  // Once writes are refused (see ndb::Database::refusal), a new file kept
+  // partial is published with its last commit; one that was to be all or
+  // nothing is removed. A new file whose last commit the disk does not hold
+  // is removed.
   void Publish() override;
   std::uint64_t properties_left_out() const override { return properties_left_out_; }
 
@@ -163,10 +170,14 @@ class PstStore : public Store {
   struct OpenBatch {
     Batch batch;
     PendingCounts pending;
-    std::vector<Nid> added;  // in table order
+    std::vector<Nid> added;                       // in table order
     std::unique_ptr<ltp::NodeSource> table_node;  // the table as stored when the batch began
     std::unique_ptr<ltp::TableAppender> table;    // reads *table_node
   };
+  // Throws the database's refusal, if it has one: once the disk is full or
+  // the file at its size limit, every later message fails at once, not
+  // after its source is read and its writing tried and rolled back.
+  void ThrowIfRefused();
   // Runs a write; on failure drops everything since the last commit and
   // rethrows, saying so. Commits afterwards when enough work has piled up.
   template <typename Write>

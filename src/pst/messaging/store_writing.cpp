@@ -355,6 +355,10 @@ void PstStore::RollBack() {
   names_copy_.reset();
 }
 
+void PstStore::ThrowIfRefused() {
+  if (auto refusal = database_->refusal()) throw *refusal;
+}
+
 template <typename Write>
 auto PstStore::Guarded(Write&& write) -> decltype(write()) {
   StopReadingAhead();       // it reads without knowing of writes
@@ -396,6 +400,7 @@ Nid PstStore::CopyMessage(const Store& source, Nid message, Nid target_folder,
 
 std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits) {
+  ThrowIfRefused();  // before reading a source message for nothing
   WriteOutToWriteInto(target_folder);
   std::vector<Nid> written;
   written.reserve(messages.size());
@@ -423,6 +428,7 @@ std::vector<Nid> PstStore::CopyMessages(const Store& source, std::span<const Nid
 }
 
 Nid PstStore::AddMessage(Nid target_folder, const MessageEdits& edits) {
+  ThrowIfRefused();
   WriteOutToWriteInto(target_folder);
   MessageEdits complete = edits;
   if (!complete.message_class) complete.message_class = u"IPM.Note";
@@ -439,6 +445,7 @@ std::vector<Nid> PstStore::WriteAssociatedMessages(Nid target_folder,
 }
 
 std::vector<Nid> PstStore::WriteContents(const Batch& batch, std::vector<MessageContent> contents) {
+  ThrowIfRefused();
   WriteOutToWriteInto(batch.folder);
   std::vector<Nid> written;
   written.reserve(contents.size());

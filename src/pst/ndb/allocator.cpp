@@ -110,9 +110,10 @@ void Allocator::Grow() {
   }
   const std::uint64_t region = region_count_;
   if (layout_.format == Format::kAnsi && RegionStart(region + 1) > kAnsiFileLimit) {
-    throw Error(ErrorKind::kLimit,
-                "the ANSI PST file would grow past its 2 GB limit; use a Unicode PST file",
-                At{.offset = RegionStart(region)});
+    size_limit_ = Error(ErrorKind::kLimit,
+                        "the ANSI PST file would grow past its 2 GB limit; use a Unicode PST file",
+                        At{.offset = RegionStart(region)});
+    throw *size_limit_;
   }
   Region fresh;
   fresh.dirty = true;

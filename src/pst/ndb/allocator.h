@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "pst/error.h"
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/file.h"
 #include "pst/ndb/layout.h"
@@ -38,6 +40,8 @@ class Allocator {
   // `size` bytes at a multiple of `alignment` (64 or 512). Throws kLimit when
   // an ANSI file would grow past its limit.
   std::uint64_t Allocate(std::size_t size, std::size_t alignment);
+  // That limit's error, once an allocation met it.
+  const std::optional<Error>& size_limit() const { return size_limit_; }
   void Free(std::uint64_t ib, std::size_t size);
   void ReleaseFreed();
   bool has_pending_frees() const { return !pending_.empty(); }
@@ -85,6 +89,7 @@ class Allocator {
   std::uint64_t current_ = 0;
   std::size_t hint_ = 0;  // where the last allocation in current_ ended
   std::vector<std::pair<std::uint64_t, std::size_t>> pending_;  // freed since the last commit
+  std::optional<Error> size_limit_;
 };
 
 }  // namespace pst::ndb

@@ -147,6 +147,9 @@ void Database::Impl::CopyCoded(Coding coding, std::span<const std::byte> from, s
 }
 
 void Database::Impl::EnsureWritable() {
+  // After a failed write nothing reaches the file: every write fails at
+  // once. A file at its size limit still takes what fits its free space.
+  if (refusal && refusal->kind() != ErrorKind::kLimit) throw *refusal;
   if (allocator) return;
   file->ReopenForWriting();
   allocator = std::make_unique<Allocator>(*file, layout);
@@ -162,7 +165,8 @@ void Database::Impl::EnsureWritable() {
 Bid Database::Impl::NextBlockBid(bool internal) {
   const Bid bid = header.next_block_bid;
   if (layout.id_size == 4 && bid + 4 > 0xFFFFFFFF) {
-    throw Error(ErrorKind::kLimit, "the ANSI PST file has run out of block ids");
+    refusal = Error(ErrorKind::kLimit, "the ANSI PST file has run out of block ids");
+    throw *refusal;
   }
   header.next_block_bid += 4;
   return internal ? bid | kInternalBit : bid;
@@ -473,13 +477,24 @@ void Database::Commit() {
   root.pmap_free = 0;
   root.amap_valid = kAMapValid;
   write_header();
+  // The header stands as the last commit only once it is written: a failure
+  // before leaves the one above.
+  impl.file->Drain();
   impl.committed = impl.header;
   impl.changed = false;
   impl.uncommitted_bytes = 0;
 }
 
+std::optional<Error> Database::refusal() {
+  Impl& impl = *impl_;
+  if (!impl.refusal && impl.allocator) impl.refusal = impl.allocator->size_limit();
+  if (!impl.refusal) impl.refusal = impl.file->Failure();
+  return impl.refusal;
+}
+
 void Database::Rollback() {
   Impl& impl = *impl_;
+  refusal();  // kept across the allocator's reset
   if (!impl.changed) return;
   impl.header = impl.committed;
   impl.nbt.Reset(impl.header.root.nbt);
@@ -500,12 +515,27 @@ std::uint64_t Database::uncommitted_bytes() const { return impl_->uncommitted_by
 void Database::set_caches_written_blocks(bool caches) { impl_->caches_written_blocks = caches; }
 
 void Database::Sync() {
-  if (impl_->file->writable()) impl_->file->Sync();
+  // Writes that failed were never committed (each commit waits for its own).
+  if (impl_->file->writable()) impl_->file->SyncWritten();
 }
 
 void Database::MoveTo(const std::filesystem::path& target, bool replace) {
-  Commit();
-  impl_->file->MoveTo(target, replace);
+  Commit();  // nothing is left to commit after a failed write's rollback
+  Impl& impl = *impl_;
+  try {
+    impl.file->SyncWritten();
+    // What a write failure left on disk is the last commit only if its
+    // header is there as written.
+    const std::vector<std::byte> header = SerializeHeader(impl.committed);
+    std::vector<std::byte> on_disk(header.size());
+    impl.file->ReadWritten(0, on_disk);
+    if (on_disk != header)
+      throw Error(ErrorKind::kIo, "the disk does not hold what was written to " + target.string());
+  } catch (const Error& error) {
+    impl.file->Unlink();
+    throw Error(error.kind(), std::string(error.what()) + "; the unfinished file was removed");
+  }
+  impl.file->MoveTo(target, replace);
 }
 
 void Database::Unlink() { impl_->file->Unlink(); }

@@ -136,6 +136,8 @@ struct Database::Impl final : PageStore {
   LruCache<std::uint64_t, CachedPage> pages{kCachedPages};
   LruCache<Bid, std::vector<std::byte>> blocks{kCachedBlocks};
   bool changed = false;
+  // Why the file takes no more writes (see Database::refusal).
+  std::optional<Error> refusal;
   std::uint64_t uncommitted_bytes = 0;
   bool caches_written_blocks = true;
 };

@@ -56,6 +56,21 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
+// Reads until `out` is full or the file ends; returns the bytes read.
+std::size_t ReadUpTo(int fd, std::uint64_t offset, std::span<std::byte> out,
+                     const std::filesystem::path& path) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got =
+        ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowIo("cannot read", path);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) ThrowIo("cannot read the size of", path);
@@ -202,22 +217,12 @@ void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
 }
 
 void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t got =
-        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowIo("cannot read", path_);
-    if (got == 0 && writer_) {
-      // Past the end on disk: bytes still on their way there, or never written.
-      std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
-      return;
-    }
-    if (got == 0) {
-      throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
-    }
-    done += static_cast<std::size_t>(got);
-  }
+  const std::size_t done = ReadUpTo(fd_, offset, out, path_);
+  if (done == out.size()) return;
+  // Past the end on disk: bytes still on their way there, or never written.
+  if (!writer_)
+    throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
 }
 
 std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const char* what) {
@@ -329,25 +334,66 @@ WriteBehind& File::Writer() {
   return *writer_;
 }
 
-void File::Sync() {
+void File::Fail(const std::string& what) {
+  const int error = errno;
+  if (!failure_)
+    failure_ = Error(IoErrorKind(error), what + " " + path_.string() + ": " + std::strerror(error));
+  throw *failure_;
+}
+
+std::optional<Error> File::Failure() {
+  if (!failure_ && writer_) {
+    try {
+      writer_->ThrowIfFailed();
+    } catch (const Error& error) {
+      failure_ = error;
+    }
+  }
+  return failure_;
+}
+
+void File::Drain() {
+  if (failure_) throw *failure_;
   Flush();
   if (writer_) writer_->Drain();
+}
+
+void File::Sync() {
+  Drain();
+  SyncWritten();
+}
+
+void File::SyncWritten() {
+  if (Failure()) {
+    buffered_ = 0;  // after the failure: never to be written
+    borrowed_.clear();
+  }
+  Flush();
+  if (writer_) writer_->Wait();
+  // After a failed sync the disk may have dropped written bytes unnoticed.
+  if (sync_failed_) throw *failure_;
   if (!std::exchange(unsynced_, false)) return;
   if (::fdatasync(fd_) != 0) {
     unsynced_ = true;
-    ThrowIo("cannot write to the disk", path_);
+    sync_failed_ = true;
+    Fail("cannot write to the disk");
   }
+}
+
+void File::ReadWritten(std::uint64_t offset, std::span<std::byte> out) const {
+  const std::size_t done = ReadUpTo(fd_, offset, out, path_);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
 }
 
 void File::Barrier() {
   if (temporary_)
-    Flush();
+    Drain();
   else
     Sync();
 }
 
 void File::MoveTo(const std::filesystem::path& target, bool replace) {
-  Sync();
+  SyncWritten();
   const bool moved =
       replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target);
   if (!moved) {
@@ -381,7 +427,7 @@ bool File::IsSameFile(const std::filesystem::path& path) const {
 void File::DropBuffered() {
   buffered_ = 0;
   borrowed_.clear();
-  if (writer_) writer_->Forget();
+  if (writer_) writer_->Wait();
   size_ = SizeOf(fd_, path_);
   written_end_ = std::max(written_end_, size_);
 }
@@ -392,7 +438,7 @@ void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {
     const ssize_t put =
         ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowIo("cannot write", path_);
+    if (put < 0) Fail("cannot write");
     done += static_cast<std::size_t>(put);
   }
 }

@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "pst/error.h"
 #include "pst/ndb/write_behind.h"
 
 namespace pst::ndb {
@@ -70,13 +72,28 @@ class File {
   // Writes what is buffered and waits until the disk holds it. Throws kIo
   // for any write that failed.
   void Sync();
+  // Hands what is buffered over and waits until it is written, not yet
+  // on the disk. Throws kIo for any write that failed.
+  void Drain();
   // Sync for a file under its own name, so that what was written before
   // reaches the disk before what comes after. A file under a temporary name
-  // needs no order: after a power loss it is never taken for a finished one.
+  // needs no order (after a power loss it is never taken for a finished
+  // one), only Drain: a failed write is known before what follows it counts.
   void Barrier();
+  // The first failure to write or sync this file, if one came: nothing
+  // handed over after it was written, and every later write and Sync
+  // throws it again.
+  std::optional<Error> Failure();
+  // Waits until the disk holds what was written before any failure (all of
+  // it when none came): a commit made before a failed write still stands.
+  // Throws kIo when the disk cannot be made to hold it.
+  void SyncWritten();
+  // Reads past every buffer what the file holds (zeros past its end).
+  void ReadWritten(std::uint64_t offset, std::span<std::byte> out) const;
   // Gives the file the name `target` in the same folder (replacing a file
-  // there only with `replace`), then waits until the folder's entry is on the
-  // disk. Throws kIo, naming where the file stays, when it cannot.
+  // there only with `replace`) once the disk holds what was written (see
+  // SyncWritten), then waits until the folder's entry is on the disk. Throws
+  // kIo, naming where the file stays, when it cannot.
   void MoveTo(const std::filesystem::path& target, bool replace);
   // Removes the file's name (the data goes when the file is closed).
   void Unlink();
@@ -92,6 +109,8 @@ class File {
 
  private:
   File(int fd, std::filesystem::path path, bool writable);
+  // Keeps errno's failure as Failure() and throws it.
+  [[noreturn]] void Fail(const std::string& what);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
@@ -117,8 +136,10 @@ class File {
   int fd_;
   std::filesystem::path path_;
   bool writable_;
-  bool temporary_ = false;  // made by CreateBeside and not moved to its name yet
-  bool unsynced_ = false;   // written since the last Sync
+  bool temporary_ = false;        // made by CreateBeside and not moved to its name yet
+  bool unsynced_ = false;         // written since the last Sync
+  std::optional<Error> failure_;  // see Failure
+  bool sync_failed_ = false;      // the disk may have lost written bytes
   std::uint64_t size_ = 0;
   std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
   std::size_t buffered_ = 0;
@@ -130,7 +151,7 @@ class File {
   std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
   std::uint64_t ahead_offset_ = 0;
   std::uint64_t last_read_end_ = ~std::uint64_t{0};
-  std::size_t run_ = 0;  // adjacent reads in a row
+  std::size_t run_ = 0;          // adjacent reads in a row
   std::vector<std::byte> view_;  // what View read straight
 };
 

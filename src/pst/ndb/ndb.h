@@ -132,9 +132,9 @@ class DataTree {
   std::size_t WholeBlockRun(std::size_t first, std::size_t room) const;
   // Fetches a run of blocks with one read and hands each, with its stored
   // bytes, to `visit`.
-  void VisitRun(std::size_t first, std::size_t count,
-                const std::function<void(const BlockEntry&, std::span<const std::byte>)>&
-                    visit) const;
+  void VisitRun(
+      std::size_t first, std::size_t count,
+      const std::function<void(const BlockEntry&, std::span<const std::byte>)>& visit) const;
   // The entries of `count` blocks from `first`.
   void RunEntries(std::size_t first, std::size_t count, std::vector<BlockEntry>& entries) const;
   // Reads that run of blocks into `out`; returns the bytes read.
@@ -300,10 +300,16 @@ class Database {
   void Commit();
   // Waits until the disk holds every commit so far.
   void Sync();
-  // Commits, then gives the file the name `target` in the same folder
-  // (over a file there only with `replace`), durably; kIo when it cannot,
-  // and the file keeps the name it had.
+  // Commits, then gives the file the name `target` in the
+  // same folder (over a file there only with `replace`), durably. Throws
+  // when the disk does not hold its last commit, having removed the file,
+  // or kIo when the name cannot be taken, and the file keeps the one it had.
   void MoveTo(const std::filesystem::path& target, bool replace);
+  // Why the file takes no more data, if it does not: a write or sync of it
+  // failed (a full disk, say), and every later write throws that at once,
+  // or it reached its format's size limit (kLimit), and takes only what fits
+  // its free space. What was committed before stands.
+  std::optional<Error> refusal();
   // Removes the file's name: for a new file that is not wanted after all.
   void Unlink();
   // Forgets every write since the last Commit (or since opening): the trees,

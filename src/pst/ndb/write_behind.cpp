@@ -114,10 +114,9 @@ void WriteBehind::ThrowIfFailed() {
   ThrowIfFailedLocked();
 }
 
-void WriteBehind::Forget() {
+void WriteBehind::Wait() {
   std::unique_lock lock(mutex_);
   WaitIdle(lock);
-  failed_errno_ = 0;
 }
 
 void WriteBehind::WaitIdle(std::unique_lock<std::mutex>& lock) {

@@ -59,9 +59,11 @@ class WriteBehind {
   void Drain();
   // Throws kIo for a write that has failed already.
   void ThrowIfFailed();
-  // Waits until everything handed over is written and forgets a failed
-  // write: for bytes that are dropped anyway (a rollback).
-  void Forget();
+  // Waits until everything handed over is written, or dropped after a failed
+  // write, and reports nothing: for bytes dropped anyway (a rollback). A
+  // failure is never forgotten: whatever may report it later does, for the
+  // bytes after it never reached the file.
+  void Wait();
 
  private:
   struct Pending {

@@ -17,16 +17,8 @@
 namespace pst {
 namespace {
 
+using testing_support::MessageWithBody;
 using testing_support::Utf16Bytes;
-
-// A message whose body takes about `body_size` bytes of the file.
-MessageContent MessageWithBody(std::size_t body_size) {
-  MessageContent message;
-  message.properties = {{0x001A001F, Utf16Bytes(u"IPM.Note"), {}},
-                        {0x0037001F, Utf16Bytes(u"Subject"), {}},
-                        {0x10000102, std::vector<std::byte>(body_size, std::byte{0x5A}), {}}};
-  return message;
-}
 
 // Makes a closed store's file claim `regions` allocation regions (the tail is
 // sparse), so that an ANSI file reaches its size limit after a few messages.
@@ -179,6 +171,14 @@ TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothin
       EXPECT_NE(std::string(error.what()).find("discarded"), std::string::npos) << error.what();
     }
     ASSERT_GT(unflushed, 0) << "the limit came before the batch held a message";
+    // From then on the file takes nothing, not even what would fit: each
+    // write would otherwise be tried at length only to fail.
+    try {
+      store->AddMessage(folder, {});
+      FAIL() << "a write after the limit was tried";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kLimit) << error.what();
+    }
     // What follows the failure commits only the last flushed state.
     store->Flush();
     EXPECT_EQ(store->Messages(folder), flushed);
@@ -238,9 +238,10 @@ std::optional<PropertyName> NameOf(const MessageContent& message) {
 }
 
 // Messages read ahead from a source are built for the file before they are
-// written; a failed write gives back the named ids it added, and what was
-// built with them is built again.
-TEST_F(DeferredCommit, AFailedWriteRebuildsWhatWasBuiltAheadWithItsNames) {
+// written; a failed write gives back the named ids it added, so what was
+// built with them never reaches the file, and, the file at its limit, the
+// messages after it are refused at once.
+TEST_F(DeferredCommit, AFailedWriteGivesBackWhatWasBuiltAheadWithItsNames) {
   constexpr int kFailing = 20;
   const auto source_path = path().parent_path() / "source.pst";
   Nid inbox = 0;
@@ -272,12 +273,19 @@ TEST_F(DeferredCommit, AFailedWriteRebuildsWhatWasBuiltAheadWithItsNames) {
   store->Flush();
   for (int i = 1; i < kFailing; ++i) store->CopyMessage(*source, messages[i], folder);
   EXPECT_THROW(store->CopyMessage(*source, messages[kFailing], folder), Error);
-  const Nid with_b = store->CopyMessage(*source, messages[kFailing + 1], folder);
-  const Nid with_d = store->CopyMessage(*source, messages[kFailing + 2], folder);
-  EXPECT_EQ(NameOf(store->ReadMessage(with_b)),
-            NameOf(source->ReadMessage(messages[kFailing + 1])));
-  EXPECT_EQ(NameOf(store->ReadMessage(with_d)),
-            NameOf(source->ReadMessage(messages[kFailing + 2])));
+  for (int i = kFailing + 1; i < kFailing + 3; ++i) {
+    try {
+      store->CopyMessage(*source, messages[i], folder);
+      FAIL() << "a message after the limit was written";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kLimit) << error.what();
+    }
+  }
+  store->Publish();
+  const auto written = Store::Open(path());
+  const auto kept = written->Messages(folder);
+  ASSERT_EQ(kept.size(), 1u) << "only the flushed message stays";
+  EXPECT_EQ(NameOf(written->ReadMessage(kept[0])), NameOf(source->ReadMessage(messages[0])));
 }
 
 }  // namespace
