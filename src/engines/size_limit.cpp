@@ -27,9 +27,10 @@ std::int64_t SizeLimitBytes(std::int64_t number, const QString& unit) {
   return number;
 }
 
-SizeLimitProblem CheckSizeLimit(std::int64_t limit, std::int64_t source_size) {
-  if (limit < kMinimumSizeLimit) return SizeLimitProblem::kBelowMinimum;
-  if (limit > source_size) return SizeLimitProblem::kAboveSource;
+SizeLimitProblem CheckSizeLimit(std::int64_t number, const QString& unit,
+                                std::int64_t source_size) {
+  if (unit == u"MB" && number < kMinimumMegabytes) return SizeLimitProblem::kBelowMinimum;
+  if (SizeLimitBytes(number, unit) > source_size) return SizeLimitProblem::kAboveSource;
   return SizeLimitProblem::kNone;
 }
 

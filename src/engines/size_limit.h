@@ -10,8 +10,9 @@
 
 namespace engines {
 
-// No output file is made smaller than this, whatever unit the limit was given in.
-inline constexpr std::int64_t kMinimumSizeLimit = std::int64_t{5} << 20;
+// A limit given in megabytes is at least this many; gigabytes and bytes have no
+// minimum, so 0 GB is a limit of 0 bytes: every message then closes its file.
+inline constexpr std::int64_t kMinimumMegabytes = 5;
 
 // The typed number as the C library's wtol reads it: leading blanks skipped,
 // an optional sign, digits up to the first other character; past the 32-bit
@@ -24,9 +25,9 @@ std::int64_t SizeLimitBytes(std::int64_t number, const QString& unit);
 
 enum class SizeLimitProblem { kNone, kBelowMinimum, kAboveSource };
 
-// What is wrong with a limit for a source of source_size bytes: below 5 MB, or
-// larger than the source (a limit equal to it is fine).
-SizeLimitProblem CheckSizeLimit(std::int64_t limit, std::int64_t source_size);
+// What is wrong with the typed number in its unit for a source of source_size
+// bytes: below 5 in megabytes, or larger than the source (equal to it is fine).
+SizeLimitProblem CheckSizeLimit(std::int64_t number, const QString& unit, std::int64_t source_size);
 
 // The message the size page shows for a problem; empty for none.
 QString SizeLimitMessage(SizeLimitProblem problem);

@@ -48,27 +48,26 @@ void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
 const LimitCase kLimitCases[] = {
     {"FiveMegabytes", "5", "MB", 10 * kMiB, 5 * kMiB, SizeLimitProblem::kNone},
     {"FourMegabytesIsTooSmall", "4", "MB", 10 * kMiB, 4 * kMiB, SizeLimitProblem::kBelowMinimum},
-    {"ZeroGigabytesIsTooSmall", "0", "GB", 10 * kGiB, 0, SizeLimitProblem::kBelowMinimum},
+    {"ZeroMegabytesIsTooSmall", "0", "MB", 10 * kMiB, 0, SizeLimitProblem::kBelowMinimum},
+    {"ZeroGigabytesIsALimitOfZero", "0", "GB", 10 * kGiB, 0, SizeLimitProblem::kNone},
     {"OneGigabyte", "1", "GB", 2 * kGiB, kGiB, SizeLimitProblem::kNone},
-    {"BytesAtTheMinimum", "5242880", "", 10 * kMiB, 5 * kMiB, SizeLimitProblem::kNone},
-    {"BytesOneBelowTheMinimum", "5242879", "", 10 * kMiB, 5 * kMiB - 1,
-     SizeLimitProblem::kBelowMinimum},
+    {"BytesHaveNoMinimum", "1", "", 10 * kMiB, 1, SizeLimitProblem::kNone},
     {"EqualToTheSource", "200", "MB", 200 * kMiB, 200 * kMiB, SizeLimitProblem::kNone},
     {"OneMegabyteAboveTheSource", "201", "MB", 200 * kMiB, 201 * kMiB,
      SizeLimitProblem::kAboveSource},
     {"SourceSizeUnknown", "5", "MB", 0, 5 * kMiB, SizeLimitProblem::kAboveSource},
     {"ElevenNinesOfMegabytes", "99999999999", "MB", 10 * kGiB, 2147483647 * kMiB,
      SizeLimitProblem::kAboveSource},
-    {"UnitCaseMatters", "6", "mb", 10 * kMiB, 6, SizeLimitProblem::kBelowMinimum},
+    {"UnitCaseMatters", "4", "mb", 10 * kMiB, 4, SizeLimitProblem::kNone},
 };
 
 class SizeLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(SizeLimit, InBytesAndChecked) {
   const LimitCase& row = GetParam();
-  const std::int64_t bytes = SizeLimitBytes(SizeNumber(row.text), row.unit);
-  EXPECT_EQ(bytes, row.bytes);
-  EXPECT_EQ(CheckSizeLimit(bytes, row.source_size), row.problem);
+  const std::int64_t number = SizeNumber(row.text);
+  EXPECT_EQ(SizeLimitBytes(number, row.unit), row.bytes);
+  EXPECT_EQ(CheckSizeLimit(number, row.unit, row.source_size), row.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SizeLimit, testing::ValuesIn(kLimitCases),

@@ -51,8 +51,10 @@ bool CPomtrixSplitPSTBySizeDlg::ReadSizeText(QString* text) const {
 bool CPomtrixSplitPSTBySizeDlg::ReadSizeLimit(const QString& text, std::int64_t* limit) const {
   const QString unit =
       m_comboUnit->CurrentSelection() >= 0 ? m_comboUnit->CurrentText() : QString();
-  *limit = engines::SizeLimitBytes(engines::SizeNumber(text), unit);
-  const engines::SizeLimitProblem problem = engines::CheckSizeLimit(*limit, theApp.m_nPstFileSize);
+  const std::int64_t number = engines::SizeNumber(text);
+  *limit = engines::SizeLimitBytes(number, unit);
+  const engines::SizeLimitProblem problem =
+      engines::CheckSizeLimit(number, unit, theApp.m_nPstFileSize);
   if (problem == engines::SizeLimitProblem::kNone) return true;
   ShowMessage(engines::SizeLimitMessage(problem));
   return false;

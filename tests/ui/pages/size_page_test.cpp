@@ -148,7 +148,7 @@ const CheckCase kCheckCases[] = {
      "Please select valid destination path to save new PST files."},
     {"EmptyPassword", "10", 0, true, "", "Please enter password for new PST files."},
     {"FourMegabytes", "4", 0, true, nullptr, "Please enter size greater than or equal to 5 MB"},
-    {"ZeroGigabytes", "0", 1, true, nullptr, "Please enter size greater than or equal to 5 MB"},
+    {"ZeroMegabytes", "0", 0, true, nullptr, "Please enter size greater than or equal to 5 MB"},
     {"LargerThanTheSource", "101", 0, true, nullptr,
      "Please select file size less than original PST file size."},
     {"ElevenNines", "99999999999", 0, true, nullptr,
