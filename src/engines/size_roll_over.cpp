@@ -14,9 +14,7 @@ bool SizeRollOver::ExceedsLimit(std::uint64_t bytes) const {
 }
 
 bool SizeRollOver::MustCloseBefore(std::uint64_t size, std::uint64_t file_bytes) const {
-  if (messages_ == 0) return false;
-  if (ExceedsLimit(size)) return true;
-  if (!ansi_) return false;
+  if (messages_ == 0 || !ansi_) return false;
   // The larger of what the disk shows and what was counted, so that neither
   // uncommitted writes nor a file that grew faster than its messages slip by.
   const std::uint64_t projected = std::max(file_bytes, m_nCurrentPstSize) + size;

@@ -2,12 +2,12 @@
 
 // When the size split closes its open output file and starts the next one.
 // The file's total is the sum of the source sizes of the messages counted into
-// it; it closes once that total is strictly greater than the limit. A message
-// larger than the limit never joins a file that already holds messages: it gets
-// a file of its own. An ANSI file also closes before a message it may not have
-// room for: the format stops at 2 GiB, source sizes understate what a file
-// takes, and a write refused there discards all the file has not committed yet,
-// so an ANSI file must never get that far.
+// it; it closes right after the message that makes that total strictly greater
+// than the limit, so a message larger than the limit still joins the open file.
+// An ANSI file also closes before a message it may not have room for: the
+// format stops at 2 GiB, source sizes understate what a file takes, and a write
+// refused there discards all the file has not committed yet, so an ANSI file
+// must never get that far.
 
 #include <cstdint>
 
@@ -25,9 +25,9 @@ class SizeRollOver {
   // A new file is open and holds nothing yet.
   void StartFile();
 
-  // Before a message of `size` bytes is copied into the open file, whose bytes
-  // on disk are `file_bytes`: true when the file must be closed first, so that
-  // the message opens the next one. A file that holds nothing takes anything.
+  // Before a message of `size` bytes is copied into the open ANSI file, whose
+  // bytes on disk are `file_bytes`: true when the file must be closed first, so
+  // that the message opens the next one. A file that holds nothing takes anything.
   bool MustCloseBefore(std::uint64_t size, std::uint64_t file_bytes) const;
 
   // Counts a message copied into the open file; true when the file is now

@@ -96,25 +96,24 @@ struct RollCase {
 
 void PrintTo(const RollCase& row, std::ostream* out) { *out << row.name; }
 
+const std::vector<FolderItemCounts> kEveryMessageAlone = {
+    {{"Inbox", 1}},      {{"Inbox", 1}},      {{"Inbox", 1}}, {{"Inbox", 1}},
+    {{"Sent Items", 1}}, {{"Sent Items", 1}}, {{"Big", 1}}};
+
+// Big, larger than either limit of the first two rows, joins the open file
+// and closes it.
 const RollCase kRollCases[] = {
     {"TotalEqualToTheLimitKeepsTheFileOpen",
      [](const Sizes& z) { return 2 * z.s; },
-     {{{"Inbox", 3}}, {{"Inbox", 1}, {"Sent Items", 2}}, {{"Big", 1}}}},
+     {{{"Inbox", 3}}, {{"Inbox", 1}, {"Sent Items", 2}, {"Big", 1}}}},
     {"OneByteOverTheLimitClosesTheFile",
      [](const Sizes& z) { return 2 * z.s - 1; },
-     {{{"Inbox", 2}}, {{"Inbox", 2}}, {{"Sent Items", 2}}, {{"Big", 1}}}},
+     {{{"Inbox", 2}}, {{"Inbox", 2}}, {{"Sent Items", 2}, {"Big", 1}}}},
     {"EverythingFitsOneFile",
      [](const Sizes& z) { return z.total; },
      {{{"Inbox", 4}, {"Sent Items", 2}, {"Big", 1}}}},
-    {"EveryMessageAlone",
-     [](const Sizes&) { return 1; },
-     {{{"Inbox", 1}},
-      {{"Inbox", 1}},
-      {{"Inbox", 1}},
-      {{"Inbox", 1}},
-      {{"Sent Items", 1}},
-      {{"Sent Items", 1}},
-      {{"Big", 1}}}},
+    {"EveryMessageAlone", [](const Sizes&) { return 1; }, kEveryMessageAlone},
+    {"LimitZeroGivesEveryMessageAFile", [](const Sizes&) { return 0; }, kEveryMessageAlone},
 };
 
 class SizeSplitRollOver : public SizeSplitTest, public testing::WithParamInterface<RollCase> {};
@@ -170,9 +169,9 @@ TEST_F(SizeSplitTest, FullFileThatWillNotLogOffIsNotFilledFurther) {
   component::RegisterStoreComponent();
 
   EXPECT_EQ(StuckLogoffSession::refusals, 0);
-  const std::vector<FolderItemCounts> expected = {
-      {{"Inbox", 3}}, {{"Inbox", 1}, {"Sent Items", 2}}, {{"Big", 1}}};
-  ASSERT_EQ(listed.size(), 3);
+  const std::vector<FolderItemCounts> expected = {{{"Inbox", 3}},
+                                                  {{"Inbox", 1}, {"Sent Items", 2}, {"Big", 1}}};
+  ASSERT_EQ(listed.size(), 2);
   for (int i = 0; i < listed.size(); ++i) {
     SCOPED_TRACE(listed[i].toStdString());
     EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(listed[i].toStdString()), expected[i]);
@@ -222,7 +221,7 @@ TEST_F(SizeSplitTest, StopInTheMiddleOfAFolderFinishesTheOpenFile) {
 TEST_F(SizeSplitTest, FormatPasswordAndEncryptionReachEveryFile) {
   const QStringList listed =
       Split(2 * sizes_.s - 1, PstStoreFormat::Ansi, 2 /* high */, QStringLiteral("pw"));
-  ASSERT_EQ(listed.size(), 4);
+  ASSERT_EQ(listed.size(), 3);
   for (const QString& file : listed) {
     SCOPED_TRACE(file.toStdString());
     const testing_support::PffInfo info = testing_support::ReadPffInfo(file.toStdString());
