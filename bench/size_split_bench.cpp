@@ -16,7 +16,6 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "component/store_component.h"
-#include "engines/output_options.h"
 #include "platform/platform.h"
 #include "res/resources.h"
 #include "res/templates/size_template.h"
@@ -35,10 +34,11 @@ void ChooseNewFiles(CPomtrixSplitPSTBySizeDlg& page, const bench::NewFileOptions
   const bool ansi = new_files.format == pst::Format::kAnsi;
   page.Control<platform::RadioButton>(res::size::kAnsi).SetChecked(ansi);
   page.Control<platform::RadioButton>(res::size::kUnicode).SetChecked(!ansi);
+  // The size page's row texts, by the encryption each names.
+  constexpr const char* kRowOf[] = {"No Encryption", "Compressible Encryption", "Best Encryption"};
   auto& encryption = page.Control<platform::ComboBox>(res::size::kEncryption);
   for (int row = 0; row < encryption.Count(); ++row)
-    if (engines::EncryptionForRowText(encryption.RowText(row)) ==
-        static_cast<int>(new_files.encryption))
+    if (encryption.RowText(row) == kRowOf[static_cast<int>(new_files.encryption)])
       encryption.SetCurrentSelection(row);
 }
 

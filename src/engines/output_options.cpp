@@ -13,11 +13,9 @@ int StoreFormatFor(bool ansi_chosen, const QString& source_size_text) {
   return size >= kLargeSource ? PstStoreFormat::Unicode : PstStoreFormat::Ansi;
 }
 
-int EncryptionForRowText(const QString& row_text) {
-  if (row_text == u"Compressed Encryption" || row_text == u"Compressible Encryption")
-    return kEncryptionCompressible;
-  if (row_text == u"Best Encryption") return kEncryptionHigh;
-  return kEncryptionNone;
+int EncryptionOfRow(std::span<const EncryptionRow> rows, int row) {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return kEncryptionNone;
+  return rows[static_cast<std::size_t>(row)].encryption;
 }
 
 }  // namespace engines

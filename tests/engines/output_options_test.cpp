@@ -29,21 +29,24 @@ TEST(StoreFormatFor, AnsiOnlyBelowThreeGibibytes) {
   }
 }
 
-TEST(EncryptionForRowText, EachRowSelectsTheEncryptionItNames) {
+// The row's position picks the encryption: a row whose wording no text match
+// would know still gives the encryption of its place in the table.
+TEST(EncryptionOfRow, TheRowsPlaceInTheTablePicksItsEncryption) {
+  constexpr EncryptionRow kRows[] = {{"Keine Verschl\u00fcsselung", kEncryptionNone},
+                                     {"Compressable Encryption", kEncryptionCompressible},
+                                     {"Best Encryption (recommended)", kEncryptionHigh}};
   struct Row {
-    const char* text;
+    int row;
     int expected;
   };
-  const Row rows[] = {
-      {"No Encryption", kEncryptionNone},
-      {"Compressed Encryption", kEncryptionCompressible},
-      {"Compressible Encryption", kEncryptionCompressible},
-      {"Best Encryption", kEncryptionHigh},
-      {"", kEncryptionNone},
-  };
+  const Row rows[] = {{0, kEncryptionNone},
+                      {1, kEncryptionCompressible},
+                      {2, kEncryptionHigh},
+                      {-1, kEncryptionNone},
+                      {3, kEncryptionNone}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(EncryptionForRowText(row.text), row.expected);
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(EncryptionOfRow(kRows, row.row), row.expected);
   }
 }
 

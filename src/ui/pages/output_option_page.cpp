@@ -17,6 +17,13 @@ constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption,
                                     .profile_info = ids::kProfileInfo,
                                     .stop = ids::kStop};
 
+// The encryption list in its order; each row gives what its text names.
+constexpr engines::EncryptionRow kEncryptionRows[] = {
+    {"No Encryption", engines::kEncryptionNone},
+    {"Compressed Encryption", engines::kEncryptionCompressible},
+    {"Best Encryption", engines::kEncryptionHigh},
+};
+
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
     {ids::kPasswordInfo,
@@ -59,7 +66,7 @@ CPomtrixRIZIduduDesPathDlg::~CPomtrixRIZIduduDesPathDlg() { EndJobThread(); }
 bool CPomtrixRIZIduduDesPathDlg::OnInitDialog() {
   SetUpFrame();
   SetUpControls();
-  SetUpNewPstOptions({"No Encryption", "Compressed Encryption", "Best Encryption"});
+  SetUpNewPstOptions(kEncryptionRows);
 
   m_strPstPath = theApp.m_strPstPath;
   SetUpPathLink(m_labelPath, Control<platform::StaticText>(ids::kSourceLink), m_strPstPath);

@@ -17,6 +17,13 @@ constexpr SplitJobPage::Ids kJobIds{.encryption = ids::kEncryption,
                                     .profile_info = ids::kProfileInfo,
                                     .stop = ids::kStop};
 
+// The encryption list in its order; each row gives what its text names.
+constexpr engines::EncryptionRow kEncryptionRows[] = {
+    {"Compressible Encryption", engines::kEncryptionCompressible},
+    {"Best Encryption", engines::kEncryptionHigh},
+    {"No Encryption", engines::kEncryptionNone},
+};
+
 // The information buttons and their explanations.
 constexpr WizardDialog::InformationButton kInformation[] = {
     {ids::kEncryptionInfo,
@@ -57,7 +64,7 @@ bool CPomtrixSplitPSTBySizeDlg::OnInitDialog() {
   m_progress->SetPosition(0);
   m_staticStatus->Hide();
   Control<platform::StaticText>(ids::kWaitText).Hide();
-  SetUpNewPstOptions({"Compressible Encryption", "Best Encryption", "No Encryption"});
+  SetUpNewPstOptions(kEncryptionRows);
   m_arrSelectedFolders = theApp.m_arrSelectedFolders;
   m_nTotalItems = CountItemsRecursive();
   return true;

@@ -44,12 +44,14 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
   SetDefaultButton(ids_.split);
 }
 
-void SplitJobPage::SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows) {
+void SplitJobPage::SetUpNewPstOptions(std::span<const engines::EncryptionRow> encryption_rows) {
+  encryption_rows_ = encryption_rows;
   OnUnicodeClicked();
   if (theApp.m_nPstType == PstType::Ansi) OnAnsiClicked();
   auto& encryption = Control<platform::ComboBox>(ids_.encryption);
   int row = 0;
-  for (const char* text : encryption_rows) encryption.InsertString(row++, QString::fromUtf8(text));
+  for (const engines::EncryptionRow& choice : encryption_rows)
+    encryption.InsertString(row++, QString::fromUtf8(choice.text));
   encryption.SetCurrentSelection(0);
   Control<platform::CheckBox>(ids_.apply_password).SetChecked(false);
   OnApplyPasswordClicked();
@@ -140,7 +142,8 @@ int SplitJobPage::ChosenStoreFormat(const QString& source_size_text) const {
 }
 
 int SplitJobPage::ChosenEncryption() const {
-  return engines::EncryptionForRowText(Control<platform::ComboBox>(ids_.encryption).CurrentText());
+  return engines::EncryptionOfRow(encryption_rows_,
+                                  Control<platform::ComboBox>(ids_.encryption).CurrentSelection());
 }
 
 QString SplitJobPage::ChosenProfile() const {

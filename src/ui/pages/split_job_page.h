@@ -9,12 +9,13 @@
 
 #include <atomic>
 #include <functional>
-#include <initializer_list>
+#include <span>
 
 #include <QString>
 #include <QStringList>
 
 #include "engines/job_page.h"
+#include "engines/output_options.h"
 #include "platform/worker_thread.h"
 #include "ui/pages/wizard_dialog.h"
 
@@ -76,7 +77,8 @@ class SplitJobPage : public WizardDialog {
   // OnInitDialog's steps for these controls: the format of the source's kind,
   // the encryption rows with the first selected, no password (masked), the
   // mail profiles with the default one selected, and the profile box ticked.
-  void SetUpNewPstOptions(std::initializer_list<const char*> encryption_rows);
+  // The rows are the page's own table, which lives as long as the program.
+  void SetUpNewPstOptions(std::span<const engines::EncryptionRow> encryption_rows);
   // The inputs a running job locks; a page with more of them adds its own.
   virtual void SetInputsEnabled(bool enabled);
 
@@ -151,6 +153,7 @@ class SplitJobPage : public WizardDialog {
   void SetRunningControls(bool running);
 
   Ids ids_;
+  std::span<const engines::EncryptionRow> encryption_rows_;
   QString browse_title_;
   QString refusal_;
   platform::WorkerThread m_worker;  // the running or last job; waited for before the next
