@@ -10,6 +10,7 @@
 #include "engines/job_sessions.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
+#include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
 
@@ -41,6 +42,7 @@ int DateRangeSplit::Run() {
     StoreSession source;
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
+    lost_.AddUnreachable(FindUnreachableFolders(*source.get(), options_.selected_folders));
     WriteRangeFiles(source, output);
     Attach();
     EndJob(source);

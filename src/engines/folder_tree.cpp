@@ -78,7 +78,8 @@ FolderPlaces::FolderPlaces(QString source_root_path, QString target_root_path)
       target_root_path_(std::move(target_root_path)) {}
 
 void FolderPlaces::Add(const QString& source_path, const QString& target_path) {
-  targets_.insert(source_path, target_path);
+  // Of folders sharing a path, a look-up finds the first: it keeps its place.
+  if (!targets_.contains(source_path)) targets_.insert(source_path, target_path);
 }
 
 QString FolderPlaces::TargetOf(const QString& source_path) const {

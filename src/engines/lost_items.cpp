@@ -57,6 +57,7 @@ void LostItems::Report(JobPage& page) const {
                        "each such character was saved as '?'. To keep every character, split "
                        "into a Unicode PST file instead.")
             .arg(lost_characters_));
+  if (unreachable_.items > 0) page.ShowMessage(UnreachableFoldersMessage(unreachable_));
   if (lost_ == 0) return;
   page.ShowMessage(
       QStringLiteral("%1 item(s) could not be copied into the new PST file(s). An ANSI PST "

@@ -6,9 +6,12 @@
 // must not end as if it had copied them all.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <QString>
+
+#include "engines/unreachable_folders.h"
 
 namespace engines {
 
@@ -29,17 +32,19 @@ class LostItems {
 
   // Items the job meant to copy that it never sent to any file.
   void AddUnsent(int count) { lost_ += count; }
+  // Selected folders a look-up by path cannot reach: their items were never sent.
+  void AddUnreachable(UnreachableFolders folders) { unreachable_ = std::move(folders); }
 
   // An item was saved with '?' for characters the new file's code page cannot hold.
   void NoteLostCharacters() { ++lost_characters_; }
 
-  int count() const { return lost_; }
+  int count() const { return lost_ + unreachable_.items; }
   int lost_characters() const { return lost_characters_; }
   // The items sent that arrived, over every file counted so far.
   int copied() const { return copied_; }
 
   // Tells the user how many items could not be copied, and how many lost
-  // characters, if any.
+  // characters, if any; items of unreachable folders with their cause.
   void Report(JobPage& page) const;
 
  private:
@@ -52,6 +57,7 @@ class LostItems {
 
   std::map<QString, int> tried_;
   std::vector<Deferred> deferred_;
+  UnreachableFolders unreachable_;
   int lost_ = 0;
   int lost_characters_ = 0;
   int copied_ = 0;

@@ -13,6 +13,7 @@
 #include "engines/output_naming.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
+#include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
 
@@ -29,6 +30,7 @@ int SeparateFolderSplit::Run() {
       StoreSession source;
       StoreSession output;
       if (!StartSessions(page_, options_, source, output)) return 0;
+      lost_.AddUnreachable(FindUnreachableFolders(*source.get(), options_.selected_folders));
       selected_items = CountItemsIn(*source.get(), options_.selected_folders);
       // One profile logon serves every file, so each is attached as soon as it is done.
       ProfileAttacher profile(options_);

@@ -14,6 +14,7 @@
 #include "engines/output_naming.h"
 #include "engines/profile_attach.h"
 #include "engines/store_session.h"
+#include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
 
@@ -32,6 +33,7 @@ int SingleFileSplit::Run() {
     StoreSession source;
     StoreSession output;
     if (!StartSessions(page_, options_, source, output)) return 0;
+    lost_.AddUnreachable(FindUnreachableFolders(*source.get(), options_.selected_folders));
     const int selected_items = CountItemsIn(*source.get(), options_.selected_folders);
     const NewPstName name =
         FirstFreeStemName(options_.m_strOutputDir, stem_,

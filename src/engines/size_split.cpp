@@ -13,6 +13,7 @@
 #include "engines/job_sessions.h"
 #include "engines/output_naming.h"
 #include "engines/profile_attach.h"
+#include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/pst_store_format.h"
 #include "store/rdo_folder.h"
@@ -42,6 +43,7 @@ SizeSplit::SizeSplit(JobPage& page, JobOptions options, std::int64_t size_limit,
 int SizeSplit::Run() {
   try {
     if (!StartSessions(page_, options_, source_, output_)) return 0;
+    lost_.AddUnreachable(FindUnreachableFolders(*source_.get(), options_.selected_folders));
     const QStringList& folders = options_.selected_folders;
     if (!folders.isEmpty()) {
       page_.ShowStatus(ProgressLine::kFolder);

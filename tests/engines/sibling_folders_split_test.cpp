@@ -20,6 +20,7 @@
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
 #include "engines/size_split.h"
+#include "engines/unreachable_folders.h"
 #include "pst/messaging/messaging.h"
 #include "split_job_fixture.h"
 #include "store/pst_store_format.h"
@@ -39,8 +40,9 @@ const pst::FileTime kFirstMail = testing_support::FileTimeOf(2024, 3, 1, 9);
 // is "Below", and the one named a\b is "separator".
 const char16_t* const kStems[] = {u"Inbox", u"INBOX", u"inbox", u"unnamed", u"Below", u"separator"};
 
-FixtureFolder MailFolder(std::u16string name, std::u16string_view stem) {
-  return {.name = std::move(name), .messages = NumberedMails(kMailsPerFolder, stem, kFirstMail)};
+FixtureFolder MailFolder(std::u16string name, std::u16string_view stem,
+                         int mails = kMailsPerFolder) {
+  return {.name = std::move(name), .messages = NumberedMails(mails, stem, kFirstMail)};
 }
 
 // Where each message went: by subject, every (file, folder path) holding it.
@@ -151,6 +153,36 @@ TEST_P(EverySplitMode, PutsEveryMessageOnceInAFolderOfItsOwn) {
   EXPECT_TRUE(page_.outcome.complete());
   EXPECT_EQ(page_.outcome.copied, kSourceItems);
   EXPECT_TRUE(SourceUnchanged());
+}
+
+// Two folders of one name in one place, and a name holding a backslash beside
+// a folder chain that spells the same path: a look-up by path reaches the
+// first of each only. That one is copied, once; the job says which paths it
+// could not split whole, and counts the others' items as not copied.
+TEST_P(EverySplitMode, TellsAndCountsWhatAPathCannotReach) {
+  FixtureFolder chain{.name = u"a"};
+  chain.subfolders = {MailFolder(u"b", u"chain", 3)};
+  const fs::path source = temp_.path() / "shared_paths.pst";
+  testing_support::WriteFixtureStore(
+      source, {.folders = {MailFolder(u"Work", u"first", 8), MailFolder(u"Work", u"second", 5),
+                           chain, MailFolder(u"a\\b", u"twin", 4)}});
+  UseSourceFile(source);
+  const QStringList paths = SourceFolders({"Work", "a\\b"});
+
+  const Places places = PlacesIn(RunEngine(
+      GetParam().engine, Options(paths, "", PstStoreFormat::Unicode, engines::kEncryptionNone)));
+
+  std::set<std::string> expected;
+  for (int n = 1; n <= 8; ++n) expected.insert("first " + std::to_string(n));
+  for (int n = 1; n <= 3; ++n) expected.insert("chain " + std::to_string(n));
+  std::set<std::string> copied;
+  for (const auto& [subject, where] : places) {
+    EXPECT_EQ(where.size(), 1u) << subject << " copied more than once";
+    copied.insert(subject);
+  }
+  EXPECT_EQ(copied, expected);
+  EXPECT_EQ(page_.outcome.lost, 5 + 4);
+  EXPECT_TRUE(page_.shown.contains(engines::UnreachableFoldersMessage({paths, 5 + 4})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EverySplitMode, testing::ValuesIn(kModes),

@@ -204,17 +204,20 @@ class ContentBuilder {
   PropertyWriter write_;
 };
 
-std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
+// A folder the new store had of its own (Deleted Items), filled rather than
+// added again; folders the description names twice are two folders.
+std::optional<pst::Nid> FindOwnFolder(const pst::Store& store,
+                                      const std::vector<pst::Nid>& own_folders,
                                       std::u16string_view name) {
-  for (pst::Nid child : store.Subfolders(parent))
-    if (store.ReadFolder(child).name == name) return child;
+  for (pst::Nid folder : own_folders)
+    if (store.ReadFolder(folder).name == name) return folder;
   return std::nullopt;
 }
 
 void WriteFolder(pst::Store& store, pst::Nid parent, const FixtureFolder& folder,
-                 const ContentBuilder& builder) {
+                 const ContentBuilder& builder, const std::vector<pst::Nid>& own_folders = {}) {
   pst::Nid nid = 0;
-  if (const auto existing = FindSubfolder(store, parent, folder.name))
+  if (const auto existing = FindOwnFolder(store, own_folders, folder.name))
     nid = *existing;
   else
     nid = store.AddFolder(parent, folder.name, folder.container_class);
@@ -268,8 +271,9 @@ void WriteFixtureStore(const std::filesystem::path& path, const FixtureStore& de
   const auto store = pst::Store::Create(path, {description.format, description.encryption,
                                                description.display_name, description.password});
   const ContentBuilder builder(description.format);
+  const std::vector<pst::Nid> own_folders = store->Subfolders(store->root_folder());
   for (const auto& folder : description.folders)
-    WriteFolder(*store, store->root_folder(), folder, builder);
+    WriteFolder(*store, store->root_folder(), folder, builder, own_folders);
   store->Flush();
 }
 

@@ -78,7 +78,8 @@ struct FixtureStore {
   std::u16string display_name = u"Personal Folders";
   std::u16string password{};
   // Below the top of the visible folder tree. "Deleted Items", which every new
-  // store has, is filled rather than added again.
+  // store has, is filled rather than added again; any other name given twice
+  // makes two folders.
   std::vector<FixtureFolder> folders{};
 };
 
