@@ -48,6 +48,7 @@ ltp::PropertyValue MessageSize(std::uint64_t size) {
 struct StoredValue {
   std::uint32_t tag;
   std::shared_ptr<const ndb::DataTree> data;
+  ndb::PrefetchedBlocks prefetched;
 };
 using StoredValues = std::vector<StoredValue>;
 
@@ -59,7 +60,8 @@ std::uint64_t SizeOf(const StoredValues& values) {
 
 void SetStoredValues(ltp::PropertyContextBuilder& context, StoredValues values) {
   for (StoredValue& value : values)
-    context.SetStream(value.tag, std::make_unique<StoredValueStream>(std::move(value.data)));
+    context.SetStream(value.tag, std::make_unique<StoredValueStream>(std::move(value.data),
+                                                                     std::move(value.prefetched)));
 }
 
 // A column's property id and tag.
@@ -99,7 +101,8 @@ class Builder {
       const auto tag = RemapTag(property);
       if (!tag) continue;
       if (property.stored && stored) {
-        stored->push_back({*tag, std::move(property.stored)});
+        stored->push_back(
+            {*tag, std::move(property.stored), std::move(property.prefetched.blocks)});
         continue;
       }
       if (property.stored) property.value = property.stored->ReadAll();
@@ -245,7 +248,8 @@ class Builder {
     } else if (attachment.object_stored) {
       object_size = attachment.object_stored->size();
       object.emplace();
-      object->stream = std::make_unique<StoredValueStream>(std::move(attachment.object_stored));
+      object->stream = std::make_unique<StoredValueStream>(
+          std::move(attachment.object_stored), std::move(attachment.object_prefetched.blocks));
     } else if (!attachment.object_bytes.empty()) {
       object = ObjectContent(attachment.object_bytes);
     }

@@ -19,6 +19,7 @@
 
 #include "pst/error.h"
 #include "pst/format.h"
+#include "pst/ndb/prefetched_blocks.h"
 
 namespace pst {
 
@@ -104,6 +105,21 @@ struct PropertyName {
   auto operator<=>(const PropertyName&) const = default;
 };
 
+// Blocks of a value read ahead for its copy (see Property::stored). They
+// move with the value; a copy of it comes without them, its blocks read again
+// where it is written.
+struct PrefetchedValue {
+  PrefetchedValue() = default;
+  PrefetchedValue(const PrefetchedValue&) {}
+  PrefetchedValue& operator=(const PrefetchedValue&) {
+    blocks = {};
+    return *this;
+  }
+  PrefetchedValue(PrefetchedValue&&) = default;
+  PrefetchedValue& operator=(PrefetchedValue&&) = default;
+  ndb::PrefetchedBlocks blocks;
+};
+
 // One property as stored: its tag (id << 16 | type) and its value's bytes in the
 // stored encoding (pst/ltp/ltp.h, PropertyValue). Named properties carry their
 // name, since their ids differ from file to file.
@@ -116,6 +132,7 @@ struct Property {
   // copy into a file that takes its blocks as they are stored copies unread,
   // and another copy decodes as it writes it.
   std::shared_ptr<const ndb::DataTree> stored = nullptr;
+  PrefetchedValue prefetched = {};
 };
 
 struct MessageContent;
@@ -127,6 +144,7 @@ struct AttachmentContent {
   std::vector<std::byte> object_bytes;
   // Or, read for a copy (see Property::stored), the data tree holding them.
   std::shared_ptr<const ndb::DataTree> object_stored = nullptr;
+  PrefetchedValue object_prefetched = {};
 };
 
 // All of a message: its properties, recipient rows and attachments.

@@ -105,7 +105,7 @@ std::optional<Error> WriteStoredValues(ndb::Database& database, ltp::NodeContent
   CollectStoredValues(content, values);
   for (StoredValueStream* value : values) {
     ndb::StoredCopy copy = database.TakesStoredData(*value->data().database())
-                               ? database.WriteStoredData(value->data())
+                               ? database.WriteStoredData(value->data(), value->TakePrefetched())
                                : WriteDecoded(database, *value);
     if (copy.source_error) {
       for (StoredValueStream* made : values) {

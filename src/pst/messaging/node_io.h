@@ -58,10 +58,13 @@ class DatabaseNode : public ltp::NodeSource {
 // into any other.
 class StoredValueStream : public ltp::ValueStream {
  public:
-  explicit StoredValueStream(std::shared_ptr<const ndb::DataTree> data) : data_(std::move(data)) {}
+  StoredValueStream(std::shared_ptr<const ndb::DataTree> data, ndb::PrefetchedBlocks prefetched)
+      : data_(std::move(data)), prefetched_(std::move(prefetched)) {}
   std::uint64_t size() const override { return data_->size(); }
   std::size_t Read(std::span<std::byte> out) override;
   const ndb::DataTree& data() const { return *data_; }
+  // Its blocks read ahead, if any, handed over to the one copy of them.
+  ndb::PrefetchedBlocks TakePrefetched() { return std::move(prefetched_); }
   // The copy's root once WriteStoredValues made it (0 before), with the
   // reference it carries.
   ndb::Bid written() const { return written_; }
@@ -69,6 +72,7 @@ class StoredValueStream : public ltp::ValueStream {
 
  private:
   std::shared_ptr<const ndb::DataTree> data_;
+  ndb::PrefetchedBlocks prefetched_;
   std::uint64_t offset_ = 0;
   ndb::Bid written_ = 0;
 };

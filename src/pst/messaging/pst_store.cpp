@@ -196,23 +196,26 @@ namespace {
 // copy into a file that does not take them, their values decoded.
 constexpr std::uint64_t kStoredBlocksAhead = 4 << 20;
 
-// Reads the blocks of `stored` ahead when they fit the budget (see
-// DataTree::WithStoredBlocks).
-void ReadAheadWithin(std::shared_ptr<const ndb::DataTree>& stored, ndb::BlockMemory& memory,
-                     Encryption encryption, std::uint64_t& budget) {
+// Reads the blocks of `stored` ahead into `prefetched` when they fit the
+// budget (see DataTree::PrefetchBlocks).
+void ReadAheadWithin(const std::shared_ptr<const ndb::DataTree>& stored,
+                     PrefetchedValue& prefetched, ndb::BlockMemory& memory, Encryption encryption,
+                     std::uint64_t& budget) {
   if (!stored || stored->stored_size() > budget) return;
   budget -= stored->stored_size();
-  stored = std::make_shared<const ndb::DataTree>(stored->WithStoredBlocks(memory, encryption));
+  prefetched.blocks = stored->PrefetchBlocks(memory, encryption);
 }
 
-// Calls visit(stored, value) for each value of content that may come as
-// stored (at any depth), recipients' aside.
+// Calls visit(stored, prefetched, value) for each value of content that may
+// come as stored (at any depth), recipients' aside.
 template <typename Visit>
 void ForEachStoredValue(MessageContent& content, const Visit& visit) {
-  for (Property& property : content.properties) visit(property.stored, property.value);
+  for (Property& property : content.properties)
+    visit(property.stored, property.prefetched, property.value);
   for (AttachmentContent& attachment : content.attachments) {
-    for (Property& property : attachment.properties) visit(property.stored, property.value);
-    visit(attachment.object_stored, attachment.object_bytes);
+    for (Property& property : attachment.properties)
+      visit(property.stored, property.prefetched, property.value);
+    visit(attachment.object_stored, attachment.object_prefetched, attachment.object_bytes);
     if (attachment.embedded) ForEachStoredValue(*attachment.embedded, visit);
   }
 }
@@ -222,9 +225,9 @@ void ForEachStoredValue(MessageContent& content, const Visit& visit) {
 // what is left of it after.
 void ReadStoredBlocks(MessageContent& content, ndb::BlockMemory& memory, Encryption encryption,
                       std::uint64_t& budget) {
-  ForEachStoredValue(content, [&](std::shared_ptr<const ndb::DataTree>& stored, auto&) {
-    ReadAheadWithin(stored, memory, encryption, budget);
-  });
+  ForEachStoredValue(
+      content, [&](const std::shared_ptr<const ndb::DataTree>& stored, PrefetchedValue& prefetched,
+                   auto&) { ReadAheadWithin(stored, prefetched, memory, encryption, budget); });
 }
 
 void Decode(std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
@@ -247,16 +250,16 @@ void DecodeRecipients(MessageContent& content) {
 // stay data trees, to be read through `copying`, the database of the thread
 // that writes them.
 void DecodeAhead(MessageContent& content, const ndb::Database& copying, std::uint64_t& budget) {
-  ForEachStoredValue(
-      content, [&](std::shared_ptr<const ndb::DataTree>& stored, std::vector<std::byte>& value) {
-        if (!stored) return;
-        if (stored->size() > budget) {
-          stored = std::make_shared<const ndb::DataTree>(stored->In(copying));
-          return;
-        }
-        budget -= stored->size();
-        Decode(stored, value);
-      });
+  ForEachStoredValue(content, [&](std::shared_ptr<const ndb::DataTree>& stored, PrefetchedValue&,
+                                  std::vector<std::byte>& value) {
+    if (!stored) return;
+    if (stored->size() > budget) {
+      stored = std::make_shared<const ndb::DataTree>(stored->In(copying));
+      return;
+    }
+    budget -= stored->size();
+    Decode(stored, value);
+  });
 }
 
 }  // namespace

@@ -105,23 +105,23 @@ void DataWriter::Append(std::span<const std::byte> bytes) {
   }
 }
 
-std::optional<Error> DataWriter::AddStoredBlocks(const DataTree& source) {
+std::optional<Error> DataWriter::AddStoredBlocks(const DataTree& source,
+                                                 PrefetchedBlocks prefetched) {
   State& state = *state_;
   assert(state.pending.empty() && state.block_count == 0);
   state.CheckRoom(source.size());
   const Database::Impl& from = *source.database_->impl_;
-  // Blocks read ahead are taken over: only the first copy has them.
-  DataTree::StoredBlocks* read = source.stored_blocks_.get();
-  if (read && (read->taken || read->encryption != state.impl.header.encryption)) read = nullptr;
+  // Blocks coded for another file's encryption are read again.
+  const PrefetchedBlocks::Read* read = prefetched.read_.get();
+  if (read && read->encryption != state.impl.header.encryption) read = nullptr;
   if (read && read->error) return read->error;
-  if (read) read->taken = true;
   std::vector<BlockEntry> run;
   std::vector<BlockEntry> moved;
   std::size_t run_index = 0;
   for (std::size_t first = 0; first < source.block_count(); ++run_index) {
     const std::size_t count = std::max<std::size_t>(source.WholeBlockRun(first, SIZE_MAX), 1);
     source.RunEntries(first, count, run);
-    const DataTree::StoredRun* run_read = read ? &read->runs[run_index] : nullptr;
+    const PrefetchedBlocks::Read::Run* run_read = read ? &read->runs[run_index] : nullptr;
     if (auto error =
             state.impl.CopyStoredRun(from, run, run_read ? run_read->bytes : std::span<std::byte>{},
                                      run_read ? run_read->owner : nullptr, moved)) {

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,16 @@
 #include "pst/ndb/ndb.h"
 
 namespace pst::ndb {
+
+struct PrefetchedBlocks::Read {
+  struct Run {
+    std::span<std::byte> bytes;
+    std::shared_ptr<const void> owner;  // keeps the bytes
+  };
+  std::vector<Run> runs;  // in tree order, as DataTree::WholeBlockRun cuts it
+  Encryption encryption;  // as coded there
+  std::optional<Error> error;
+};
 
 // A small least-recently-used map; keeps memory flat however big the file.
 template <class Key, class Value>

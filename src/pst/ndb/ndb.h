@@ -21,6 +21,7 @@
 #include "pst/format.h"
 #include "pst/ndb/block_memory.h"
 #include "pst/ndb/crc.h"  // messaging hashes passwords and names with ComputeCrc
+#include "pst/ndb/prefetched_blocks.h"
 
 namespace pst::ndb {
 
@@ -107,12 +108,12 @@ class DataTree {
 
   // Bytes its blocks take as stored (trailers and padding included).
   std::uint64_t stored_size() const;
-  // A copy of this tree carrying its blocks as a file of `encryption` stores
-  // them, read into `memory`, checked and coded now, or why they could not
-  // be: the first copy of it as stored (WriteStoredData) into such a file
-  // then writes them from there, and reports that failure. Safe beside any
-  // other call on another thread when the tree's file is open only for reading.
-  DataTree WithStoredBlocks(BlockMemory& memory, Encryption encryption) const;
+  // Its blocks as a file of `encryption` stores them, read into `memory`,
+  // checked and coded now, or why they could not be: a copy of the tree as
+  // stored (WriteStoredData) into such a file given them writes them from
+  // there, and reports that failure. Safe beside any other call on another
+  // thread when the tree's file is open only for reading.
+  PrefetchedBlocks PrefetchBlocks(BlockMemory& memory, Encryption encryption) const;
 
  private:
   friend class Database;
@@ -142,20 +143,6 @@ class DataTree {
   const Database* database_ = nullptr;
   std::vector<Block> blocks_;
   std::uint64_t size_ = 0;
-  // What WithStoredBlocks read: the blocks in tree order, a run at a time.
-  // A copy takes them over (resealing each block where it lies), so only the
-  // first copy has them.
-  struct StoredRun {
-    std::span<std::byte> bytes;
-    std::shared_ptr<const void> owner;  // keeps the bytes
-  };
-  struct StoredBlocks {
-    std::vector<StoredRun> runs;  // as WholeBlockRun cuts the tree
-    Encryption encryption;        // as coded there
-    std::optional<Error> error;
-    bool taken = false;
-  };
-  std::shared_ptr<StoredBlocks> stored_blocks_;
 };
 
 // Writes one data tree, block by block or as a stream, without holding more
@@ -183,7 +170,8 @@ class DataWriter {
   // (see Database::WriteStoredData). Requires: nothing added yet. Returns a
   // source block's failure to be read or to pass its check, having given
   // back every block written for the tree: nothing is left to Finish.
-  std::optional<Error> AddStoredBlocks(const DataTree& source);
+  // Blocks prefetched for this file's encryption are written from there.
+  std::optional<Error> AddStoredBlocks(const DataTree& source, PrefetchedBlocks prefetched);
   // Writes what is left and the XBLOCK/XXBLOCK levels; returns the tree's
   // root, owned by the caller (see Database). 0 when nothing was written.
   Bid Finish();
@@ -279,8 +267,9 @@ class Database {
   // with it); never held whole. Requires: TakesStoredData of the tree's Database.
   // A source block that cannot be read or fails its check comes back as the
   // error, every block written for the tree given back (this file is then as
-  // it was); this file's own failures throw, as any write's.
-  StoredCopy WriteStoredData(const DataTree& source);
+  // it was); this file's own failures throw, as any write's. Blocks
+  // prefetched for this file's encryption are taken from there instead.
+  StoredCopy WriteStoredData(const DataTree& source, PrefetchedBlocks prefetched = {});
   // An SLBLOCK (or SIBLOCK tree) holding `entries`, which need not be sorted;
   // returns 0 for no entries.
   Bid WriteSubnodes(std::span<const SubnodeEntry> entries);

@@ -68,25 +68,30 @@ std::uint64_t DataTree::stored_size() const {
   return bytes;
 }
 
-DataTree DataTree::WithStoredBlocks(BlockMemory& memory, Encryption encryption) const {
+PrefetchedBlocks::PrefetchedBlocks() = default;
+PrefetchedBlocks::~PrefetchedBlocks() = default;
+PrefetchedBlocks::PrefetchedBlocks(PrefetchedBlocks&&) noexcept = default;
+PrefetchedBlocks& PrefetchedBlocks::operator=(PrefetchedBlocks&&) noexcept = default;
+
+PrefetchedBlocks DataTree::PrefetchBlocks(BlockMemory& memory, Encryption encryption) const {
   const Database::Impl& source = *database_->impl_;
   static_assert(kMaxRunBytes <= BlockMemory::kChunkSize);
-  auto stored = std::make_shared<StoredBlocks>();
-  stored->encryption = encryption;
+  PrefetchedBlocks prefetched;
+  prefetched.read_ = std::make_unique<PrefetchedBlocks::Read>();
+  PrefetchedBlocks::Read& read = *prefetched.read_;
+  read.encryption = encryption;
   std::vector<BlockEntry> run;
   for (std::size_t first = 0; first < blocks_.size();) {
     const std::size_t count = std::max<std::size_t>(WholeBlockRun(first, SIZE_MAX), 1);
     RunEntries(first, count, run);
     auto [bytes, owner] = memory.Allocate(DiskBytes(source.layout, run));
-    stored->error = FillFromSource(source, run, bytes);
-    if (stored->error) break;
+    read.error = FillFromSource(source, run, bytes);
+    if (read.error) break;
     Recode(source.layout, bytes, run, source.header.encryption, encryption);
-    stored->runs.push_back({bytes, std::move(owner)});
+    read.runs.push_back({bytes, std::move(owner)});
     first += count;
   }
-  DataTree copy = *this;
-  copy.stored_blocks_ = std::move(stored);
-  return copy;
+  return prefetched;
 }
 
 void DataTree::RunEntries(std::size_t first, std::size_t count,
@@ -106,12 +111,13 @@ bool Database::TakesStoredData(const Database& source) const {
   return encryption() != Encryption::kHigh || format() == Format::kUnicode;
 }
 
-StoredCopy Database::WriteStoredData(const DataTree& source) {
+StoredCopy Database::WriteStoredData(const DataTree& source, PrefetchedBlocks prefetched) {
   // A run of blocks read as one is placed in one piece.
   static_assert(DataTree::kMaxRunBytes <= File::kWriteBufferSize);
   assert(source.database() && TakesStoredData(*source.database()));
   DataWriter writer(*this);
-  if (auto error = writer.AddStoredBlocks(source)) return {0, std::move(error)};
+  if (auto error = writer.AddStoredBlocks(source, std::move(prefetched)))
+    return {0, std::move(error)};
   return {writer.Finish(), std::nullopt};
 }
 

@@ -171,6 +171,67 @@ TEST(StoredData, IntoAnotherEncryptionReadsBackAsTheSource) {
   }
 }
 
+// Blocks prefetched for the target's encryption are written from where they
+// were read, once: a copy given them does not read the source again; a copy
+// without them, or given them coded for another file, does.
+TEST(StoredData, PrefetchedBlocksAreWrittenFromWhereTheyWereRead) {
+  struct Row {
+    const char* name;
+    bool damaged_before_prefetch;  // else damaged on disk after it
+    Encryption prefetched_for;
+    bool handed_over;
+    bool copied;  // else the damage comes back as the source's failure
+  };
+  constexpr Encryption kTarget = Encryption::kCompressible;
+  constexpr Row kRows[] = {
+      {"handed over: the later damage is never read", false, kTarget, true, true},
+      {"not handed over: read again", false, kTarget, false, false},
+      {"coded for another file: read again", false, Encryption::kNone, true, false},
+      {"damaged when prefetched: that failure comes back", true, kTarget, true, false},
+  };
+  const auto blocks = UnevenBlocks(6, MaxBlockPayload(Format::kUnicode));
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    testing_support::TempDir dir;
+    const auto source_path = dir.path() / "source.pst";
+    Bid source_bid = 0;
+    {
+      auto source = Database::Create(source_path, Format::kUnicode, Encryption::kCompressible);
+      source_bid = source->WriteBlocks(blocks);
+      source->PutNode({kNode, source_bid, 0, 0x122});
+      source->Commit();
+    }
+    auto damage = [&] {
+      auto file = testing::ReadFileBytes(source_path);
+      const auto at = FindStored(file, blocks[3], Encryption::kCompressible);
+      ASSERT_NE(at, file.end());
+      *at ^= std::byte{0x5A};
+      testing::WriteFileBytes(source_path, file);
+    };
+    if (row.damaged_before_prefetch) damage();
+    const auto source = Database::Open(source_path);
+    const DataTree tree = source->ReadData(source_bid);
+    BlockMemory memory;
+    PrefetchedBlocks prefetched = tree.PrefetchBlocks(memory, row.prefetched_for);
+    if (!row.damaged_before_prefetch) damage();
+
+    auto target = Database::Create(dir.path() / "target.pst", Format::kUnicode, kTarget);
+    const StoredCopy copy = row.handed_over ? target->WriteStoredData(tree, std::move(prefetched))
+                                            : target->WriteStoredData(tree);
+    EXPECT_EQ(copy.source_error.has_value(), !row.copied);
+    if (copy.source_error) {
+      EXPECT_EQ(copy.source_error->kind(), ErrorKind::kCorrupt);
+    }
+    if (copy.bid) target->PutNode({kNode, copy.bid, 0, 0x122});
+    target->Commit();
+    EXPECT_EQ(target->Check(true), std::vector<std::string>{});
+    if (!row.copied) continue;
+    const DataTree copied = target->ReadData(target->GetNode(kNode).data_bid);
+    ASSERT_EQ(copied.block_count(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(copied.ReadBlock(i), blocks[i]) << i;
+  }
+}
+
 TEST(StoredData, TakenOnlyFromAnotherFileOfTheSameFormat) {
   struct Row {
     const char* name;
