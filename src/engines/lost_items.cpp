@@ -50,6 +50,21 @@ void LostItems::Count(const QString& path, const QString& password,
   }
 }
 
+void LostItems::AddPassedOver(const QString& folder_path, const QString& reason, int items) {
+  passed_over_.append(folder_path + QStringLiteral(": ") + reason);
+  passed_over_items_ += items;
+}
+
+QString LostItems::PassedOverMessage() const {
+  return QStringLiteral(
+             "No new PST file could be made for the folder(s) below, so they were passed over "
+             "and their %1 item(s) were not copied:\n\n%2\n\nGive a folder with a very long "
+             "name a shorter one, make sure the destination folder can be written to and has "
+             "free space, then split those folders again.")
+      .arg(passed_over_items_)
+      .arg(passed_over_.join(u'\n'));
+}
+
 void LostItems::Report(JobPage& page) const {
   if (lost_characters_ > 0)
     page.ShowMessage(
@@ -58,6 +73,7 @@ void LostItems::Report(JobPage& page) const {
                        "into a Unicode PST file instead.")
             .arg(lost_characters_));
   if (unreachable_.items > 0) page.ShowMessage(UnreachableFoldersMessage(unreachable_));
+  if (!passed_over_.isEmpty()) page.ShowMessage(PassedOverMessage());
   if (lost_ == 0) return;
   page.ShowMessage(
       QStringLiteral("%1 item(s) could not be copied into the new PST file(s). An ANSI PST "

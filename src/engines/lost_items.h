@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "engines/unreachable_folders.h"
 
@@ -34,17 +35,21 @@ class LostItems {
   void AddUnsent(int count) { lost_ += count; }
   // Selected folders a look-up by path cannot reach: their items were never sent.
   void AddUnreachable(UnreachableFolders folders) { unreachable_ = std::move(folders); }
+  // A selected folder whose new file could not be made (`reason`): it was
+  // passed over, and its items were never sent.
+  void AddPassedOver(const QString& folder_path, const QString& reason, int items);
 
   // An item was saved with '?' for characters the new file's code page cannot hold.
   void NoteLostCharacters() { ++lost_characters_; }
 
-  int count() const { return lost_ + unreachable_.items; }
+  int count() const { return lost_ + unreachable_.items + passed_over_items_; }
   int lost_characters() const { return lost_characters_; }
   // The items sent that arrived, over every file counted so far.
   int copied() const { return copied_; }
 
   // Tells the user how many items could not be copied, and how many lost
-  // characters, if any; items of unreachable folders with their cause.
+  // characters, if any; items of unreachable folders with their cause; the
+  // folders passed over, each with its reason, in one message.
   void Report(JobPage& page) const;
 
  private:
@@ -54,10 +59,13 @@ class LostItems {
     std::map<QString, int> tried;
   };
   void Count(const QString& path, const QString& password, const std::map<QString, int>& tried);
+  QString PassedOverMessage() const;
 
   std::map<QString, int> tried_;
   std::vector<Deferred> deferred_;
   UnreachableFolders unreachable_;
+  QStringList passed_over_;  // "<folder path>: <reason>", in the job's order
+  int passed_over_items_ = 0;
   int lost_ = 0;
   int lost_characters_ = 0;
   int copied_ = 0;

@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "engines/destination_check.h"
 #include "engines/folder_tree.h"
 #include "engines/item_copier.h"
 #include "engines/job_end.h"
@@ -36,7 +35,7 @@ int SeparateFolderSplit::Run() {
       ProfileAttacher profile(options_);
       new_files = WriteFolderFiles(source, output, profile);
     }
-    EndJob(page_, lost_, options_.m_strOutputDir, new_files, selected_items, failed_);
+    EndJob(page_, lost_, options_.m_strOutputDir, new_files, selected_items);
     return 1;
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the file-per-folder split into" << options_.m_strOutputDir
@@ -58,11 +57,12 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
     try {
       places = CreateFileWithTree(page_, source, output, name, options_);
     } catch (const std::exception& error) {
-      // The next file would fail the same way (a full disk, a folder that
-      // went): the user is told once, and the files made so far are listed.
-      page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
-      failed_ = true;
-      break;
+      // The next folder's file may well be made (this one's name may be too
+      // long): this folder is passed over, unlisted, and told at the end.
+      output.Logoff();
+      lost_.AddPassedOver(folders[i], QString::fromLocal8Bit(error.what()),
+                          CountItemsIn(*source.get(), {folders[i]}));
+      continue;
     }
     new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);

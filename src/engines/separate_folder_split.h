@@ -23,14 +23,13 @@ class SeparateFolderSplit {
 
  private:
   // The new files, one per folder reached before the page stopped, in order;
-  // a file that could not be made is listed too.
+  // a folder whose file could not be made is passed over and not listed.
   QStringList WriteFolderFiles(StoreSession& source, StoreSession& output,
                                ProfileAttacher& profile);
 
   JobPage& page_;
   JobOptions options_;
   LostItems lost_;
-  bool failed_ = false;  // a new file could not be made, which ended the job
 };
 
 int SplitSeparateFolders(JobPage& page, const JobOptions& options);

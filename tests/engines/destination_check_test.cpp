@@ -53,7 +53,8 @@ using Engine = std::function<int(engines::JobPage&, const engines::JobOptions&)>
 struct EngineCase {
   const char* name;
   Engine engine;
-  int result;  // the one-file engine stops before its end; the per-folder one ends the job
+  int result;        // the one-file engine stops before its end; the per-folder one ends the job
+  const char* told;  // how the message begins; %1 is the job's output folder
 };
 
 class FileNotCreated : public SplitJobTest, public testing::WithParamInterface<EngineCase> {};
@@ -69,23 +70,24 @@ TEST_P(FileNotCreated, TellsWhatFailedAndWhatToDoAndListsNothingUnmade) {
 
   ASSERT_FALSE(page_.shown.isEmpty());
   const QString& message = page_.shown.front();
-  EXPECT_TRUE(message.startsWith("The new PST file " + options.m_strOutputDir))
-      << message.toStdString();
   EXPECT_TRUE(
-      message.contains("Make sure the destination folder can be written to and has free "
-                       "space, then split again.\n"));
+      message.startsWith(QString::fromUtf8(GetParam().told).replace("%1", options.m_strOutputDir)))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("destination folder can be written to and has free space"));
   EXPECT_EQ(page_.shown.count(message), 1) << "told once";
   EXPECT_TRUE(page_.listed.isEmpty());
   if (GetParam().result == 1) {
-    EXPECT_TRUE(page_.outcome.failed);
+    EXPECT_EQ(page_.outcome.lost, 11) << "Inbox and Sent Items, both passed over";
   }
   EXPECT_TRUE(SourceUnchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, FileNotCreated,
-                         testing::Values(EngineCase{"SingleFile", engines::SplitToSinglePst, 0},
-                                         EngineCase{"FilePerFolder", engines::SplitSeparateFolders,
-                                                    1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engines, FileNotCreated,
+    testing::Values(EngineCase{"SingleFile", engines::SplitToSinglePst, 0, "The new PST file %1"},
+                    EngineCase{"FilePerFolder", engines::SplitSeparateFolders, 1,
+                               "No new PST file could be made for the "
+                               "folder(s) below"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "engines/separate_folder_split.h"
 
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <system_error>
 
 #include "engines/output_options.h"
 #include "made_store.h"
@@ -150,27 +153,65 @@ TEST_F(SeparateFolderEngine, FoldersOfOneNameShareOneFile) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
-// A folder whose file cannot be made ends the job there: the user is told
-// what failed, the files made so far are listed and attached, and the results
-// say the job ended early rather than that it completed.
-TEST_F(SeparateFolderEngine, FolderWhoseFileCannotBeMadeEndsTheJobAndIsTold) {
-  fs::create_directory(output_dir() / "Sent Items.pst");  // a folder where the file would go
+// A folder whose file cannot be made is passed over and the job goes on: the
+// other folders get their files, listed and attached; the folder passed over
+// is told once, at the end, with its reason, and its items count as lost.
+struct PassOverCase {
+  const char* name;
+  std::string blocked_folder;  // the middle of three selected folders, holding 1 item
+  bool directory_in_the_way;   // else the name itself is too long for a file
+};
+
+void PrintTo(const PassOverCase& row, std::ostream* out) { *out << row.name; }
+
+const PassOverCase kPassOverCases[] = {
+    {"DirectoryWhereTheFileWouldGo", "Sent Items", true},
+    {"FolderNameTooLongForAFileName", std::string(300, 'n'), false},
+};
+
+class PassedOverFolder : public SeparateFolderEngine,
+                         public testing::WithParamInterface<PassOverCase> {};
+
+TEST_P(PassedOverFolder, IsToldAtTheEndWhileTheOthersGetTheirFiles) {
+  const PassOverCase& row = GetParam();
+  const fs::path source = temp_.path() / "three.pst";
+  MakeStore(source, u"Three",
+            {{"Inbox", u"IPF.Note", 2},
+             {row.blocked_folder, u"IPF.Note", 1},
+             {"Contacts", u"IPF.Note", 3}});
+  UseSourceFile(source);
+  fs::create_directories(output_dir());
+  const fs::path blocked = output_dir() / (row.blocked_folder + ".pst");
+  if (row.directory_in_the_way) fs::create_directory(blocked);
+
+  const QString blocked_path = SourceFolders({QString::fromStdString(row.blocked_folder)})[0];
   const QStringList listed = RunEngine(
-      engines::SplitSeparateFolders, Options(SourceFolders({"Inbox", "Sent Items", "Contacts"}), "",
-                                             PstStoreFormat::Unicode, engines::kEncryptionNone));
+      engines::SplitSeparateFolders,
+      Options(SourceFolders({"Inbox", QString::fromStdString(row.blocked_folder), "Contacts"}), "",
+              PstStoreFormat::Unicode, engines::kEncryptionNone));
 
   const fs::path inbox = output_dir() / "Inbox.pst";
-  EXPECT_EQ(listed, QStringList{QString::fromStdString(inbox.string())});
-  EXPECT_TRUE(fs::is_directory(output_dir() / "Sent Items.pst"));
-  EXPECT_FALSE(fs::exists(output_dir() / "Contacts.pst"));
-  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(inbox), (FolderItemCounts{{"Inbox", 6}}));
-  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{inbox.string()}));
+  const fs::path contacts = output_dir() / "Contacts.pst";
+  EXPECT_EQ(listed, (QStringList{QString::fromStdString(inbox.string()),
+                                 QString::fromStdString(contacts.string())}));
+  EXPECT_EQ(ReadFolders(inbox).at("Inbox").messages, 2);
+  EXPECT_EQ(ReadFolders(contacts).at("Contacts").messages, 3);
+  EXPECT_EQ(ProfileStores(), (std::vector<std::string>{inbox.string(), contacts.string()}));
+  std::error_code unreadable;  // a name too long cannot even be looked at
+  EXPECT_EQ(fs::is_directory(blocked, unreadable), row.directory_in_the_way);
   ASSERT_EQ(page_.shown.size(), 2) << page_.shown.join('\n').toStdString();
-  EXPECT_TRUE(page_.shown[0].contains("Sent Items.pst")) << page_.shown[0].toStdString();
+  EXPECT_TRUE(page_.shown[0].contains(blocked_path + ": ")) << page_.shown[0].toStdString();
+  EXPECT_TRUE(page_.shown[0].contains("1 item(s) were not copied")) << page_.shown[0].toStdString();
   EXPECT_EQ(page_.shown[1], RecordingJobPage::kResultsShown);
-  EXPECT_TRUE(page_.outcome.failed);
-  EXPECT_EQ(page_.outcome.copied, 6);
+  EXPECT_FALSE(page_.outcome.failed);
+  EXPECT_EQ(page_.outcome.copied, 5);
+  EXPECT_EQ(page_.outcome.selected, 6);
+  EXPECT_EQ(page_.outcome.lost, 1);
+  EXPECT_TRUE(SourceUnchanged());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, PassedOverFolder, testing::ValuesIn(kPassOverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Stop while the second of three folders is copied: its message under way is
 // finished and its file closed, attached and listed; the third is never begun.
