@@ -49,14 +49,15 @@ NewPstName FirstFreeNumberedName(const QString& output_dir, const QString& stem,
 }
 
 QString LastFolderLevel(const QString& folder_path) {
-  QString path = folder_path;
-  path.replace(QStringLiteral("\\\\"),
-               QString());  // QString::replace takes pairs from the left, without overlap
-  const qsizetype last = path.lastIndexOf(u'\\');
-  return last < 0 ? path : path.mid(last + 1);
+  // Pairs of backslashes are not dropped: below a folder whose name is empty,
+  // a path holds two, and the name after them is the level.
+  const qsizetype last = folder_path.lastIndexOf(u'\\');
+  if (last == 1 && folder_path.startsWith(QStringLiteral("\\\\"))) return folder_path.mid(2);
+  return last < 0 ? folder_path : folder_path.mid(last + 1);
 }
 
 QString SafeFileNameComponent(const QString& name) {
+  if (name.isEmpty()) return QStringLiteral("_");
   if (IsDotsOnly(name)) return QString(name.size(), u'_');
   QString safe = name;
   for (QChar& c : safe)

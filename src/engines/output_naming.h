@@ -37,13 +37,16 @@ NewPstName FirstFreeNumberedName(const QString& output_dir, const QString& stem,
 // file, so in the file name it is made safe: it can never leave output_dir.
 NewPstName FolderFileName(const QString& output_dir, const QString& folder_path);
 
-// The last level of a backslash-separated folder path, after dropping every
-// pair of consecutive backslashes ("\\Personal Folders\Inbox" gives "Inbox").
+// The last level of a backslash-separated folder path: the text after its
+// last backslash ("\\Personal Folders\Inbox" gives "Inbox"), or the root's
+// name after the two a path starts with ("\\Personal Folders"). Empty for a
+// folder whose name is empty.
 QString LastFolderLevel(const QString& folder_path);
 
 // The name as a single file-name component: path separators, NUL and other
 // control characters become '_', and so does every dot of a name made of dots
-// only ("." and ".."). Everything else stays.
+// only ("." and ".."); an empty name is "_", so that the file is not hidden.
+// Everything else stays.
 QString SafeFileNameComponent(const QString& name);
 
 // Upper case for the letters a to z only; every other character stays as it is.

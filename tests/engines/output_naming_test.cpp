@@ -125,6 +125,8 @@ const FolderCase kFolderCases[] = {
     {"Dot", u"\\\\P\\.", u"/o/_.pst", u"..PST"},
     {"ControlCharacter", u"\\\\P\\a\tb", u"/o/a_b.pst", u"A\tB.PST"},
     {"OddBackslashes", u"\\\\P\\\\\\Sent Items", u"/o/Sent Items.pst", u"SENT ITEMS.PST"},
+    {"EmptyNameIsNoHiddenFile", u"\\\\P\\", u"/o/_.pst", u".PST"},
+    {"BelowAnEmptyName", u"\\\\P\\\\Below", u"/o/Below.pst", u"BELOW.PST"},
     {"OtherCharactersKept", u"\\\\P\\Q: \"a\" <b>?*|", u"/o/Q: \"a\" <b>?*|.pst",
      u"Q: \"A\" <B>?*|.PST"},
 };
