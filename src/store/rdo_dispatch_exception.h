@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <exception>
 #include <string>
+
+#include <QString>
 
 #include "com/status.h"
 

@@ -7,6 +7,7 @@
 #include "com/dispatch_error.h"
 #include "contract/store_contract.h"
 #include "store/rdo_dispatch_exception.h"
+#include "store/write_refusal.h"
 
 namespace {
 
@@ -32,8 +33,13 @@ com::DispatchPtr RdoSession::OpenPstStore(const QString& path, const com::Varian
   };
   try {
     return call();
-  } catch (const std::exception& error) {
+  } catch (const com::DispatchError& error) {
+    // A disk with no room for the new file refuses it the same way again.
+    if (WriteRefusalOf(error.status()) != WriteRefusal::kNone)
+      throw RdoDispatchException(error.status(), QString::fromStdU16String(error.description()));
     // The first failure is dropped; only the second reaches the caller.
+    LogFailedTry(kOpenPstStore, 1, true, error, std::source_location::current());
+  } catch (const std::exception& error) {
     LogFailedTry(kOpenPstStore, 1, true, error, std::source_location::current());
   }
   // Whatever kind of failure the second try raised, the caller sees one type.

@@ -8,6 +8,7 @@
 #include "com/dispatch_error.h"
 #include "contract/store_contract.h"
 #include "store/failure_log.h"
+#include "store/write_refusal.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ bool IsNotFound(const std::exception& error) {
   return refusal != nullptr && refusal->status() == contract::kStatusNotFound;
 }
 
+// The component's status of a failure; 0 when it gave none.
+com::Status StatusOf(const std::exception& error) {
+  if (const auto* refusal = dynamic_cast<const com::DispatchError*>(&error))
+    return refusal->status();
+  if (const auto* failure = dynamic_cast<const com::CallError*>(&error)) return failure->status();
+  return 0;
+}
+
 // The failure's status and the component's description, when it gave them.
 QString FailureText(const std::exception& error) {
   if (const auto* refusal = dynamic_cast<const com::DispatchError*>(&error)) {
@@ -56,15 +65,22 @@ com::Variant RdoWrapper::Invoke(com::DispId id, com::CallKind kind, com::VarType
                                 const std::vector<com::ParamType>& params,
                                 const std::vector<com::Variant>& args, NotFound not_found,
                                 const std::source_location& caller) const {
+  last_failure_ = 0;
   if (empty()) return com::Variant();
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     try {
-      return InvokeHelper(id, kind, result, params, args);
+      com::Variant answer = InvokeHelper(id, kind, result, params, args);
+      last_failure_ = 0;
+      return answer;
     } catch (const std::exception& error) {
       // The same lookup would not find it either.
       if (not_found == NotFound::kAnswer && IsNotFound(error)) return com::Variant();
+      last_failure_ = StatusOf(error);
+      // A file that takes no more refuses the same write again.
+      const bool retried = attempt < kTries && WriteRefusalOf(last_failure_) == WriteRefusal::kNone;
       // Dropped on purpose: the caller goes on with the empty result.
-      LogFailedTry(id, attempt, attempt < kTries, error, caller);
+      LogFailedTry(id, attempt, retried, error, caller);
+      if (!retried) break;
     }
   }
   return com::Variant();

@@ -13,7 +13,9 @@
 // Each wrapper holds one object (or none) with a reference of its own: a copy or
 // an assignment adds a reference, ReleaseDispatch() and the destructor give it
 // up. Every operation is one late-bound call, made a second time when the first
-// fails; after two failures it gives its empty result and raises nothing. Each
+// fails; after two failures it gives its empty result and raises nothing. A
+// write the file refused because it takes no more (WriteRefusal) is not made
+// again: it would be refused the same way. Each
 // failed try is logged on lcFailures, naming the wrapper's member that made the
 // call (`caller`, filled in where the member calls). A lookup by name that the
 // component answers with nothing or "not found" has not failed (LookUpObject).
@@ -24,6 +26,10 @@ class RdoWrapper : public com::DispatchDriver {
   RdoWrapper() = default;
   // Takes over the reference an object result carries; a null one gives an empty wrapper.
   explicit RdoWrapper(com::DispatchPtr object) : com::DispatchDriver(std::move(object)) {}
+
+  // The status of the failure that gave this wrapper's last call its empty
+  // result; 0 when that call succeeded (or raised no status).
+  com::Status last_failure() const { return last_failure_; }
 
  protected:
   // The retry-once rule. The empty value on an empty wrapper or after two failures.
@@ -70,4 +76,6 @@ class RdoWrapper : public com::DispatchDriver {
                       const std::vector<com::ParamType>& params,
                       const std::vector<com::Variant>& args, NotFound not_found,
                       const std::source_location& caller) const;
+
+  mutable com::Status last_failure_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "com/apartment.h"
 #include "com/registry.h"
+#include "contract/store_contract.h"
 #include "scripted_object.h"
 #include "store/rdo_dispatch_exception.h"
 #include "store/rdo_folder.h"
@@ -81,6 +82,24 @@ const OpenFailureCase kOpenFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Store, OpenPstStoreFailure, testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A disk with no room for the new file: the failure is raised at once, not
+// after a second try that would be refused the same way.
+TEST_F(ScriptedSession, OpenPstStoreRefusedForWantOfRoomRaisesAfterOneTry) {
+  for (const com::Status status : {contract::kStatusDiskFull, contract::kStatusFileTooLarge}) {
+    SCOPED_TRACE(status);
+    object().calls.clear();
+    object().failures = 2;
+    object().status = status;
+    try {
+      Open();
+      FAIL() << "no exception";
+    } catch (const RdoDispatchException& error) {
+      EXPECT_EQ(error.m_scError, status);
+    }
+    EXPECT_EQ(object().calls.size(), 1u);
+  }
+}
 
 TEST_F(ScriptedSession, OpenPstStoreFailingOnceRaisesNothingAndLogsTheFailure) {
   object().failures = 1;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "contract/store_contract.h"
 #include "scripted_object.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
@@ -162,12 +163,14 @@ const Operation kOperations[] = {
 
 class RetryOnce : public testing::TestWithParam<Operation> {
  protected:
-  // The object, failing its first `failures` calls with `kind`.
-  com::DispatchPtr Scripted(int failures, ScriptedObject::Failure kind) {
+  // The object, failing its first `failures` calls with `kind` and `status`.
+  com::DispatchPtr Scripted(int failures, ScriptedObject::Failure kind,
+                            com::Status status = 0x80040107) {
     auto* object = new ScriptedObject;
     com::DispatchPtr handle(object);
     object->failures = failures;
     object->failure = kind;
+    object->status = status;
     object->answer = Answer(GetParam().result);
     object_ = object;
     return handle;
@@ -209,6 +212,26 @@ TEST_P(RetryOnce, TwoFailuresGiveTheEmptyResultAndRaiseNothing) {
   EXPECT_NO_THROW(answered = op.call(handle));
   EXPECT_EQ(object().calls.size(), 2u);
   EXPECT_FALSE(answered);
+}
+
+// A full disk, or a file at its format's limit, refuses the same write again:
+// a retry only costs time, item after item.
+TEST_P(RetryOnce, AWriteRefusedForWantOfRoomIsNotMadeAgain) {
+  const Operation& op = GetParam();
+  for (const com::Status status : {contract::kStatusDiskFull, contract::kStatusFileTooLarge}) {
+    SCOPED_TRACE(status);
+    for (const auto kind : {ScriptedObject::Failure::kDispatch, ScriptedObject::Failure::kCall}) {
+      const com::DispatchPtr handle = Scripted(2, kind, status);
+      const FailureLogCapture log;
+      bool answered = true;
+      EXPECT_NO_THROW(answered = op.call(handle));
+      EXPECT_EQ(object().calls.size(), 1u);
+      EXPECT_FALSE(answered);
+      ASSERT_EQ(log.messages().size(), 1);
+      EXPECT_TRUE(
+          log.messages()[0].contains(QStringLiteral("try 1 of 2, giving the empty result")));
+    }
+  }
 }
 
 TEST_P(RetryOnce, EachFailedTryIsLoggedWithTheCallAndTheStatus) {
@@ -268,6 +291,39 @@ TEST(RetryOnce, LogNamesTheWrapperMemberAndTheKindOfFailure) {
     EXPECT_EQ(log.messages()[0], QStringLiteral("RdoFolder::GetFolderPath: store call 0x60040001 "
                                                 "failed (try 1 of 2, retrying): ") +
                                      QString::fromUtf8(row.logged));
+  }
+}
+
+// The caller of a call that gave the empty result can tell why: a save
+// refused for a full disk is told apart from one at the format's limit.
+TEST(LastFailure, IsTheStatusOfTheFailureThatEndedTheLastCall) {
+  struct Row {
+    const char* name;
+    int failures;
+    com::Status status;
+    com::Status expected;
+  };
+  constexpr Row kRows[] = {
+      {"saved", 0, 0x80040107, 0},
+      {"saved on the second try", 1, 0x80040107, 0},
+      {"refused twice", 2, 0x80040107, 0x80040107},
+      {"disk full, not retried", 1, contract::kStatusDiskFull, contract::kStatusDiskFull},
+      {"file at its limit, not retried", 1, contract::kStatusFileTooLarge,
+       contract::kStatusFileTooLarge},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    auto* object = new ScriptedObject;
+    const RdoMessage message{com::DispatchPtr(object)};
+    object->failures = row.failures;
+    object->status = row.status;
+    object->answer = Variant::Bool(false);
+    const FailureLogCapture quiet;
+    message.Save();
+    EXPECT_EQ(message.last_failure(), row.expected);
+    // The next call that succeeds clears it.
+    message.Save();
+    EXPECT_EQ(message.last_failure(), 0u);
   }
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+// A write a new file refused because it takes no more: its disk is full, or
+// it has reached the largest size its format allows. Trying the write again
+// cannot help, and nothing more can go into that file.
+
+#include "com/status.h"
+
+enum class WriteRefusal { kNone, kDiskFull, kFileFull };
+
+// kNone for any other status (or none).
+WriteRefusal WriteRefusalOf(com::Status status);
