@@ -5,6 +5,7 @@
 
 #include "engines/folder_tree.h"
 #include "engines/item_copier.h"
+#include "engines/job_end.h"
 #include "engines/job_page.h"
 #include "engines/job_progress.h"
 #include "engines/job_sessions.h"
@@ -13,6 +14,7 @@
 #include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
+#include "store/write_refusal.h"
 
 namespace engines {
 
@@ -57,20 +59,28 @@ int DateRangeSplit::Run() {
 void DateRangeSplit::WriteRangeFiles(StoreSession& source, StoreSession& output) {
   for (int i = 0; i < static_cast<int>(ranges_.size()) && page_.IsRunning(); ++i) {
     const NewPstName name = DateRangeFileName(options_.m_strOutputDir, i);
-    // Each range has an output session of its own; the first is the one the
-    // job started with.
-    if (i > 0 && !output.Create()) {
-      ShowRegisterMessage(page_);
-      failed_ = true;
-      break;
+    if (!lost_.disk_full()) {
+      // Each range has an output session of its own; the first is the one the
+      // job started with.
+      if (i > 0 && !output.Create()) {
+        ShowRegisterMessage(page_);
+        failed_ = true;
+        break;
+      }
+      if (WriteRangeFile(source, output, name, ranges_[i])) {
+        m_arrNewPstPaths.append(name.path);
+        m_arrNewPstNames.append(name.display_name);
+        continue;
+      }
+      if (!lost_.disk_full()) {
+        page_.ShowMessage(FileNotMadeMessage(name.path));
+        failed_ = true;
+        break;
+      }
     }
-    if (!WriteRangeFile(source, output, name, ranges_[i])) {
-      page_.ShowMessage(FileNotMadeMessage(name.path));
-      failed_ = true;
-      break;
-    }
-    m_arrNewPstPaths.append(name.path);
-    m_arrNewPstNames.append(name.display_name);
+    // No room for the range's file: its items are counted, not copied (so
+    // no folder of a file is looked up), and the full disk is told once, at the end.
+    CopySelectedFolders(source, output, FolderPlaces(), ranges_[i]);
   }
   output.Close();
 }
@@ -82,11 +92,12 @@ bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
     places = CreateFileWithTree(page_, source, output, name, options_);
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the new file" << name.path << "could not be created:" << error.what();
+    lost_.NoteRefusal(WriteRefusalOf(error));
     return false;
   }
   CopySelectedFolders(source, output, places, range);
-  RemoveEmptyFolders(RootFolderOf(*output.get()));
-  output.Logoff();
+  lost_.NoteRefusal(RemoveEmptyFolders(RootFolderOf(*output.get())));
+  lost_.NoteRefusal(output.Logoff());
   lost_.CountIn(name.path, options_.m_strPassword);
   return true;
 }
@@ -119,12 +130,12 @@ void DateRangeSplit::Attach() const {
 
 void DateRangeSplit::EndJob(StoreSession& source) {
   if (!page_.IsClosing()) {
-    lost_.Report(page_);
+    lost_.Report(page_, options_.m_strOutputDir);
     // A message may fall in several ranges, so the copies are not counted
     // against the selected folders' items.
     const JobOutcome outcome{!page_.IsRunning() && !failed_, failed_, lost_.copied(), -1,
                              lost_.count()};
-    page_.ShowResults(options_.m_strOutputDir, m_arrNewPstPaths, outcome);
+    page_.ShowResults(options_.m_strOutputDir, ExistingFiles(m_arrNewPstPaths), outcome);
   }
   source.Close();
   page_.EndRunningState();

@@ -36,9 +36,10 @@ class DateRangeSplit {
 
  private:
   // Makes, fills and closes the file of each range until the page stops
-  // running or a file cannot be made (the user is told), listing each file made.
+  // running or a file cannot be made (the user is told), listing each file
+  // made; once the disk is full, the ranges left are only counted.
   void WriteRangeFiles(StoreSession& source, StoreSession& output);
-  // False when the file of the range could not be made.
+  // False when the file of the range could not be made (a full disk noted).
   bool WriteRangeFile(StoreSession& source, StoreSession& output, const NewPstName& name,
                       const DateRange& range);
   void CopySelectedFolders(StoreSession& source, StoreSession& output, const FolderPlaces& places,

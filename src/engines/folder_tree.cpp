@@ -108,13 +108,17 @@ FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
   return CopyFolderTree(page, source_root, target_root);
 }
 
-void RemoveEmptyFolders(RdoFolder folder) {
+WriteRefusal RemoveEmptyFolders(RdoFolder folder) {
+  WriteRefusal refusal = WriteRefusal::kNone;
   try {
     {
       const RdoFolders subfolders(folder.GetFolders());
       // From the last down, so a deletion does not move the subfolders still to visit.
-      for (int i = subfolders.GetCount(); i >= 1; --i)
-        RemoveEmptyFolders(RdoFolder(subfolders.GetItem(com::Variant::UI4(i))));
+      for (int i = subfolders.GetCount(); i >= 1; --i) {
+        const WriteRefusal below =
+            RemoveEmptyFolders(RdoFolder(subfolders.GetItem(com::Variant::UI4(i))));
+        if (refusal == WriteRefusal::kNone) refusal = below;
+      }
     }
     const int items = RdoItems(folder.GetItems()).GetCount();
     const int subfolders = RdoFolders(folder.GetFolders()).GetCount();
@@ -122,7 +126,9 @@ void RemoveEmptyFolders(RdoFolder folder) {
   } catch (const std::exception& error) {
     // The component refused the deletion: the folder stays, the level above goes on.
     qCWarning(lcFailures) << "an empty folder was not removed:" << error.what();
+    if (refusal == WriteRefusal::kNone) refusal = WriteRefusalOf(error);
   }
+  return refusal;
 }
 
 }  // namespace engines

@@ -8,6 +8,7 @@
 
 #include "engines/job_options.h"
 #include "engines/output_naming.h"
+#include "store/write_refusal.h"
 
 class RdoFolder;
 
@@ -49,7 +50,8 @@ FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
                                 const JobOptions& options);
 
 // Deletes every folder below and including `folder` that holds neither items
-// nor subfolders. A refused deletion leaves the folder.
-void RemoveEmptyFolders(RdoFolder folder);
+// nor subfolders. A refused deletion leaves the folder; the first refused
+// because the file takes no more (a full disk: a deletion writes) is returned.
+WriteRefusal RemoveEmptyFolders(RdoFolder folder);
 
 }  // namespace engines

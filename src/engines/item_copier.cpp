@@ -15,13 +15,14 @@
 
 namespace engines {
 
-bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
-                 const QString& message_class) {
+CopyResult CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+                       const QString& message_class) {
   const RdoMessage copy(target_items.Add(Text(message_class)));
   source.CopyTo(com::Variant::Object(copy.dispatch()));
   copy.SetCopiedFlag1(source.GetCopiedFlag1());
   copy.SetCopiedFlag2(source.GetCopiedFlag2());
-  return copy.Save();
+  const bool lost_characters = copy.Save();
+  return {lost_characters, WriteRefusalOf(copy.last_failure())};
 }
 
 QString SavingStatus(int index, int count, const QString& subject) {
@@ -71,32 +72,51 @@ void ItemCopier::CopyItems(RdoSession& source, RdoSession& output, const QString
   const RdoItems source_items(RdoFolder(source.GetFolderByPath(folder_path)).GetItems());
   const int count = source_items.GetCount();
   if (count == 0) return;
-  const QString target_path = places.TargetOf(folder_path);
-  const RdoItems target_items(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
-
-  // The wrappers swallow a failed save (a full ANSI file, a full disk): what
-  // was sent is counted here, and what arrived once the file is closed.
-  int& tried = lost_.TriedIn(target_path);
+  // Looked up when the first item goes in: a file that takes no more is not asked.
+  RdoItems target_items;
+  int* tried = nullptr;
 
   page_.SetBarRange(ProgressLine::kItem, count);
   for (int i = 1; i <= count && page_.IsRunning(); ++i) {
+    if (lost_.file_refused() && !rule_.passes) {
+      lost_.AddUnsent(count - i + 1);  // every item would have gone in
+      break;
+    }
     const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
     if (!rule_.passes || rule_.passes({folder_path, i, count, message})) {
-      const QString message_class = message.GetMessageClass();
-      page_.SetStatus(ProgressLine::kItem, SavingStatus(i, count, message.GetSubject()));
-      ++tried;
-      try {
-        if (CopyMessage(message, target_items, message_class)) lost_.NoteLostCharacters();
-      } catch (const std::exception& error) {
-        if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
-        qCWarning(lcFailures) << "item" << i << "of" << folder_path
-                              << "was not copied:" << error.what();
-        continue;  // this item is lost, the next one follows
+      if (lost_.file_refused()) {
+        lost_.AddUnsent(1);
+      } else {
+        if (tried == nullptr) {
+          const QString target_path = places.TargetOf(folder_path);
+          target_items = RdoItems(RdoFolder(output.GetFolderByPath(target_path)).GetItems());
+          // The wrappers swallow a failed save (a full ANSI file, a full disk):
+          // what was sent is counted here, and what arrived once the file is closed.
+          tried = &lost_.TriedIn(target_path);
+        }
+        CopyItem(message, target_items, folder_path, i, count, *tried);
       }
     }
     page_.SetBarPosition(ProgressLine::kItem, i);
   }
   page_.SetBarPosition(ProgressLine::kItem, count);
+}
+
+void ItemCopier::CopyItem(const RdoMessage& message, const RdoItems& target_items,
+                          const QString& folder_path, int index, int count, int& tried) const {
+  const QString message_class = message.GetMessageClass();
+  page_.SetStatus(ProgressLine::kItem, SavingStatus(index, count, message.GetSubject()));
+  ++tried;
+  try {
+    const CopyResult copied = CopyMessage(message, target_items, message_class);
+    if (copied.lost_characters) lost_.NoteLostCharacters();
+    lost_.NoteRefusal(copied.refusal);
+  } catch (const std::exception& error) {
+    if (rule_.on_copy_failure == CopyFailure::kEndFolder) throw;
+    // This item is lost, the next one follows.
+    qCWarning(lcFailures) << "item" << index << "of" << folder_path
+                          << "was not copied:" << error.what();
+  }
 }
 
 }  // namespace engines

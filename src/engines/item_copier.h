@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "engines/message_filters.h"
+#include "store/write_refusal.h"
 
 class RdoItems;
 class RdoMessage;
@@ -20,11 +21,16 @@ class FolderPlaces;
 class JobPage;
 class LostItems;
 
+// What became of one item's copy.
+struct CopyResult {
+  bool lost_characters = false;  // the new file's code page could not hold some of its text
+  WriteRefusal refusal = WriteRefusal::kNone;  // not saved: the file takes no more
+};
+
 // The copy of one item into a folder's items, in the order the component
-// expects: add, copy, the two flags, save. True when the new file's code page
-// could not hold some of its text.
-bool CopyMessage(const RdoMessage& source, const RdoItems& target_items,
-                 const QString& message_class);
+// expects: add, copy, the two flags, save.
+CopyResult CopyMessage(const RdoMessage& source, const RdoItems& target_items,
+                       const QString& message_class);
 
 // "Saving email <index> from <count>: <subject>", the status of one item's copy.
 QString SavingStatus(int index, int count, const QString& subject);
@@ -53,7 +59,9 @@ int CountItemsIn(RdoSession& source, const QStringList& folder_paths);
 class ItemCopier {
  public:
   // Each item sent is tallied in `lost`, which counts what never arrived once
-  // the file is closed. The page shows the item progress line.
+  // the file is closed. Once the file refuses an item because it takes no
+  // more, the items that would follow it there are counted as lost, not
+  // sent. The page shows the item progress line.
   ItemCopier(JobPage& page, LostItems& lost, CopyRule rule);
 
   // Copies into the folder of the new file (open in `output`) where the tree
@@ -65,6 +73,9 @@ class ItemCopier {
  private:
   void CopyItems(RdoSession& source, RdoSession& output, const QString& folder_path,
                  const FolderPlaces& places) const;
+  // Sends one item that passed the filter; `tried` is its target folder's tally.
+  void CopyItem(const RdoMessage& message, const RdoItems& target_items, const QString& folder_path,
+                int index, int count, int& tried) const;
 
   JobPage& page_;
   LostItems& lost_;

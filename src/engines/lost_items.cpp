@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <QDir>
+
 #include "engines/job_page.h"
 #include "engines/store_session.h"
 #include "store/failure_log.h"
@@ -12,13 +14,21 @@
 
 namespace engines {
 
+void LostItems::NoteRefusal(WriteRefusal refusal) {
+  if (refusal == WriteRefusal::kNone) return;
+  file_refused_ = true;
+  if (cause_ != WriteRefusal::kDiskFull) cause_ = refusal;
+}
+
 void LostItems::CountIn(const QString& path, const QString& password) {
+  file_refused_ = false;
   std::map<QString, int> tried;
   tried.swap(tried_);
   Count(path, password, tried);
 }
 
 void LostItems::CountLater(const QString& path, const QString& password) {
+  file_refused_ = false;
   deferred_.push_back({path, password, {}});
   deferred_.back().tried.swap(tried_);
 }
@@ -65,7 +75,7 @@ QString LostItems::PassedOverMessage() const {
       .arg(passed_over_.join(u'\n'));
 }
 
-void LostItems::Report(JobPage& page) const {
+void LostItems::Report(JobPage& page, const QString& output_dir) const {
   if (lost_characters_ > 0)
     page.ShowMessage(
         QStringLiteral("%1 item(s) lost characters that the ANSI file's code page cannot hold: "
@@ -74,13 +84,31 @@ void LostItems::Report(JobPage& page) const {
             .arg(lost_characters_));
   if (unreachable_.items > 0) page.ShowMessage(UnreachableFoldersMessage(unreachable_));
   if (!passed_over_.isEmpty()) page.ShowMessage(PassedOverMessage());
-  if (lost_ == 0) return;
-  page.ShowMessage(
-      QStringLiteral("%1 item(s) could not be copied into the new PST file(s). An ANSI PST "
-                     "file cannot grow past 2 GB: choose the Unicode format, \"MS Outlook "
-                     "2003/2007(or Higher version)\", for large files, make sure the "
-                     "destination has free space, and split again.")
-          .arg(lost_));
+  if (lost_ > 0 || disk_full()) page.ShowMessage(LostMessage(output_dir));
+}
+
+QString LostItems::LostMessage(const QString& output_dir) const {
+  switch (cause_) {
+    case WriteRefusal::kDiskFull:
+      return QStringLiteral(
+                 "The disk holding the folder %2 is full, so the split stopped: %1 item(s) "
+                 "could not be copied into the new PST file(s). Free some space on that disk, "
+                 "or choose a folder on another disk, and split again.")
+          .arg(lost_)
+          .arg(QDir::toNativeSeparators(output_dir));
+    case WriteRefusal::kFileFull:
+      return QStringLiteral(
+                 "%1 item(s) could not be copied: an ANSI PST file cannot grow past 2 GB. "
+                 "Choose the Unicode format, \"MS Outlook 2003/2007(or Higher version)\", for "
+                 "large files, and split again.")
+          .arg(lost_);
+    case WriteRefusal::kNone:
+      break;
+  }
+  return QStringLiteral(
+             "%1 item(s) could not be copied into the new PST file(s). Make sure the "
+             "destination folder can be written to and has free space, and split again.")
+      .arg(lost_);
 }
 
 }  // namespace engines

@@ -15,6 +15,7 @@
 #include "engines/unreachable_folders.h"
 #include "store/failure_log.h"
 #include "store/rdo_folder.h"
+#include "store/write_refusal.h"
 
 namespace engines {
 
@@ -54,21 +55,32 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
   for (int i = 0; i < count && page_.IsRunning(); ++i) {
     const NewPstName name = FolderFileName(options_.m_strOutputDir, folders[i]);
     FolderPlaces places;
-    try {
-      places = CreateFileWithTree(page_, source, output, name, options_);
-    } catch (const std::exception& error) {
-      // The next folder's file may well be made (this one's name may be too
-      // long): this folder is passed over, unlisted, and told at the end.
-      output.Logoff();
-      lost_.AddPassedOver(folders[i], QString::fromLocal8Bit(error.what()),
-                          CountItemsIn(*source.get(), {folders[i]}));
-      continue;
+    if (!lost_.disk_full()) {
+      try {
+        places = CreateFileWithTree(page_, source, output, name, options_);
+      } catch (const std::exception& error) {
+        output.Logoff();
+        lost_.NoteRefusal(WriteRefusalOf(error));
+        if (!lost_.disk_full()) {
+          // The next folder's file may well be made (this one's name may be too
+          // long): this folder is passed over, unlisted, and told at the end.
+          lost_.AddPassedOver(folders[i], QString::fromLocal8Bit(error.what()),
+                              CountItemsIn(*source.get(), {folders[i]}));
+          continue;
+        }
+      }
+    }
+    if (lost_.disk_full()) {
+      // No room for this folder's file or any after it: their items are
+      // counted, and the full disk is told once, at the end.
+      lost_.AddUnsent(CountItemsIn(*source.get(), folders.mid(i)));
+      break;
     }
     new_files.append(name.path);
     ShowFolderStarted(page_, i, count, folders[i]);
     copier.CopyFolderItems(*source.get(), *output.get(), folders[i], places);
-    RemoveEmptyFolders(RootFolderOf(*output.get()));
-    output.Logoff();
+    lost_.NoteRefusal(RemoveEmptyFolders(RootFolderOf(*output.get())));
+    lost_.NoteRefusal(output.Logoff());
     lost_.CountIn(name.path, options_.m_strPassword);
     profile.AddPstToProfile(name);
   }

@@ -46,8 +46,8 @@ int SingleFileSplit::Run() {
       return 0;
     }
     CopySelectedFolders(source, output, places);
-    RemoveEmptyFolders(RootFolderOf(*output.get()));
-    output.Logoff();
+    lost_.NoteRefusal(RemoveEmptyFolders(RootFolderOf(*output.get())));
+    lost_.NoteRefusal(output.Logoff());
     lost_.CountIn(name.path, options_.m_strPassword);
     source.Logoff();
     source.Close();

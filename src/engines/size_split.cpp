@@ -20,6 +20,7 @@
 #include "store/rdo_items.h"
 #include "store/rdo_message.h"
 #include "store/rdo_session.h"
+#include "store/write_refusal.h"
 
 namespace engines {
 
@@ -50,7 +51,7 @@ int SizeSplit::Run() {
       page_.ShowBar(ProgressLine::kFolder, true);
       page_.SetBarRange(ProgressLine::kFolder, total_items_);
     }
-    for (int i = 0; i < folders.size() && page_.IsRunning() && !failed_; ++i)
+    for (int i = 0; i < folders.size() && page_.IsRunning() && !failed_ && !lost_.disk_full(); ++i)
       CopyFolderItemsBySize(folders[i]);
     if (m_bPstOpen) CloseFile();
     source_.Close();
@@ -60,6 +61,8 @@ int SizeSplit::Run() {
       EndAfterFailure();
       return 1;
     }
+    // A full disk ends the job: the items not reached went nowhere either.
+    if (lost_.disk_full()) lost_.AddUnsent(std::max(0, total_items_ - done_items_));
     AttachFiles();
     EndJob(page_, lost_, options_.m_strOutputDir, m_arrNewPstPaths, total_items_);
     return 1;
@@ -84,11 +87,12 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
   RdoItems target_items;
   QString target_path;
   m_bNewFolder = true;
-  for (int i = 1; i <= count && page_.IsRunning(); ++i) {
+  for (int i = 1; i <= count && page_.IsRunning() && !lost_.disk_full(); ++i) {
     const RdoMessage message(source_items.GetItem(com::Variant::UI4(i)));
     // The component's 32-bit size, unsigned: 0xFFFFFFFF counts 4294967295 bytes.
     const std::uint64_t size = static_cast<std::uint32_t>(message.GetSize());
     if (m_bPstOpen && rule_.MustCloseBefore(size, OpenFileBytes())) CloseFile();
+    if (lost_.disk_full()) return;
     if (!m_bPstOpen) {
       if (!OpenNextFile()) return;
       if (!page_.IsRunning()) return;  // stopped while the tree was copied
@@ -104,14 +108,17 @@ void SizeSplit::CopyMessages(const QString& folder_path) {
     // what arrived once the file is closed.
     ++lost_.TriedIn(target_path);
     try {
-      if (CopyMessage(message, target_items, message.GetMessageClass())) lost_.NoteLostCharacters();
+      const CopyResult copied = CopyMessage(message, target_items, message.GetMessageClass());
+      if (copied.lost_characters) lost_.NoteLostCharacters();
+      lost_.NoteRefusal(copied.refusal);
     } catch (const std::exception& error) {
       qCWarning(lcFailures) << "size split: item" << i << "of" << folder_path
                             << "not copied:" << error.what();
     }
     const bool full = rule_.Count(size);
     page_.SetBarPosition(ProgressLine::kFolder, ++done_items_);
-    if (full) CloseFile();
+    // A file that refused an item takes no more: the next message opens the next file.
+    if (full || lost_.file_refused()) CloseFile();
   }
 }
 
@@ -131,6 +138,9 @@ bool SizeSplit::OpenNextFile() {
     places_ = CreateFileWithTree(page_, source_, output_, name, options_);
   } catch (const std::exception& error) {
     // Never treated as open: nothing is counted into it, listed or attached.
+    // A full disk ends the job too, told once at its end.
+    lost_.NoteRefusal(WriteRefusalOf(error));
+    if (lost_.disk_full()) return false;
     page_.ShowMessage(CannotCreateMessage(QString::fromLocal8Bit(error.what())));
     failed_ = true;
     return false;
@@ -144,8 +154,8 @@ bool SizeSplit::OpenNextFile() {
 
 void SizeSplit::CloseFile() {
   const QString& path = m_arrNewPstPaths.back();
-  RemoveEmptyFolders(RootFolderOf(*output_.get()));
-  output_.Logoff();
+  lost_.NoteRefusal(RemoveEmptyFolders(RootFolderOf(*output_.get())));
+  lost_.NoteRefusal(output_.Logoff());
   if (output_->IsLoggedOn()) {
     // The file would not close: the session holding it is let go, and the
     // next file gets a session of its own rather than this one filling on past
@@ -177,7 +187,7 @@ void SizeSplit::EndAfterFailure() {
   lost_.AddUnsent(std::max(0, total_items_ - done_items_));
   page_.EndRunningState();
   if (page_.IsClosing()) return;
-  lost_.Report(page_);
+  lost_.Report(page_, options_.m_strOutputDir);
   page_.ReturnToMainPage();
 }
 

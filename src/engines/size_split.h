@@ -38,8 +38,9 @@ class SizeSplit {
   // A failure ends the folder quietly; the job goes on with the next.
   void CopyFolderItemsBySize(const QString& folder_path);
   void CopyMessages(const QString& folder_path);
-  // The next free SizeBasedSplit<n>.pst with the source's folder tree. False,
-  // after telling the user, when it cannot be created: the job then ends.
+  // The next free SizeBasedSplit<n>.pst with the source's folder tree. False
+  // when it cannot be created: the job then ends, after telling the user (a
+  // full disk is told at the end, with the items it cost).
   bool OpenNextFile();
   // Empty folders removed, logged off, its lost items counted.
   void CloseFile();

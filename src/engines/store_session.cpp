@@ -29,9 +29,11 @@ void StoreSession::LogonToProfile(const QString& profile_name, const com::Varian
   logged_on_ = true;
 }
 
-void StoreSession::Logoff() {
-  if (session_ && logged_on_) session_->Logoff();
+WriteRefusal StoreSession::Logoff() {
+  if (!session_ || !logged_on_) return WriteRefusal::kNone;
   logged_on_ = false;
+  session_->Logoff();
+  return WriteRefusalOf(session_->last_failure());
 }
 
 void StoreSession::Close() {

@@ -11,6 +11,7 @@
 #include "com/variant.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_session.h"
+#include "store/write_refusal.h"
 
 namespace engines {
 
@@ -31,7 +32,8 @@ class StoreSession {
   void LogonToProfile(const QString& profile_name, const com::Variant& password);
 
   // Closes what the session opened; it can open the next file afterwards.
-  void Logoff();
+  // What the new file's last commit was refused for, if it was.
+  WriteRefusal Logoff();
   // Logoff, then lets go of the component object. Nothing when already closed.
   void Close();
 

@@ -1,15 +1,14 @@
 // Items a full output file cannot take are counted and reported before the
 // results, on the mailbox fixture store (Inbox 6, Sent Items 5).
 // The file stops growing through the process's file-size limit, which fails a
-// write the way a full disk does; the engine meets it as it meets an ANSI file
-// at its format's limit: a save that fails and is swallowed by the wrappers.
+// write with a cause that is neither a full disk nor the format's limit: a
+// save that fails and is swallowed by the wrappers.
 
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 
-#include "engines/date_range_split.h"
 #include "engines/output_options.h"
 #include "engines/separate_folder_split.h"
 #include "engines/single_file_split.h"
@@ -54,18 +53,10 @@ struct EngineCase {
   const char* name;
   int (*engine)(engines::JobPage&, const engines::JobOptions&);
 };
-// One range that holds every item.
-int SplitIntoOneDateRange(engines::JobPage& page, const engines::JobOptions& options) {
-  return engines::SplitByDateRangeSeparate(
-      page, options,
-      {{platform::OleDateTime(1900, 1, 1, 0, 0, 0),
-        platform::OleDateTime(9999, 12, 31, 23, 59, 59, 999)}});
-}
-
 constexpr EngineCase kEngines[] = {
     {"SingleFile", &engines::SplitToSinglePst},
     {"FilePerFolder", &engines::SplitSeparateFolders},
-    {"FilePerDateRange", &SplitIntoOneDateRange},
+    {"FilePerDateRange", &SplitJobTest::SplitIntoOneDateRange},
 };
 
 class LostItems : public SplitJobTest, public testing::WithParamInterface<EngineCase> {
@@ -85,7 +76,7 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
     const FileSizeLimit full(kFullFileSize);
     listed = RunEngine(GetParam().engine, options);
   }
-  ASSERT_FALSE(listed.isEmpty());
+  // Only the files that are there are listed: one that could not be finished may not be.
   int arrived = 0;
   for (const QString& file : listed) {
     if (!fs::exists(file.toStdString())) continue;
@@ -96,11 +87,11 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
   }
   const int lost = kSelectedItems - arrived;
   ASSERT_GT(lost, 0) << "the limit let every item through";
+  // Neither a full disk nor the format's limit: the write failed otherwise.
   const QString report = QStringLiteral(
-                             "%1 item(s) could not be copied into the new PST file(s). An ANSI "
-                             "PST file cannot grow past 2 GB: choose the Unicode format, \"MS "
-                             "Outlook 2003/2007(or Higher version)\", for large files, make sure "
-                             "the destination has free space, and split again.")
+                             "%1 item(s) could not be copied into the new PST file(s). Make sure "
+                             "the destination folder can be written to and has free space, and "
+                             "split again.")
                              .arg(lost);
   EXPECT_EQ(page_.shown, (QStringList{report, QString::fromUtf8(RecordingJobPage::kResultsShown)}));
   // ... and the results do not read as a complete success.
@@ -109,7 +100,7 @@ TEST_P(LostItems, AreCountedAndReportedBeforeTheResults) {
   EXPECT_FALSE(page_.outcome.complete());
   EXPECT_TRUE(SourceUnchanged());
   // What the user is not shown is logged, naming the file it happened in.
-  EXPECT_FALSE(failures.messages().filter(listed[0]).isEmpty())
+  EXPECT_FALSE(failures.messages().filter(QString::fromStdString(output_dir().string())).isEmpty())
       << failures.messages().join('\n').toStdString();
 }
 

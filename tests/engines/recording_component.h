@@ -4,6 +4,7 @@
 // a RecordingComponent lives, a session made by ProgID is the real one behind a
 // proxy, and so is every object a call hands back. The real component answers.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,13 @@ class RecordingComponent {
     return parent + ">" + std::to_string(id);
   }
 
+  // Runs `hook` before each call reaches the real component; a failure it
+  // raises is the call's (a test double for a refusal the file cannot show).
+  void BeforeEachCall(std::function<void(const RecordedCall&)> hook) {
+    std::lock_guard lock(log_->mutex);
+    log_->before_call = std::move(hook);
+  }
+
   // The method calls by `id` on objects named `object`, in the order made.
   std::vector<RecordedCall> Calls(const std::string& object, com::DispId id) const {
     std::lock_guard lock(log_->mutex);
@@ -76,6 +84,7 @@ class RecordingComponent {
   struct Log {
     mutable std::mutex mutex;
     std::vector<RecordedCall> calls;
+    std::function<void(const RecordedCall&)> before_call;
   };
 
   class Proxy : public com::Dispatch {
@@ -91,10 +100,13 @@ class RecordingComponent {
         call.args.push_back(DescribeArgument(arg));
         real_args.push_back(Unwrapped(arg));
       }
+      std::function<void(const RecordedCall&)> before_call;
       {
         std::lock_guard lock(log_->mutex);
         log_->calls.push_back(call);
+        before_call = log_->before_call;
       }
+      if (before_call) before_call(call);
       com::Variant answer = real_->Invoke(id, kind, real_args);
       if (answer.type() == com::VarType::kDispatch && answer.object())
         return com::Variant::Object(

@@ -52,7 +52,7 @@ class RecordingJobPage : public engines::JobPage {
   } folder_bar;
   // What the user saw, in order: each message's text, and kResultsShown.
   QStringList shown;
-  QStringList listed;  // the files the results dialog listed
+  QStringList listed;           // the files the results dialog listed
   engines::JobOutcome outcome;  // what the results dialog was told
   bool returned_to_main_page = false;
 };

@@ -2,6 +2,7 @@
 
 #include "com/apartment.h"
 #include "component/profile_file.h"
+#include "engines/date_range_split.h"
 #include "engines/store_session.h"
 #include "store/pst_store_format.h"
 #include "support/fixture_catalog.h"
@@ -11,6 +12,14 @@ namespace fs = std::filesystem;
 void SplitJobTest::SetUp() {
   testing_support::WriteSingleProfile(temp_.path() / "profiles", u"Outlook");
   fs::create_directory(output_dir());
+}
+
+int SplitJobTest::SplitIntoOneDateRange(engines::JobPage& page,
+                                        const engines::JobOptions& options) {
+  return engines::SplitByDateRangeSeparate(
+      page, options,
+      {{platform::OleDateTime(1900, 1, 1, 0, 0, 0),
+        platform::OleDateTime(9999, 12, 31, 23, 59, 59, 999)}});
 }
 
 void SplitJobTest::UseFixture(const std::string& name) {

@@ -21,6 +21,10 @@
 #include "support/test_profiles.h"
 
 class SplitJobTest : public testing::Test {
+ public:
+  // The file-per-date-range job with one range that holds every item.
+  static int SplitIntoOneDateRange(engines::JobPage& page, const engines::JobOptions& options);
+
  protected:
   static constexpr char kProfile[] = "Outlook";
   using Engine = std::function<int(engines::JobPage&, const engines::JobOptions&)>;
