@@ -3,14 +3,13 @@
 #include <exception>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "com/apartment.h"
 #include "engines/destination_check.h"
-#include "engines/output_naming.h"
+#include "engines/output_folder.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
 #include "ui/pages/results_dialog.h"
@@ -168,9 +167,15 @@ unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
     if (check(&destination)) {
       BeginSplitUI();
       started = true;
-      const QString output_dir =
-          engines::OutputFolderPath(destination, folder_prefix, QDateTime::currentDateTime());
-      QDir().mkdir(output_dir);  // a failure shows when the engine creates its first file
+      QString problem;
+      const QString output_dir = engines::MakeOutputFolder(destination, folder_prefix,
+                                                           QDateTime::currentDateTime(), &problem);
+      if (output_dir.isEmpty()) {
+        // Nothing was made: the page stays, for another destination.
+        ShowMessage(problem);
+        EndSplitUI();
+        return 0;
+      }
       if (engine(output_dir) != 0) return 1;
     }
   } catch (const std::exception& error) {

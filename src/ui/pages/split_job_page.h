@@ -98,8 +98,9 @@ class SplitJobPage : public WizardDialog {
   void StartJob(std::function<void()> thread_proc);
   // The thread procedure: `check` reads the options and gives the destination
   // (false, after telling the user, leaves the page idle); then the page turns
-  // busy, the output folder <destination>/<folder_prefix><time stamp>/ is made
-  // and `engine` runs on it. 1 when the engine ended the job itself; else the
+  // busy, the job's own output folder <destination>/<folder_prefix><time stamp>/
+  // is made (MakeOutputFolder; when it cannot be, the user is told and the page
+  // is idle again) and `engine` runs on it. 1 when the engine ended the job itself; else the
   // page is idle again and, unless it is going, the main page back.
   unsigned RunJob(const std::function<bool(QString* destination)>& check,
                   const QString& folder_prefix,
