@@ -36,10 +36,6 @@ struct PlacedFolder {
   QString path;
 };
 
-QString SubfolderPath(const QString& parent_path, const QString& name) {
-  return parent_path + u'\\' + name;
-}
-
 void CopyLevel(const JobPage& page, const PlacedFolder& source, const PlacedFolder& target,
                FolderPlaces& places) {
   try {
@@ -72,6 +68,10 @@ void CopyLevel(const JobPage& page, const PlacedFolder& source, const PlacedFold
 }
 
 }  // namespace
+
+QString SubfolderPath(const QString& parent_path, const QString& name) {
+  return parent_path + u'\\' + name;
+}
 
 FolderPlaces::FolderPlaces(QString source_root_path, QString target_root_path)
     : source_root_path_(std::move(source_root_path)),

@@ -17,6 +17,10 @@ namespace engines {
 class JobPage;
 class StoreSession;
 
+// A subfolder's path as folder objects spell it: its parent's, a backslash
+// and its name.
+QString SubfolderPath(const QString& parent_path, const QString& name);
+
 // Where a tree copy put each source folder: the path of its copy by the
 // source folder's path.
 class FolderPlaces {

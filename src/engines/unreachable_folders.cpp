@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "engines/folder_tree.h"
 #include "engines/store_session.h"
 #include "store/rdo_folder.h"
 #include "store/rdo_folders.h"
@@ -25,8 +26,7 @@ void WalkBelow(const RdoFolder& folder, const QString& path, Walk& walk) {
   const int count = subfolders.GetCount();
   for (int i = 1; i <= count; ++i) {
     const RdoFolder subfolder(subfolders.GetItem(com::Variant::UI4(i)));
-    // As folder objects spell a subfolder's path: the parent's, a backslash, the name.
-    const QString subfolder_path = path + u'\\' + subfolder.GetName();
+    const QString subfolder_path = SubfolderPath(path, subfolder.GetName());
     if (walk.selected.contains(subfolder_path)) {
       if (walk.seen.contains(subfolder_path)) {
         if (!walk.found.paths.contains(subfolder_path)) walk.found.paths.append(subfolder_path);
