@@ -1,5 +1,10 @@
 #include "component/profile_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -60,6 +65,28 @@ std::u16string Unescape(std::string_view text) {
     }
   }
   return com::FromUtf8(out);
+}
+
+bool WriteSynced(const std::filesystem::path& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool synced = written == text.size() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
 }
 
 void ReadStoreLine(std::string_view value, Profile& profile) {
@@ -134,16 +161,14 @@ void WriteProfiles(const std::filesystem::path& file, const Profiles& profiles) 
   temporary += ".new";
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    out.flush();
-    if (!out) error = std::make_error_code(std::errc::io_error);
-  }
-  if (!error) std::filesystem::rename(temporary, file, error);
-  if (error)
+  // The new text is on disk before it takes the old file's name, and the
+  // name change is on disk before the caller goes on.
+  if (!WriteSynced(temporary, text.str()) || ::rename(temporary.c_str(), file.c_str()) != 0 ||
+      !SyncFolder(file.parent_path())) {
+    std::filesystem::remove(temporary, error);  // what is left of it, if anything
     throw Refusal(kStatusCannotWrite, u"The mail profiles file " + Quoted(file) +
                                           u" cannot be written. Check that you may write there.");
+  }
 }
 
 }  // namespace component

@@ -44,8 +44,9 @@ std::filesystem::path ProfilesFilePath();
 // A missing file gives no profiles. Raises com::DispatchError when the file
 // exists but cannot be read.
 Profiles ReadProfiles(const std::filesystem::path& file);
-// Writes the whole file through a temporary one renamed over it, so a crash
-// leaves the old file or the new one. Raises com::DispatchError on failure.
+// Writes the whole file through a temporary one, synced, renamed over it and
+// the rename synced, so a crash leaves the old file or the new one, whole.
+// Raises com::DispatchError on failure.
 void WriteProfiles(const std::filesystem::path& file, const Profiles& profiles);
 
 }  // namespace component

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "com/dispatch_error.h"
+#include "support/sync_log.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -37,6 +40,20 @@ TEST(ProfileFile, WritesAndReadsBackNamesPathsAndDisplayNames) {
   EXPECT_EQ(read.profiles[1].stores[0].path, u"/m\u00e4il/b\nc.pst");
   EXPECT_EQ(read.profiles[1].stores[0].display_name, u"B\tC");
   EXPECT_EQ(read.profiles[0].stores[0].display_name, u"ARCHIVE 2020");
+}
+
+// A crash right after the rename must not leave an empty or partial file
+// under the name: the new text reaches the disk first, then the rename.
+TEST(ProfileFile, TheNewTextIsSyncedBeforeItTakesTheNameAndTheNameAfter) {
+  testing_support::TempDir dir;
+  const auto file = dir.path() / "profiles";
+  const std::string temporary = file.string() + ".new";
+  const testing_support::SyncLog log;
+  component::WriteProfiles(file, Profiles{u"Outlook", {{u"Outlook", {}}}});
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"sync " + temporary,
+                                                     "rename " + temporary + " " + file.string(),
+                                                     "sync " + dir.path().string()}));
+  EXPECT_EQ(component::ReadProfiles(file).DefaultName(), u"Outlook");
 }
 
 TEST(ProfileFile, ReadsAHandWrittenFileAndSkipsLinesItDoesNotKnow) {
