@@ -1,15 +1,20 @@
-// A copy killed midway leaves nothing under the target's name, and a file
-// beside it (under its temporary name) that pffinfo and our reader open,
-// holding every message committed before the kill.
+// A copy killed midway leaves nothing behind: the file it was writing has
+// no name until complete. Held open from outside before the kill, that file
+// is one pffinfo and our reader open, holding every message committed before
+// the kill.
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "pst/messaging/messaging.h"
+#include "support/nameless_files.h"
 #include "support/pffinfo_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
@@ -24,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSourceSize = 40 << 20;
 
-TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
+TEST(KilledCopy, LeavesNothingAndWhatItWroteHoldsTheCommittedMessages) {
   testing_support::TempDir work;
   const auto source = work.path() / "source.pst";
   const auto copy = work.path() / "copy.pst";
@@ -36,27 +41,29 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
   const int child = StartProgram({testing_support::ToolPath("pstcopy").string(), source.string(),
                                   copy.string(), "--format", "unicode", "--encryption", "high"});
   ASSERT_GT(child, 0);
-  // The copy is made under a temporary name in the same folder.
-  auto partial = [&] {
-    for (const auto& entry : fs::directory_iterator(work.path()))
-      if (entry.path() != source) return entry.path();
-    return fs::path();
-  };
+  // The copy, which has no name, is seen through the copying process.
   auto copied = [&] {
-    std::error_code missing;  // the copy may not exist yet
-    const auto size = fs::file_size(partial(), missing);
-    return missing ? 0 : size;
+    const auto files = testing_support::NamelessFiles(child, work.path());
+    std::error_code gone;  // the process may end meanwhile
+    return files.empty() ? 0 : fs::file_size(files.front(), gone);
   };
   int status = 0;
   while (copied() < kSourceSize / 2 && waitpid(child, &status, WNOHANG) == 0)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+  const auto files = testing_support::NamelessFiles(child, work.path());
+  ASSERT_EQ(files.size(), 1u) << "the copy ended before it could be killed midway";
+  const int held = ::open(files.front().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
-  EXPECT_FALSE(fs::exists(copy)) << "an unfinished copy took the target's name";
-  const fs::path left = partial();
-  ASSERT_FALSE(left.empty());
+  std::vector<fs::path> left_behind;
+  for (const auto& entry : fs::directory_iterator(work.path()))
+    if (entry.path() != source) left_behind.push_back(entry.path());
+  EXPECT_TRUE(left_behind.empty()) << "a killed copy left " << left_behind.front();
+  // Through this process, which pffinfo can read too.
+  const fs::path left = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(held);
   const auto info = testing_support::RunPffinfo(left);
   EXPECT_EQ(info.exit_code, 0) << info.err;
   const auto store = pst::Store::Open(left);
@@ -70,6 +77,7 @@ TEST(KilledCopy, LeavesReadableFileWithCommittedMessages) {
     }
   }
   EXPECT_GT(messages, 0u);
+  ::close(held);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
+#include "support/nameless_files.h"
 #include "support/pffinfo_reading.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
@@ -117,9 +118,12 @@ class SplitUnderUser : public testing::Test {
   }
 
   // The file the last job is writing, or empty.
-  // The file being written, under the temporary name it has until it is
-  // complete (".<name>.pst.<suffix>"), or a finished one.
+  // The file being written, which has no name until it is complete (seen
+  // through the program), or the newest finished one.
   fs::path NewestFile() const {
+    const auto being_written =
+        testing_support::NamelessFiles(static_cast<pid_t>(program_.processId()), destination_);
+    if (!being_written.empty()) return being_written.back();
     fs::path newest;
     for (const auto& entry : fs::recursive_directory_iterator(destination_))
       if (entry.path().filename().string().find(".pst") != std::string::npos &&

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "pst/error.h"
+#include "pst/ndb/file_naming.h"
 #include "pst/ndb/heap_tuning.h"
 
 namespace pst::ndb {
@@ -31,7 +32,7 @@ constexpr std::size_t kStraightWrite = 4 << 10;
 }
 
 int OpenOrThrow(const std::filesystem::path& path, int flags, const char* what) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);  // less the umask
   if (fd < 0) ThrowIo(what, path);
   return fd;
 }
@@ -44,16 +45,6 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
   errno = saved;
   if (synced != 0) ThrowIo("cannot write the folder entry of", folder);
-}
-
-// rename() that never replaces: RENAME_NOREPLACE, or a new hard link where the
-// file system lacks it. Returns false with errno set.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
 }
 
 // Reads until `out` is full or the file ends; returns the bytes read.
@@ -97,6 +88,7 @@ File::~File() {
     }
   }
   writer_.reset();  // its last write ends before the file closes
+  if (temporary_ && !nameless_) ::unlink(path_.c_str());  // never finished: not left behind
   ::close(fd_);
 }
 
@@ -119,13 +111,11 @@ std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.parent_path();
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) ThrowIo("cannot create a file in the folder of", path);
-  ::fchmod(fd, 0644);  // mkstemp's 0600 would hide the finished file from others
-  auto file = std::unique_ptr<File>(new File(fd, pattern, true));
+  const NewFile created = CreateUnnamed(path);
+  const bool nameless = created.hidden.empty();
+  auto file = std::unique_ptr<File>(new File(created.fd, nameless ? path : created.hidden, true));
   file->temporary_ = true;
+  file->nameless_ = nameless;
   return file;
 }
 
@@ -394,19 +384,32 @@ void File::Barrier() {
 
 void File::MoveTo(const std::filesystem::path& target, bool replace) {
   SyncWritten();
-  const bool moved =
-      replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target);
+  if (replace) TakeOverModeOf(fd_, target);
+  if (nameless_ && replace) {
+    // rename() replaces in one step, so the file takes a hidden name first.
+    path_ = LinkHidden(fd_, target);
+    nameless_ = false;
+  }
+  bool moved = false;
+  if (nameless_)
+    moved = LinkNameless(fd_, target);
+  else
+    moved = replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target);
   if (!moved) {
     const std::string why = errno == EEXIST ? "a file of that name is there" : std::strerror(errno);
+    if (nameless_) path_ = LinkHidden(fd_, target);
+    nameless_ = temporary_ = false;  // kept where the error says
     throw Error(ErrorKind::kIo, "cannot name the finished file " + target.string() + " (" + why +
                                     "); it is kept as " + path_.string());
   }
   path_ = target;
-  temporary_ = false;
+  temporary_ = nameless_ = false;
   SyncFolder(target.parent_path());
 }
 
-void File::Unlink() { ::unlink(path_.c_str()); }
+void File::Unlink() {
+  if (!nameless_) ::unlink(path_.c_str());
+}
 
 std::uint64_t File::NextData(std::uint64_t offset) const {
   if (offset >= size_) return size_;

@@ -4,8 +4,9 @@
 // in one call), and writes gathered in a buffer so that runs of appended
 // blocks reach the disk as few large writes, made on a thread of their own.
 // Opened read-only; ReopenForWriting upgrades it when the first write comes.
-// A new file may be made under a temporary name and moved to its own when
-// it is complete, so that no half-made file ever stands under that name.
+// A new file may be made with no name (or a hidden one, see file_naming.h)
+// and given its own when it is complete, so that no half-made file ever
+// stands under that name.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,9 @@ class File {
   std::unique_ptr<File> OpenAgain() const;
   // Creates (or empties) the file, open for writing.
   static std::unique_ptr<File> Create(const std::filesystem::path& path);
-  // Creates a new file under a fresh temporary name in the folder of `path`
-  // (".NAME.XXXXXX"), open for writing.
+  // Creates a new file for `path` that has no name yet (see file_naming.h),
+  // open for writing; path() names `path` meanwhile. Gone when closed unless
+  // MoveTo gave it a name.
   static std::unique_ptr<File> CreateBeside(const std::filesystem::path& path);
   ~File();
   File(const File&) = delete;
@@ -90,12 +92,13 @@ class File {
   void SyncWritten();
   // Reads past every buffer what the file holds (zeros past its end).
   void ReadWritten(std::uint64_t offset, std::span<std::byte> out) const;
-  // Gives the file the name `target` in the same folder (replacing a file
-  // there only with `replace`) once the disk holds what was written (see
-  // SyncWritten), then waits until the folder's entry is on the disk. Throws
-  // kIo, naming where the file stays, when it cannot.
+  // Gives the file the name `target` in the same folder (replacing a regular
+  // file there, whose mode and owner it takes, only with `replace`) once the
+  // disk holds what was written (see SyncWritten), then waits until the
+  // folder's entry is on the disk. Throws kIo, naming where the file is kept,
+  // when it cannot.
   void MoveTo(const std::filesystem::path& target, bool replace);
-  // Removes the file's name (the data goes when the file is closed).
+  // Removes the file's name, if it has one (the data goes when the file is closed).
   void Unlink();
   // Where the first byte at or after `offset` that the file holds lies (past
   // holes of a sparse file); size() when there is none.
@@ -137,6 +140,7 @@ class File {
   std::filesystem::path path_;
   bool writable_;
   bool temporary_ = false;        // made by CreateBeside and not moved to its name yet
+  bool nameless_ = false;         // temporary, with no name at all
   bool unsynced_ = false;         // written since the last Sync
   std::optional<Error> failure_;  // see Failure
   bool sync_failed_ = false;      // the disk may have lost written bytes

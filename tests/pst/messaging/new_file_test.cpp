@@ -1,15 +1,18 @@
-// How a new store reaches its path: built under a temporary name beside it, so
+// How a new store reaches its path: built with no name (or a hidden one) beside it, so
 // that neither a half-made store nor a failed copy ever stands under the path,
 // a file that was there is kept unless replacing it was asked for, and the
 // file being copied from is never the one written.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "pst/messaging/messaging.h"
 #include "support/file_bytes.h"
+#include "support/nameless_files.h"
 #include "support/test_paths.h"
 
 namespace pst {
@@ -46,8 +49,9 @@ TEST_F(NewFile, TakesItsPathOnlyWhenPublishedAndWritingGoesOnThere) {
   const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
   store->Flush();
   EXPECT_FALSE(fs::exists(path())) << "a store not yet complete stands under its path";
-  ASSERT_EQ(FilesIn(this->folder()).size(), 1u);
-  EXPECT_EQ(FilesIn(this->folder()).front().parent_path(), this->folder());
+  // It has no name at all: a process killed now would leave nothing behind.
+  EXPECT_TRUE(FilesIn(this->folder()).empty());
+  EXPECT_EQ(testing_support::NamelessFiles(getpid(), this->folder()).size(), 1u);
 
   store->Publish();
   EXPECT_EQ(FilesIn(this->folder()), std::vector<fs::path>{path()});
@@ -105,6 +109,45 @@ TEST_F(NewFile, AllOrNothingLeavesNothingUnlessPublished) {
   EXPECT_EQ(FilesIn(folder()), std::vector<fs::path>{path()});
   EXPECT_TRUE(CheckFile(path()).empty());
 }
+
+// Who may read a new file: what the umask allows, as for any program's
+// files; a file replaced keeps its own rights, never wider ones.
+struct Rights {
+  const char* name;
+  mode_t umask;
+  mode_t replaced;  // the mode of the file replaced; 0 for none
+  mode_t expected;
+};
+
+const Rights kRights[] = {
+    {"NewUnderPrivateUmask", 077, 0, 0600},
+    {"NewUnderCommonUmask", 022, 0, 0644},
+    {"ReplacedPrivateFileStaysPrivate", 022, 0600, 0600},
+    {"ReplacedSharedFileStaysShared", 077, 0664, 0664},
+};
+
+class NewFileRights : public testing::TestWithParam<Rights> {};
+
+TEST_P(NewFileRights, FollowTheUmaskOrTheFileReplaced) {
+  const Rights& row = GetParam();
+  testing_support::TempDir work;
+  const fs::path path = work.path() / "new.pst";
+  if (row.replaced != 0) {
+    WriteText(path, "old");
+    fs::permissions(path, static_cast<fs::perms>(row.replaced));
+  }
+  const mode_t saved = ::umask(row.umask);
+  {
+    auto store = Store::Create(
+        path, Options(row.replaced != 0 ? Completion::kAllOrNothing : Completion::kKeepPartial));
+    store->Publish();
+  }
+  ::umask(saved);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messaging, NewFileRights, testing::ValuesIn(kRights),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every name under which the file being copied from can be reached.
 struct SourceName {
