@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -78,6 +80,35 @@ TEST_F(CopyTarget, SourceIsNeverWrittenOver) {
   }
   EXPECT_EQ(testing_support::ReadFileBytes(source()), before);
   EXPECT_EQ(FileCount(), 3u);
+}
+
+// A symbolic link at the target is followed: the file it names is replaced
+// and the link stays a link.
+TEST_F(CopyTarget, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+  const fs::path link = folder() / "link.pst";
+  fs::create_symlink(target().filename(), link);
+  const auto result = Copy(link);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(pst::CheckFile(target()).empty());
+  EXPECT_EQ(FileCount(), 3u);
+}
+
+// Anything but a regular file at the target is refused and left as it was.
+TEST_F(CopyTarget, RefusesWhatIsNotARegularFile) {
+  const fs::path pipe = folder() / "pipe.pst";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path link_to_pipe = folder() / "link.pst";
+  fs::create_symlink(pipe.filename(), link_to_pipe);
+  for (const fs::path& to : {pipe, link_to_pipe}) {
+    SCOPED_TRACE(to.string());
+    const auto result = Copy(to);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(link_to_pipe));
+  EXPECT_EQ(FileCount(), 4u) << "a refused copy left a file behind";
 }
 
 }  // namespace

@@ -44,15 +44,17 @@ bool IsSupportedCodePage(std::uint32_t code_page);
 class Store;
 
 // How a file made by Store::Create reaches its path. Either way it is built
-// under a temporary name in the same folder, so a store half made never
-// stands under the path, and a source is never replaced.
+// with no name (or a hidden one in the same folder), so a store half made
+// never stands under the path, and a source is never replaced.
 enum class Completion {
   // Publish, or closing the store, gives it its name with whatever was
   // committed (a stopped job keeps what it made), but never over a file that
   // is there: Create refuses a path that exists.
   kKeepPartial,
-  // Only Publish gives it its name, replacing a file at the path; closed
-  // before that (a failed copy), the file is removed.
+  // Only Publish gives it its name, replacing a regular file at the path
+  // (the new file takes its mode and owner), or the file a symbolic link
+  // there names; anything else there is refused. Closed before that (a
+  // failed copy), the file is removed.
   kAllOrNothing,
 };
 

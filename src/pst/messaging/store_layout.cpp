@@ -179,6 +179,22 @@ void RefusePath(const std::filesystem::path& path, const CreateOptions& options)
     throw Error(ErrorKind::kIo, path.string() + " is a folder: give a file name");
   if (options.completion == Completion::kKeepPartial && std::filesystem::exists(status))
     throw Error(ErrorKind::kIo, path.string() + " already exists: choose a name no file has");
+  // A device, pipe or socket is never replaced by a file.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw Error(ErrorKind::kUnsupported,
+                path.string() + " is not a regular file; it is left as it is: give a file name");
+}
+
+// Where a file that replaces `path` goes: the file a symbolic link there
+// names (the link stays), else `path`.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit, against a loop
+  std::filesystem::path followed = path;
+  for (int i = 0; std::filesystem::is_symlink(followed); ++i) {
+    if (i == kMaxLinks) throw Error(ErrorKind::kIo, path.string() + " is a loop of symbolic links");
+    followed = followed.parent_path() / std::filesystem::read_symlink(followed);
+  }
+  return followed;
 }
 
 void WriteEmptyStore(ndb::Database& database, const CreateOptions& options) {
@@ -202,8 +218,10 @@ void WriteEmptyStore(ndb::Database& database, const CreateOptions& options) {
 std::unique_ptr<Store> Store::Create(const std::filesystem::path& path,
                                      const CreateOptions& options) {
   using namespace messaging;
-  RefusePath(path, options);
-  auto database = ndb::Database::CreateBeside(path, options.format, options.encryption);
+  const std::filesystem::path target =
+      options.completion == Completion::kAllOrNothing ? FollowLinks(path) : path;
+  RefusePath(target, options);
+  auto database = ndb::Database::CreateBeside(target, options.format, options.encryption);
   try {
     WriteEmptyStore(*database, options);
   } catch (...) {
@@ -212,7 +230,7 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& path,
   }
   return std::make_unique<PstStore>(
       std::move(database), options.code_page,
-      PstStore::Unpublished{path, options.completion, options.sources});
+      PstStore::Unpublished{target, options.completion, options.sources});
 }
 
 }  // namespace pst
