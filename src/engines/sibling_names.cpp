@@ -5,22 +5,23 @@
 namespace engines {
 
 QStringList DistinctSiblingNames(const QStringList& names) {
-  // Case-folded, as look-ups by name compare. Every sibling's own name is
-  // reserved, so that a numbered name never takes a later sibling's.
-  QSet<QString> reserved;
-  for (const QString& name : names) reserved.insert(name.toCaseFolded());
+  // Case-folded, as look-ups by name compare.
   QSet<QString> given;
-  const auto free = [&](const QString& candidate) {
+  QSet<QString> reserved;  // every sibling's own name, gathered once a name repeats
+  const auto taken = [&](const QString& candidate) {
     const QString folded = candidate.toCaseFolded();
-    return !given.contains(folded) && !reserved.contains(folded);
+    return given.contains(folded) || reserved.contains(folded);
   };
   QStringList distinct;
   for (const QString& name : names) {
     QString chosen = name;
     if (given.contains(name.toCaseFolded())) {
+      // A numbered name must not take a sibling's own, earlier or later.
+      if (reserved.isEmpty())
+        for (const QString& sibling : names) reserved.insert(sibling.toCaseFolded());
       int n = 1;
       do chosen = name + QStringLiteral(" (%1)").arg(++n);
-      while (!free(chosen));
+      while (taken(chosen));
     }
     given.insert(chosen.toCaseFolded());
     distinct.append(chosen);
