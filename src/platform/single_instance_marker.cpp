@@ -1,17 +1,21 @@
 #include "platform/single_instance_marker.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
 // A folder every user of the machine can reach; /run/lock is the conventional one.
+// PSTSPLIT_LOCK_DIR names another, so that tests keep their marks to themselves.
 std::string LockFolder() {
+  if (const char* chosen = std::getenv("PSTSPLIT_LOCK_DIR"); chosen != nullptr && *chosen == '/')
+    return chosen;
   if (access("/run/lock", W_OK | X_OK) == 0) return "/run/lock";
   return "/tmp";
 }

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "platform/single_instance_marker.h"
+#include "support/scoped_environment.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -73,9 +74,12 @@ class SingleInstance : public testing::Test {
   }
 
   testing_support::TempDir temp_;
+  // The marks of this test's programs go in its own folder, not the machine's, which
+  // other copies of the program share.
+  testing_support::ScopedEnvironment lock_folder_{"PSTSPLIT_LOCK_DIR", temp_.path().string()};
 };
 
-// One test, as the program's mark is one per machine: parallel tests would see each other.
+// One test, as the program's mark is one per name: parallel tests would see each other.
 TEST_F(SingleInstance, SecondIsRefusedWhileTheFirstRunsAndTheMarkGoesWithTheFirst) {
   for (const bool crash : {true, false}) {
     SCOPED_TRACE(crash ? "first ends by a crash" : "first ends normally");

@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include "platform/platform.h"
+#include "support/scoped_environment.h"
+#include "support/test_paths.h"
 
 namespace platform {
 namespace {
@@ -19,6 +20,8 @@ std::u16string UniqueMarkerName() {
 }
 
 TEST(SingleInstanceMarker, SecondMarkerOfTheSameNameSeesTheFirstUntilItGoes) {
+  testing_support::TempDir folder;
+  testing_support::ScopedEnvironment lock_folder("PSTSPLIT_LOCK_DIR", folder.path().string());
   const std::u16string name = UniqueMarkerName();
   {
     SingleInstanceMarker first(name);
@@ -32,7 +35,7 @@ TEST(SingleInstanceMarker, SecondMarkerOfTheSameNameSeesTheFirstUntilItGoes) {
     EXPECT_FALSE(after.already_exists());
     EXPECT_TRUE(after.holds_mark());
   }
-  std::remove(SingleInstanceLockPath(name).c_str());
+  EXPECT_EQ(SingleInstanceLockPath(name).rfind(folder.path().string() + "/", 0), 0u);
 }
 
 TEST(SingleInstanceMarker, NameNeverLeavesTheLockFolder) {
@@ -44,15 +47,15 @@ TEST(SingleInstanceMarker, NameNeverLeavesTheLockFolder) {
 TEST(MessageResponder, AnswersInOrderAndRecordsEveryBox) {
   MessageResponder responder(kIdNo);
   responder.QueueAnswer(kIdYes);
-  EXPECT_EQ(ShowMessageBox(nullptr, "first?", "Caption", MessageButtons::kYesNo,
-                           MessageIcon::kQuestion),
-            kIdYes);
-  EXPECT_EQ(ShowMessageBox(nullptr, "second?", "Caption", MessageButtons::kYesNo,
-                           MessageIcon::kQuestion),
-            kIdNo);
-  EXPECT_EQ(ShowMessageBox(nullptr, "notice", "Caption", MessageButtons::kOk,
-                           MessageIcon::kInformation),
-            kIdOk);
+  EXPECT_EQ(
+      ShowMessageBox(nullptr, "first?", "Caption", MessageButtons::kYesNo, MessageIcon::kQuestion),
+      kIdYes);
+  EXPECT_EQ(
+      ShowMessageBox(nullptr, "second?", "Caption", MessageButtons::kYesNo, MessageIcon::kQuestion),
+      kIdNo);
+  EXPECT_EQ(
+      ShowMessageBox(nullptr, "notice", "Caption", MessageButtons::kOk, MessageIcon::kInformation),
+      kIdOk);
   const std::vector<MessageRequest> requests = responder.requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[2].text, QStringLiteral("notice"));
