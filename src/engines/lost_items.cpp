@@ -84,7 +84,7 @@ void LostItems::Report(JobPage& page, const QString& output_dir) const {
             .arg(lost_characters_));
   if (unreachable_.items > 0) page.ShowMessage(UnreachableFoldersMessage(unreachable_));
   if (!passed_over_.isEmpty()) page.ShowMessage(PassedOverMessage());
-  if (lost_ > 0 || disk_full()) page.ShowMessage(LostMessage(output_dir));
+  if (lost_ > 0) page.ShowMessage(LostMessage(output_dir));
 }
 
 QString LostItems::LostMessage(const QString& output_dir) const {
