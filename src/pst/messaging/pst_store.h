@@ -19,7 +19,7 @@
 // limit, every later message fails at once (see ndb::Database::refusal).
 // Used by one thread at a time. A store only read reads ahead for a walk
 // down a folder's messages, a copy or a filter reading their facts (see
-// MessageReadAhead), on threads of its own, each through its own database of
+// CopyReader), on threads of its own, each through its own database of
 // the file.
 
 #include <chrono>
@@ -27,9 +27,9 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 
 #include "pst/ltp/ltp.h"
+#include "pst/messaging/copy_reader.h"
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/message_writer.h"
@@ -131,26 +131,6 @@ class PstStore : public Store {
 
  private:
   std::unique_ptr<ltp::NodeSource> Node(Nid nid) const;
-  // A message and its properties, opened once for a run of reads of it.
-  struct OpenedMessage {
-    Nid nid;
-    std::unique_ptr<ltp::NodeSource> node;
-    std::unique_ptr<ltp::PropertyContext> properties;  // reads through *node
-  };
-  const OpenedMessage& OpenMessage(Nid message) const;
-  // What a read-ahead thread reads of each message, through its own
-  // database of this store's file: its facts, its content for `use` if
-  // given, and the bytes of its values' blocks it read ahead.
-  std::pair<MessageRead, std::size_t> ReadForCopy(const ndb::Database& database, Nid message,
-                                                  const std::optional<ContentUse>& use) const;
-  // After `message` was read here, its content for `use` or only its facts:
-  // when it follows the message read before it in its folder's listing, a
-  // copy is going down the folder, and the messages after it are read ahead.
-  void ReadAheadAfter(Nid message, const std::optional<ContentUse>& use) const;
-  // Where the folder's listing holds `message` (the listing kept in
-  // copy_order_); nullopt if it cannot be told.
-  std::optional<std::size_t> ListingPosition(Nid message) const;
-  void StopReadingAhead() const;
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
@@ -241,31 +221,9 @@ class PstStore : public Store {
   std::uint64_t messages_with_lost_characters_ = 0;
   std::optional<Unpublished> unpublished_;
   std::uint64_t properties_left_out_ = 0;
-  // The message read last, kept open: a split reads a message's facts, then
-  // copies it. Dropped before any write.
-  mutable std::optional<OpenedMessage> opened_message_;
-  // The listing of the folder a message was last read from.
-  struct CopyOrder {
-    Nid folder;
-    ndb::NidType table;
-    std::shared_ptr<const std::vector<Nid>> listing;
-    std::unordered_map<Nid, std::size_t> positions;  // of each message's first listing
-    std::size_t last = SIZE_MAX;  // the message read last; SIZE_MAX before the first
-    bool in_order = false;        // whether it followed the one read before it
-    // Notes a read at `position`; whether the reads go down the listing.
-    bool InOrderAfter(std::size_t position);
-  };
-  mutable std::optional<CopyOrder> copy_order_;
-  // Where the blocks of values are read ahead into (see ReadStoredBlocks).
-  mutable ndb::BlockMemory block_memory_;
-  // The file open again for each read-ahead thread. Kept while the store is
-  // open: what they read refers to them.
-  mutable std::vector<std::unique_ptr<ndb::Database>> reader_databases_;
-  // Made once needed, and kept; stopped before anything is written, and
-  // before the store closes.
-  mutable std::unique_ptr<MessageReadAhead> read_ahead_;
   StoreProperties properties_;
   NameIdMap names_;
+  mutable CopyReader reader_{*database_, names_, code_page_};
   // What messages copied here were last built for, and a copy of names_
   // they were built with; dropped when names_ is rolled back (see CopyUse).
   std::shared_ptr<const BuildTarget> build_target_;

@@ -171,7 +171,7 @@ void PstStore::WriteFolder(Nid folder) {
 }
 
 void PstStore::DeleteFolder(Nid folder) {
-  StopReadingAhead();
+  reader_.StopReadingAhead();
   // Refused with nothing written; the counts and listing include unsaved messages.
   const FolderInfo info = ReadFolder(folder);
   if (info.item_count != 0 || info.subfolder_count != 0 || !Messages(folder).empty())
@@ -245,7 +245,7 @@ ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
 }
 
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
-  StopReadingAhead();
+  reader_.StopReadingAhead();
   // Checking the folder and building the message write nothing: a missing
   // folder or a damaged value leaves the batch as it was.
   return WriteBuilt(batch, BuildMessage(std::move(content), edits, names_, ltp_format(), code_page_,
@@ -361,8 +361,7 @@ void PstStore::ThrowIfRefused() {
 
 template <typename Write>
 auto PstStore::Guarded(Write&& write) -> decltype(write()) {
-  StopReadingAhead();       // it reads without knowing of writes
-  opened_message_.reset();  // what it read may be rewritten or freed
+  reader_.BeforeWrite();
   try {
     if constexpr (std::is_void_v<decltype(write())>) {
       write();
