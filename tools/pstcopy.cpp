@@ -2,14 +2,17 @@
 // tree and every message in it, through the engine.
 //
 //   pstcopy SRC DST --format unicode|ansi --encryption none|compressible|high
+//           [--password-file F] [--source-password-file F]
 //           [--password P] [--source-password P]
 //
 // Exit code 0 when done; 2 with one line on standard error when it cannot be.
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "com/text.h"
@@ -23,12 +26,20 @@ struct Options {
   std::string target;
   pst::CreateOptions create;
   std::u16string source_password;
+  std::string password_file;  // empty: none; "-": standard input
+  std::string source_password_file;
 };
 
 constexpr char kUsage[] =
     "usage: pstcopy SRC DST --format unicode|ansi --encryption none|compressible|high\n"
+    "               [--password-file F] [--source-password-file F]\n"
     "               [--password P] [--source-password P]\n"
-    "Writes DST, a new PST file holding every folder and message of SRC.\n";
+    "Writes DST, a new PST file holding every folder and message of SRC.\n"
+    "--password-file and --source-password-file read DST's new password and SRC's\n"
+    "password from the first line of F (- for standard input, SRC's first when both\n"
+    "are -). --password and --source-password still work, but every user of the\n"
+    "machine can read them in the process list (ps, /proc/PID/cmdline): use the\n"
+    "-file forms.\n";
 
 bool ParseFormat(const std::string& text, pst::Format& format) {
   if (text == "unicode")
@@ -64,6 +75,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.create.password = com::FromUtf8(argv[++i]);
     } else if (argument == "--source-password" && has_value) {
       options.source_password = com::FromUtf8(argv[++i]);
+    } else if (argument == "--password-file" && has_value) {
+      options.password_file = argv[++i];
+    } else if (argument == "--source-password-file" && has_value) {
+      options.source_password_file = argv[++i];
     } else if (argument.rfind("--", 0) == 0) {
       return false;
     } else if (options.source.empty()) {
@@ -75,6 +90,26 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     }
   }
   return has_format && has_encryption && !options.target.empty();
+}
+
+// The first line of `file` ("-": standard input), without its line end.
+std::u16string ReadPassword(const std::string& file) {
+  std::ifstream opened;
+  if (file != "-") {
+    opened.open(file);
+    if (!opened) throw std::runtime_error("cannot read the password file " + file);
+  }
+  std::string line;
+  std::getline(file == "-" ? std::cin : opened, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return com::FromUtf8(line);
+}
+
+// Takes the passwords given by file, SRC's first, as the usage says.
+void ReadPasswordFiles(Options& options) {
+  if (!options.source_password_file.empty())
+    options.source_password = ReadPassword(options.source_password_file);
+  if (!options.password_file.empty()) options.create.password = ReadPassword(options.password_file);
 }
 
 std::optional<pst::Nid> FindSubfolder(const pst::Store& store, pst::Nid parent,
@@ -149,6 +184,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    ReadPasswordFiles(options);
     const auto source = pst::Store::Open(options.source, options.source_password);
     options.create.display_name = source->display_name();
     // Built beside the target and put in its place only when complete: a
