@@ -63,8 +63,8 @@ com::DispatchPtr RdoSession::GetProfiles() const { return GetObject(kProfiles); 
 void RdoSession::Logoff() const { InvokeRetried(kLogoff, CallKind::kMethod, VarType::kEmpty); }
 
 com::DispatchPtr RdoSession::GetFolderByPath(const QString& folder_path) const {
-  return ObjectOf(InvokeRetried(kFolderByPath, CallKind::kMethod, VarType::kDispatch,
-                                {ParamType::kBstr}, {Bstr(folder_path)}));
+  return ObjectOf(InvokeLookUp(kFolderByPath, CallKind::kMethod, VarType::kDispatch,
+                               {ParamType::kBstr}, {Bstr(folder_path)}));
 }
 
 void RdoSession::LogonToProfile(const com::Variant& profile_name, const com::Variant& password,

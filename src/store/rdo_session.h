@@ -22,6 +22,7 @@ class RdoSession : public RdoWrapper {
   com::DispatchPtr GetStores() const;
   com::DispatchPtr GetProfiles() const;
   void Logoff() const;
+  // Null for a folder the store does not hold: an answer, not a failure.
   com::DispatchPtr GetFolderByPath(const QString& folder_path) const;
   void LogonToProfile(const com::Variant& profile_name, const com::Variant& password,
                       const com::Variant& show_dialog, const com::Variant& new_session,

@@ -126,10 +126,17 @@ com::DispatchPtr RdoWrapper::GetObjectAt(com::DispId id, const com::Variant& ind
                                 {com::ParamType::kVariant}, {index}, caller));
 }
 
+com::Variant RdoWrapper::InvokeLookUp(com::DispId id, com::CallKind kind, com::VarType result,
+                                      const std::vector<com::ParamType>& params,
+                                      const std::vector<com::Variant>& args,
+                                      std::source_location caller) const {
+  return Invoke(id, kind, result, params, args, NotFound::kAnswer, caller);
+}
+
 com::DispatchPtr RdoWrapper::LookUpObject(com::DispId id, const com::Variant& name,
                                           std::source_location caller) const {
-  return ObjectOf(Invoke(id, com::CallKind::kGet, com::VarType::kDispatch,
-                         {com::ParamType::kVariant}, {name}, NotFound::kAnswer, caller));
+  return ObjectOf(InvokeLookUp(id, com::CallKind::kGet, com::VarType::kDispatch,
+                               {com::ParamType::kVariant}, {name}, caller));
 }
 
 com::DispatchPtr RdoWrapper::ObjectOf(const com::Variant& value) {

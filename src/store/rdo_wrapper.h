@@ -18,7 +18,7 @@
 // again: it would be refused the same way. Each
 // failed try is logged on lcFailures, naming the wrapper's member that made the
 // call (`caller`, filled in where the member calls). A lookup by name that the
-// component answers with nothing or "not found" has not failed (LookUpObject).
+// component answers with nothing or "not found" has not failed (InvokeLookUp).
 // A wrapper that holds nothing reaches nothing and gives empty results.
 // Used only on the thread that made it.
 class RdoWrapper : public com::DispatchDriver {
@@ -51,10 +51,15 @@ class RdoWrapper : public com::DispatchDriver {
   // A collection's member by position or name (one VTS_VARIANT parameter).
   com::DispatchPtr GetObjectAt(com::DispId id, const com::Variant& index,
                                std::source_location caller = std::source_location::current()) const;
-  // A collection's member looked up by name, which may well not be there: a
-  // null object, or the component's "not found" (contract::kStatusNotFound),
-  // is that answer, the empty result at once, neither retried nor logged. Any
-  // other failure follows the retry-once rule.
+  // A lookup, which may well find nothing: a null object, or the component's
+  // "not found" (contract::kStatusNotFound), is that answer, the empty result
+  // at once, neither retried nor logged. Any other failure follows the
+  // retry-once rule.
+  com::Variant InvokeLookUp(com::DispId id, com::CallKind kind, com::VarType result,
+                            const std::vector<com::ParamType>& params,
+                            const std::vector<com::Variant>& args,
+                            std::source_location caller = std::source_location::current()) const;
+  // A collection's member looked up by name (see InvokeLookUp).
   com::DispatchPtr LookUpObject(
       com::DispId id, const com::Variant& name,
       std::source_location caller = std::source_location::current()) const;

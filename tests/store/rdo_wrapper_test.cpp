@@ -335,31 +335,39 @@ TEST(RetryOnce, ResultOfTheWrongTypeCountsAsAFailure) {
   EXPECT_EQ(object->calls.size(), 2u);
 }
 
-// The tree copy asks for every folder by name before it makes it: "not found"
-// is then the answer, not a failure. Any other failure, and "not found" for a
-// position, keep the retry-once rule.
+// The tree copy asks for every folder by name before it makes it, and a split
+// asks a finished file for folders its empty-folder removal may have taken:
+// "not found" is then the answer, not a failure. Any other failure, and "not
+// found" for a position, keep the retry-once rule.
 TEST(FolderLookUpByName, NotFoundIsAnAnswerAndOtherFailuresAreRetried) {
+  const auto folder_item = [](Variant index) {
+    return With<RdoFolders>([index](const RdoFolders& f) { return bool(f.GetItem(index)); });
+  };
+  const auto folder_by_path =
+      With<RdoSession>([](const RdoSession& s) { return bool(s.GetFolderByPath("\\\\A\\B")); });
   struct Row {
     const char* name;
-    Variant index;
+    std::function<bool(const com::DispatchPtr&)> call;
     com::Status status;
     std::size_t calls;
     int logged;
   };
   const Row kRows[] = {
-      {"name not found", Variant::Bstr(u"Inbox"), 0x8004010F, 1, 0},
-      {"name refused otherwise", Variant::Bstr(u"Inbox"), 0x80040107, 2, 2},
-      {"position not found", Variant::UI4(3), 0x8004010F, 2, 2},
+      {"name not found", folder_item(Variant::Bstr(u"Inbox")), 0x8004010F, 1, 0},
+      {"name refused otherwise", folder_item(Variant::Bstr(u"Inbox")), 0x80040107, 2, 2},
+      {"position not found", folder_item(Variant::UI4(3)), 0x8004010F, 2, 2},
+      {"path not found", folder_by_path, 0x8004010F, 1, 0},
+      {"path refused otherwise", folder_by_path, 0x80040107, 2, 2},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     auto* object = new ScriptedObject;
+    const com::DispatchPtr handle(object);
     object->failures = 2;
     object->status = row.status;
     object->answer = Variant::Object(com::MakeDispatch<ScriptedObject>());
-    const RdoFolders folders{com::DispatchPtr(object)};
     const FailureLogCapture log;
-    EXPECT_FALSE(folders.GetItem(row.index));
+    EXPECT_FALSE(row.call(handle));
     EXPECT_EQ(object->calls.size(), row.calls);
     EXPECT_EQ(log.messages().size(), row.logged);
   }
