@@ -1,6 +1,8 @@
-// A split of an ANSI archive written in Windows-1251 by a Russian user's
-// Outlook, run by the wizard on a system whose ANSI code page is 1251: the new
-// Unicode file holds the folder and the mail as they were, not mojibake.
+// Splits on a system whose ANSI code page is 1251: an ANSI archive written in
+// Windows-1251 by a Russian user's Outlook keeps its folder and mail, not
+// mojibake, in a new Unicode file; a Unicode archive split into an ANSI file
+// keeps the Cyrillic that fits the code page, and the user is told which items
+// lost text.
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,28 +28,43 @@ pst::Property Text8(std::uint16_t id, std::u16string_view text) {
   return {(std::uint32_t{id} << 16) | 0x001E, pst::ltp::EncodeCodePage(text, kCyrillic).bytes, {}};
 }
 
-class CyrillicArchiveSplit : public SplitJobTest {
+pst::Property Text16(std::uint16_t id, std::u16string_view text) {
+  std::vector<std::byte> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::byte>(c & 0xFF));
+    bytes.push_back(static_cast<std::byte>(c >> 8));
+  }
+  return {(std::uint32_t{id} << 16) | 0x001F, bytes, {}};
+}
+
+class CodePageSplit : public SplitJobTest {
  protected:
   void SetUp() override {
     SplitJobTest::SetUp();
     setenv("PSTSPLIT_ANSI_CODEPAGE", "1251", 1);
+  }
+  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
+
+  // The source: an archive in `format` whose one folder holds `mails`.
+  void UseArchive(pst::Format format, std::u16string_view folder_name,
+                  std::vector<pst::MessageContent> mails) {
     const fs::path archive = temp_.path() / "archive.pst";
     {
-      auto store = pst::Store::Create(
-          archive, {pst::Format::kAnsi, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
-      const pst::Nid folder = store->AddFolder(store->root_folder(), kFolder, u"IPF.Note");
-      std::vector<pst::MessageContent> mails(2);
-      for (auto& mail : mails)
-        mail.properties = {Text8(0x001A, u"IPM.Note"), Text8(0x0037, kSubject),
-                           Text8(0x0C1A, u"Иван Петров")};
+      auto store =
+          pst::Store::Create(archive, {format, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
+      const pst::Nid folder = store->AddFolder(store->root_folder(), folder_name, u"IPF.Note");
       store->WriteMessages(folder, std::move(mails));
     }
     UseSourceFile(archive);
   }
-  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
 };
 
-TEST_F(CyrillicArchiveSplit, UnicodeFileHoldsTheFolderAndMailAsTheyWere) {
+TEST_F(CodePageSplit, AnsiArchiveIntoUnicodeHoldsTheFolderAndMailAsTheyWere) {
+  std::vector<pst::MessageContent> mails(2);
+  for (auto& mail : mails)
+    mail.properties = {Text8(0x001A, u"IPM.Note"), Text8(0x0037, kSubject),
+                       Text8(0x0C1A, u"Иван Петров")};
+  UseArchive(pst::Format::kAnsi, kFolder, std::move(mails));
   RunEngine(engines::SplitToSinglePst, Options(SourceFolders({QString::fromUtf16(kFolder)}), "",
                                                PstStoreFormat::Unicode, engines::kEncryptionNone));
   const fs::path file = output_dir() / "SingleFldSplit.pst";
@@ -64,40 +81,12 @@ TEST_F(CyrillicArchiveSplit, UnicodeFileHoldsTheFolderAndMailAsTheyWere) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
-}  // namespace
-
-// A Unicode archive split into an ANSI file on a 1251 system: Cyrillic fits the
-// code page, Japanese does not, and the user is told which items lost text.
-class UnicodeArchiveIntoAnsi : public SplitJobTest {
- protected:
-  void SetUp() override {
-    SplitJobTest::SetUp();
-    setenv("PSTSPLIT_ANSI_CODEPAGE", "1251", 1);
-    const fs::path archive = temp_.path() / "unicode.pst";
-    {
-      auto store = pst::Store::Create(
-          archive, {pst::Format::kUnicode, pst::Encryption::kNone, u"Archive", u"", kCyrillic});
-      const pst::Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
-      std::vector<pst::MessageContent> mails(2);
-      mails[0].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, kSubject)};
-      mails[1].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, u"Re: 東京から")};
-      store->WriteMessages(folder, std::move(mails));
-    }
-    UseSourceFile(archive);
-  }
-  void TearDown() override { unsetenv("PSTSPLIT_ANSI_CODEPAGE"); }
-
-  static pst::Property Text16(std::uint16_t id, std::u16string_view text) {
-    std::vector<std::byte> bytes;
-    for (char16_t c : text) {
-      bytes.push_back(static_cast<std::byte>(c & 0xFF));
-      bytes.push_back(static_cast<std::byte>(c >> 8));
-    }
-    return {(std::uint32_t{id} << 16) | 0x001F, bytes, {}};
-  }
-};
-
-TEST_F(UnicodeArchiveIntoAnsi, TheItemThatLostCharactersIsReported) {
+// Cyrillic fits the code page, Japanese does not.
+TEST_F(CodePageSplit, UnicodeArchiveIntoAnsiReportsTheItemThatLostCharacters) {
+  std::vector<pst::MessageContent> mails(2);
+  mails[0].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, kSubject)};
+  mails[1].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, u"Re: 東京から")};
+  UseArchive(pst::Format::kUnicode, u"Inbox", std::move(mails));
   RunEngine(engines::SplitToSinglePst,
             Options(SourceFolders({"Inbox"}), "", PstStoreFormat::Ansi, engines::kEncryptionNone));
   EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(output_dir() / "SingleFldSplit.pst"),
@@ -108,3 +97,5 @@ TEST_F(UnicodeArchiveIntoAnsi, TheItemThatLostCharactersIsReported) {
   EXPECT_TRUE(told.front().startsWith("1 item(s) lost characters")) << told.front().toStdString();
   EXPECT_TRUE(SourceUnchanged());
 }
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace engines {
@@ -40,60 +41,72 @@ TEST(OutputFolderPath, IgnoresTheUsersLocale) {
   EXPECT_EQ(path, "/o/SingleFldBased_Mar-04-2026(10-01-02-PM)/");
 }
 
-TEST(FirstFreeStemName, TakesFirstNameNotOnDisk) {
+// FirstFreeStemName tries the plain name first; FirstFreeNumberedName always numbers.
+TEST(FirstFreeName, TakesFirstNameNotOnDisk) {
+  using Naming =
+      NewPstName (*)(const QString&, const QString&, const std::function<bool(const QString&)>&);
   struct Row {
     const char* name;
+    Naming naming;
+    const char* stem;
     std::set<QString> existing;
     const char* path;
     const char* display_name;
   };
   const Row rows[] = {
-      {"plain", {}, "/o/SingleFldSplit.pst", "TARVIX_SINGLEFLDSPLIT"},
+      {"plain",
+       FirstFreeStemName,
+       "SingleFldSplit",
+       {},
+       "/o/SingleFldSplit.pst",
+       "TARVIX_SINGLEFLDSPLIT"},
       {"plain taken",
+       FirstFreeStemName,
+       "SingleFldSplit",
        {"/o/SingleFldSplit.pst"},
        "/o/SingleFldSplit0.pst",
        "TARVIX_SINGLEFLDSPLIT0"},
       {"plain and 0 taken",
+       FirstFreeStemName,
+       "SingleFldSplit",
        {"/o/SingleFldSplit.pst", "/o/SingleFldSplit0.pst"},
        "/o/SingleFldSplit1.pst",
        "TARVIX_SINGLEFLDSPLIT1"},
       {"gap at 0",
+       FirstFreeStemName,
+       "SingleFldSplit",
        {"/o/SingleFldSplit.pst", "/o/SingleFldSplit1.pst"},
        "/o/SingleFldSplit0.pst",
        "TARVIX_SINGLEFLDSPLIT0"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const NewPstName name = FirstFreeStemName(
-        "/o/", "SingleFldSplit", [&](const QString& p) { return row.existing.count(p) > 0; });
-    EXPECT_EQ(name.path, QString(row.path));
-    EXPECT_EQ(name.display_name, QString(row.display_name));
-  }
-}
-
-TEST(FirstFreeNumberedName, AlwaysNumberedFromZero) {
-  struct Row {
-    const char* name;
-    std::set<QString> existing;
-    const char* path;
-    const char* display_name;
-  };
-  const Row rows[] = {
-      {"none taken", {}, "/o/SizeBasedSplit0.pst", "TARVIX_SIZEBASEDSPLIT0"},
-      {"unnumbered taken",
+      {"numbered, none taken",
+       FirstFreeNumberedName,
+       "SizeBasedSplit",
+       {},
+       "/o/SizeBasedSplit0.pst",
+       "TARVIX_SIZEBASEDSPLIT0"},
+      {"numbered, unnumbered taken",
+       FirstFreeNumberedName,
+       "SizeBasedSplit",
        {"/o/SizeBasedSplit.pst"},
        "/o/SizeBasedSplit0.pst",
        "TARVIX_SIZEBASEDSPLIT0"},
-      {"0 taken", {"/o/SizeBasedSplit0.pst"}, "/o/SizeBasedSplit1.pst", "TARVIX_SIZEBASEDSPLIT1"},
-      {"gap at 1",
+      {"numbered, 0 taken",
+       FirstFreeNumberedName,
+       "SizeBasedSplit",
+       {"/o/SizeBasedSplit0.pst"},
+       "/o/SizeBasedSplit1.pst",
+       "TARVIX_SIZEBASEDSPLIT1"},
+      {"numbered, gap at 1",
+       FirstFreeNumberedName,
+       "SizeBasedSplit",
        {"/o/SizeBasedSplit0.pst", "/o/SizeBasedSplit2.pst"},
        "/o/SizeBasedSplit1.pst",
        "TARVIX_SIZEBASEDSPLIT1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const NewPstName name = FirstFreeNumberedName(
-        "/o/", "SizeBasedSplit", [&](const QString& p) { return row.existing.count(p) > 0; });
+    const NewPstName name =
+        row.naming("/o/", row.stem, [&](const QString& p) { return row.existing.count(p) > 0; });
     EXPECT_EQ(name.path, QString(row.path));
     EXPECT_EQ(name.display_name, QString(row.display_name));
   }
