@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "engines/job_options.h"
 #include "ui/controls/label.h"
 #include "ui/pages/split_job_page.h"
 
@@ -57,6 +56,7 @@ class CPomtrixRIZIduduDesPathDlg : public SplitJobPage {
   bool OnInitDialog() override;
   platform::StaticText& StatusText(engines::ProgressLine line) const override;
   platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const override;
+  JobSource Source() const override;
 
  private:
   using Engine = int (CPomtrixRIZIduduDesPathDlg::*)(QString, QString, int, int);
@@ -71,8 +71,6 @@ class CPomtrixRIZIduduDesPathDlg : public SplitJobPage {
 
   // Job start (output_option_page_job.cpp).
   unsigned RunJob(const QString& folder_prefix, Engine engine);
-  engines::JobOptions JobOptionsFor(const QString& output_dir, const QString& password,
-                                    int store_format, int encryption) const;
 
   CLabel m_labelPath;                                    // 1111
   platform::StaticText* m_staticFolderStatus = nullptr;  // 1106

@@ -1,6 +1,7 @@
-// The jobs of the output-option page: the thread procedures check the
-// destination and password and derive the format and encryption numbers; the
-// page's job frame then makes the output folder and runs the mode's engine.
+// The jobs of the output-option page: the thread procedures pick the mode's
+// engine and folder prefix; the page's job frame checks the destination and
+// password, derives the format and encryption, makes the output folder and
+// runs the engine.
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -66,35 +67,14 @@ int CPomtrixRIZIduduDesPathDlg::SplitSeparateFolders(QString strOutputDir, QStri
       job_side(), JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption));
 }
 
-engines::JobOptions CPomtrixRIZIduduDesPathDlg::JobOptionsFor(const QString& output_dir,
-                                                              const QString& password,
-                                                              int store_format,
-                                                              int encryption) const {
-  engines::JobOptions options;
-  options.source_path = m_strPstPath;
-  options.source_password = m_strPstPassword;
-  options.selected_folders = m_arrSelectedFolders;
-  options.m_strOutputDir = output_dir;
-  options.m_strPassword = password;
-  options.m_nStoreFormat = store_format;
-  options.m_nEncryption = encryption;
-  options.profile_name = ChosenProfile();
-  return options;
-}
-
 unsigned CPomtrixRIZIduduDesPathDlg::RunJob(const QString& folder_prefix, Engine engine) {
-  QString password;
-  int store_format = 0;
-  int encryption = 0;
   return SplitJobPage::RunJob(
-      [&](QString* destination) {
-        if (!ReadDestination(destination) || !ReadPassword(&password)) return false;
-        store_format = ChosenStoreFormat(m_strPstSize);
-        encryption = ChosenEncryption();
-        return true;
-      },
-      folder_prefix,
-      [&](const QString& output_dir) {
+      folder_prefix, [this, engine](const QString& output_dir, const QString& password,
+                                    int store_format, int encryption) {
         return (this->*engine)(output_dir, password, store_format, encryption);
       });
+}
+
+SplitJobPage::JobSource CPomtrixRIZIduduDesPathDlg::Source() const {
+  return {m_strPstPath, m_strPstPassword, m_strPstSize, m_arrSelectedFolders};
 }

@@ -46,6 +46,7 @@ class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
   void SetInputsEnabled(bool enabled) override;
   platform::StaticText& StatusText(engines::ProgressLine line) const override;
   platform::ProgressBar& ProgressBarOf(engines::ProgressLine line) const override;
+  JobSource Source() const override;
 
  private:
   void OnStopClicked();
@@ -56,7 +57,7 @@ class CPomtrixSplitPSTBySizeDlg : public SplitJobPage {
 
   // The job start's checks (size_page_job.cpp), in the order the user meets
   // them. Each gives false after telling the user.
-  bool CheckOptions(QString* destination, QString* password);
+  bool CheckOptions(QString* destination, QString* password) override;
   bool ReadSizeText(QString* text) const;
   bool ReadSizeLimit(const QString& text, std::int64_t* limit) const;
 

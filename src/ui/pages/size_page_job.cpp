@@ -1,6 +1,6 @@
-// The size page's job: the thread procedure checks the size, destination and
-// password and works out the limit, format and encryption; the page's job
-// frame then makes the output folder and runs the engine.
+// The size page's job: its checks (the size and its limit around the
+// destination and password) and its engine; the page's job frame derives the
+// format and encryption, makes the output folder and runs the engine.
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "engines/size_limit.h"
@@ -9,36 +9,25 @@
 #include "ui/pages/size_page.h"
 
 unsigned CPomtrixSplitPSTBySizeDlg::SplitBySizeThreadProc(CPomtrixSplitPSTBySizeDlg* page) {
-  QString password;
-  int store_format = 0;
-  int encryption = 0;
-  return page->RunJob(
-      [&](QString* destination) {
-        if (!page->CheckOptions(destination, &password)) return false;
-        store_format = page->ChosenStoreFormat(QString::number(theApp.m_nPstFileSize));
-        encryption = page->ChosenEncryption();
-        return true;
-      },
-      QStringLiteral("SizeBased_"),
-      [&](const QString& output_dir) {
-        return page->SplitBySize(output_dir, password, page->m_nSizeLimit, store_format,
-                                 encryption);
-      });
+  return page->RunJob(QStringLiteral("SizeBased_"), [page](const QString& output_dir,
+                                                           const QString& password,
+                                                           int store_format, int encryption) {
+    return page->SplitBySize(output_dir, password, page->m_nSizeLimit, store_format, encryption);
+  });
 }
 
 int CPomtrixSplitPSTBySizeDlg::SplitBySize(QString strOutputDir, QString strPassword,
                                            std::int64_t nSizeLimit, int nStoreFormat,
                                            int nEncryption) {
-  engines::JobOptions options;
-  options.source_path = theApp.m_strPstPath;
-  options.source_password = theApp.m_strPstPassword;
-  options.selected_folders = m_arrSelectedFolders;
-  options.m_strOutputDir = strOutputDir;
-  options.m_strPassword = strPassword;
-  options.m_nStoreFormat = nStoreFormat;
-  options.m_nEncryption = nEncryption;
-  options.profile_name = ChosenProfile();
-  return engines::SizeSplit(job_side(), options, nSizeLimit, m_nTotalItems).Run();
+  return engines::SizeSplit(job_side(),
+                            JobOptionsFor(strOutputDir, strPassword, nStoreFormat, nEncryption),
+                            nSizeLimit, m_nTotalItems)
+      .Run();
+}
+
+SplitJobPage::JobSource CPomtrixSplitPSTBySizeDlg::Source() const {
+  return {theApp.m_strPstPath, theApp.m_strPstPassword, QString::number(theApp.m_nPstFileSize),
+          m_arrSelectedFolders};
 }
 
 bool CPomtrixSplitPSTBySizeDlg::ReadSizeText(QString* text) const {

@@ -12,9 +12,12 @@
 #include "engines/output_folder.h"
 #include "engines/output_options.h"
 #include "platform/platform.h"
+#include "res/split_job_controls.h"
 #include "ui/pages/results_dialog.h"
 
 namespace {
+
+namespace controls = res::split_job;
 
 constexpr engines::ProgressLine kLines[] = {engines::ProgressLine::kFolder,
                                             engines::ProgressLine::kItem};
@@ -28,19 +31,19 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
       ids_(ids),
       browse_title_(std::move(browse_title)),
       refusal_(std::move(refusal)) {
-  OnClicked(ids_.back, [this] { OnBackClicked(); });
-  OnClicked(ids_.close, [this] { OnCloseClicked(); });
-  OnClicked(ids_.home, [this] { OnHomeClicked(); });
-  OnClicked(ids_.browse, [this] { OnBrowseClicked(); });
-  OnClicked(ids_.ansi, [this] { OnAnsiClicked(); });
-  OnClicked(ids_.unicode, [this] { OnUnicodeClicked(); });
-  OnClicked(ids_.apply_password, [this] { OnApplyPasswordClicked(); });
-  OnClicked(ids_.show_password, [this] { OnShowPasswordClicked(); });
-  OnClicked(ids_.add_to_profile, [this] { OnAddToProfileClicked(); });
+  OnClicked(controls::kBack, [this] { OnBackClicked(); });
+  OnClicked(controls::kClose, [this] { OnCloseClicked(); });
+  OnClicked(controls::kHome, [this] { OnHomeClicked(); });
+  OnClicked(controls::kBrowse, [this] { OnBrowseClicked(); });
+  OnClicked(controls::kAnsi, [this] { OnAnsiClicked(); });
+  OnClicked(controls::kUnicode, [this] { OnUnicodeClicked(); });
+  OnClicked(controls::kApplyPassword, [this] { OnApplyPasswordClicked(); });
+  OnClicked(controls::kShowPassword, [this] { OnShowPasswordClicked(); });
+  OnClicked(controls::kAddToProfile, [this] { OnAddToProfileClicked(); });
   OnClicked(ids_.password_info, [this] { OnPasswordInfoClicked(); });
   OnClicked(ids_.encryption_info, [this] { OnEncryptionInfoClicked(); });
   OnClicked(ids_.profile_info, [this] { OnProfileInfoClicked(); });
-  SetDefaultButton(ids_.split);
+  SetDefaultButton(controls::kSplit);
 }
 
 void SplitJobPage::SetUpNewPstOptions(std::span<const engines::EncryptionRow> encryption_rows) {
@@ -52,17 +55,17 @@ void SplitJobPage::SetUpNewPstOptions(std::span<const engines::EncryptionRow> en
   for (const engines::EncryptionRow& choice : encryption_rows)
     encryption.InsertString(row++, QString::fromUtf8(choice.text));
   encryption.SetCurrentSelection(0);
-  Control<platform::CheckBox>(ids_.apply_password).SetChecked(false);
+  Control<platform::CheckBox>(controls::kApplyPassword).SetChecked(false);
   OnApplyPasswordClicked();
-  Control<platform::CheckBox>(ids_.show_password).SetChecked(false);
+  Control<platform::CheckBox>(controls::kShowPassword).SetChecked(false);
   OnShowPasswordClicked();
   FillProfiles();
-  Control<platform::CheckBox>(ids_.add_to_profile).SetChecked(true);
+  Control<platform::CheckBox>(controls::kAddToProfile).SetChecked(true);
   OnAddToProfileClicked();
 }
 
 void SplitJobPage::FillProfiles() {
-  auto& profiles = Control<platform::ComboBox>(ids_.profile);
+  auto& profiles = Control<platform::ComboBox>(controls::kProfile);
   for (const QString& profile : theApp.m_arrProfiles) profiles.AddString(profile);
   for (int row = 0; row < profiles.Count(); ++row) {
     if (profiles.RowText(row).compare(theApp.m_strDefaultProfile, Qt::CaseInsensitive) == 0) {
@@ -91,33 +94,33 @@ void SplitJobPage::EndSplitUI() {
 }
 
 void SplitJobPage::SetRunningControls(bool running) {
-  Control<platform::StaticText>(ids_.wait_text).Show(running);
-  for (int id : {ids_.home, ids_.back, ids_.close, ids_.split})
+  Control<platform::StaticText>(controls::kWaitText).Show(running);
+  for (int id : {controls::kHome, controls::kBack, controls::kClose, controls::kSplit})
     Control<platform::PushButton>(id).Enable(!running);
   Control<platform::PushButton>(ids_.stop).Show(running);
   SetInputsEnabled(!running);
 }
 
 void SplitJobPage::SetInputsEnabled(bool enabled) {
-  Control<platform::PushButton>(ids_.browse).Enable(enabled);
-  Control<platform::Edit>(ids_.destination).Enable(enabled);
-  Control<platform::CheckBox>(ids_.apply_password).Enable(enabled);
-  Control<platform::RadioButton>(ids_.ansi).Enable(enabled);
-  Control<platform::RadioButton>(ids_.unicode).Enable(enabled);
+  Control<platform::PushButton>(controls::kBrowse).Enable(enabled);
+  Control<platform::Edit>(controls::kDestination).Enable(enabled);
+  Control<platform::CheckBox>(controls::kApplyPassword).Enable(enabled);
+  Control<platform::RadioButton>(controls::kAnsi).Enable(enabled);
+  Control<platform::RadioButton>(controls::kUnicode).Enable(enabled);
   Control<platform::ComboBox>(ids_.encryption).Enable(enabled);
-  Control<platform::CheckBox>(ids_.add_to_profile).Enable(enabled);
+  Control<platform::CheckBox>(controls::kAddToProfile).Enable(enabled);
   // The password edit and its Show box follow Apply Password, and the profile
   // list follows its box, so each is switched only while its box is ticked.
-  if (Control<platform::CheckBox>(ids_.apply_password).IsChecked()) {
-    Control<platform::Edit>(ids_.password).Enable(enabled);
-    Control<platform::CheckBox>(ids_.show_password).Enable(enabled);
+  if (Control<platform::CheckBox>(controls::kApplyPassword).IsChecked()) {
+    Control<platform::Edit>(controls::kPassword).Enable(enabled);
+    Control<platform::CheckBox>(controls::kShowPassword).Enable(enabled);
   }
-  if (Control<platform::CheckBox>(ids_.add_to_profile).IsChecked())
-    Control<platform::ComboBox>(ids_.profile).Enable(enabled);
+  if (Control<platform::CheckBox>(controls::kAddToProfile).IsChecked())
+    Control<platform::ComboBox>(controls::kProfile).Enable(enabled);
 }
 
 bool SplitJobPage::ReadDestination(QString* destination) const {
-  *destination = Control<platform::Edit>(ids_.destination).Text();
+  *destination = Control<platform::Edit>(controls::kDestination).Text();
   // Checked in full before the job starts: a file or an unwritable folder
   // would otherwise end the job with nothing made and nothing said.
   const QString problem = engines::DestinationProblem(*destination);
@@ -128,15 +131,15 @@ bool SplitJobPage::ReadDestination(QString* destination) const {
 
 bool SplitJobPage::ReadPassword(QString* password) const {
   password->clear();
-  if (!Control<platform::CheckBox>(ids_.apply_password).IsChecked()) return true;
-  *password = Control<platform::Edit>(ids_.password).Text();
+  if (!Control<platform::CheckBox>(controls::kApplyPassword).IsChecked()) return true;
+  *password = Control<platform::Edit>(controls::kPassword).Text();
   if (!password->isEmpty()) return true;
   ShowMessage(QStringLiteral("Please enter password for new PST files."));
   return false;
 }
 
 int SplitJobPage::ChosenStoreFormat(const QString& source_size_text) const {
-  return engines::StoreFormatFor(Control<platform::RadioButton>(ids_.ansi).IsChecked(),
+  return engines::StoreFormatFor(Control<platform::RadioButton>(controls::kAnsi).IsChecked(),
                                  source_size_text);
 }
 
@@ -146,25 +149,30 @@ int SplitJobPage::ChosenEncryption() const {
 }
 
 QString SplitJobPage::ChosenProfile() const {
-  return Control<platform::CheckBox>(ids_.add_to_profile).IsChecked()
-             ? Control<platform::ComboBox>(ids_.profile).CurrentText()
+  return Control<platform::CheckBox>(controls::kAddToProfile).IsChecked()
+             ? Control<platform::ComboBox>(controls::kProfile).CurrentText()
              : QString();
 }
 
 void SplitJobPage::StartJob(std::function<void()> thread_proc) {
   platform::WaitCursor wait;
-  Control<platform::PushButton>(ids_.split).Enable(false);
+  Control<platform::PushButton>(controls::kSplit).Enable(false);
   // The last job has ended, though its thread may be on its way out.
   m_worker.Start(this, std::move(thread_proc));
 }
 
-unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
-                              const QString& folder_prefix,
-                              const std::function<int(const QString&)>& engine) {
+bool SplitJobPage::CheckOptions(QString* destination, QString* password) {
+  return ReadDestination(destination) && ReadPassword(password);
+}
+
+unsigned SplitJobPage::RunJob(const QString& folder_prefix, const JobEngine& engine) {
   bool started = false;
   try {
     QString destination;
-    if (check(&destination)) {
+    QString password;
+    if (CheckOptions(&destination, &password)) {
+      const int store_format = ChosenStoreFormat(Source().size_text);
+      const int encryption = ChosenEncryption();
       BeginSplitUI();
       started = true;
       QString problem;
@@ -176,7 +184,7 @@ unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
         EndSplitUI();
         return 0;
       }
-      if (engine(output_dir) != 0) return 1;
+      if (engine(output_dir, password, store_format, encryption) != 0) return 1;
     }
   } catch (const std::exception& error) {
     ShowMessage(QString::fromLocal8Bit(error.what()));
@@ -185,9 +193,24 @@ unsigned SplitJobPage::RunJob(const std::function<bool(QString*)>& check,
     EndSplitUI();
     if (!IsClosing()) OnHomeClicked();
   } else {
-    Control<platform::PushButton>(ids_.split).Enable();
+    Control<platform::PushButton>(controls::kSplit).Enable();
   }
   return 0;
+}
+
+engines::JobOptions SplitJobPage::JobOptionsFor(const QString& output_dir, const QString& password,
+                                                int store_format, int encryption) const {
+  JobSource source = Source();
+  engines::JobOptions options;
+  options.source_path = std::move(source.path);
+  options.source_password = std::move(source.password);
+  options.selected_folders = std::move(source.folders);
+  options.m_strOutputDir = output_dir;
+  options.m_strPassword = password;
+  options.m_nStoreFormat = store_format;
+  options.m_nEncryption = encryption;
+  options.profile_name = ChosenProfile();
+  return options;
 }
 
 void SplitJobPage::EndJobThread() {
@@ -210,33 +233,33 @@ void SplitJobPage::OnCloseClicked() {
 void SplitJobPage::OnBrowseClicked() {
   const QString trimmed = platform::AskFolder(this, browse_title_).trimmed();
   if (!trimmed.isEmpty() && QFileInfo(trimmed).isDir())
-    Control<platform::Edit>(ids_.destination).SetText(trimmed);
+    Control<platform::Edit>(controls::kDestination).SetText(trimmed);
 }
 
 void SplitJobPage::OnAnsiClicked() {
-  Control<platform::RadioButton>(ids_.ansi).SetChecked(true);
-  Control<platform::RadioButton>(ids_.unicode).SetChecked(false);
+  Control<platform::RadioButton>(controls::kAnsi).SetChecked(true);
+  Control<platform::RadioButton>(controls::kUnicode).SetChecked(false);
 }
 
 void SplitJobPage::OnUnicodeClicked() {
-  Control<platform::RadioButton>(ids_.unicode).SetChecked(true);
-  Control<platform::RadioButton>(ids_.ansi).SetChecked(false);
+  Control<platform::RadioButton>(controls::kUnicode).SetChecked(true);
+  Control<platform::RadioButton>(controls::kAnsi).SetChecked(false);
 }
 
 void SplitJobPage::OnApplyPasswordClicked() {
-  const bool apply = Control<platform::CheckBox>(ids_.apply_password).IsChecked();
-  Control<platform::Edit>(ids_.password).Enable(apply);
-  Control<platform::CheckBox>(ids_.show_password).Enable(apply);
+  const bool apply = Control<platform::CheckBox>(controls::kApplyPassword).IsChecked();
+  Control<platform::Edit>(controls::kPassword).Enable(apply);
+  Control<platform::CheckBox>(controls::kShowPassword).Enable(apply);
 }
 
 void SplitJobPage::OnShowPasswordClicked() {
-  Control<platform::Edit>(ids_.password)
-      .SetPasswordMasked(!Control<platform::CheckBox>(ids_.show_password).IsChecked());
+  Control<platform::Edit>(controls::kPassword)
+      .SetPasswordMasked(!Control<platform::CheckBox>(controls::kShowPassword).IsChecked());
 }
 
 void SplitJobPage::OnAddToProfileClicked() {
-  Control<platform::ComboBox>(ids_.profile)
-      .Enable(Control<platform::CheckBox>(ids_.add_to_profile).IsChecked());
+  Control<platform::ComboBox>(controls::kProfile)
+      .Enable(Control<platform::CheckBox>(controls::kAddToProfile).IsChecked());
 }
 
 void SplitJobPage::OnPasswordInfoClicked() { RestateInformation(ids_.password_info); }

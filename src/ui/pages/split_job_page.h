@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "engines/job_options.h"
 #include "engines/job_page.h"
 #include "engines/output_options.h"
 #include "platform/worker_thread.h"
@@ -31,28 +32,15 @@ class StaticText;
 
 class SplitJobPage : public WizardDialog {
  public:
-  // The controls both pages have; the encryption list, the information buttons
-  // and Stop differ in id.
+  // The ids of the controls that differ between the two pages (the
+  // encryption list, the information buttons and Stop); the others are
+  // res::split_job's.
   struct Ids {
-    int destination = 1081;
-    int browse = 1078;
-    int apply_password = 1031;
-    int password = 1091;
-    int show_password = 1105;
-    int unicode = 1063;
-    int ansi = 1062;
     int encryption;
     int password_info;
     int encryption_info;
     int profile_info;
-    int add_to_profile = 1118;
-    int profile = 1117;
     int stop;
-    int split = 1082;
-    int back = 1022;
-    int close = 2;
-    int home = 1020;
-    int wait_text = 1094;
   };
 
   // The job's switches, called on its worker thread: the page busy with Stop
@@ -82,8 +70,20 @@ class SplitJobPage : public WizardDialog {
   // The inputs a running job locks; a page with more of them adds its own.
   virtual void SetInputsEnabled(bool enabled);
 
-  // Job start, on the worker. Each reader that checks tells the user what is
-  // wrong and gives false.
+  // What a job reads, as the page holds it.
+  struct JobSource {
+    QString path;
+    QString password;     // "" when the source has none
+    QString size_text;    // its size in bytes as decimal digits
+    QStringList folders;  // the selected folders' full paths, in tree order
+  };
+  virtual JobSource Source() const = 0;
+
+  // Job start, on the worker. Each check tells the user what is wrong and
+  // gives false. CheckOptions reads the destination and the new files'
+  // password; a page with more to check adds its own, in the order the user
+  // meets them.
+  virtual bool CheckOptions(QString* destination, QString* password);
   bool ReadDestination(QString* destination) const;
   // "" when Apply Password is not ticked.
   bool ReadPassword(QString* password) const;
@@ -96,15 +96,23 @@ class SplitJobPage : public WizardDialog {
   // Split's click: Split stays off from here on, so a second click cannot start
   // a second job, and `thread_proc` runs on the page's worker thread.
   void StartJob(std::function<void()> thread_proc);
-  // The thread procedure: `check` reads the options and gives the destination
-  // (false, after telling the user, leaves the page idle); then the page turns
-  // busy, the job's own output folder <destination>/<folder_prefix><time stamp>/
-  // is made (MakeOutputFolder; when it cannot be, the user is told and the page
-  // is idle again) and `engine` runs on it. 1 when the engine ended the job itself; else the
-  // page is idle again and, unless it is going, the main page back.
-  unsigned RunJob(const std::function<bool(QString* destination)>& check,
-                  const QString& folder_prefix,
-                  const std::function<int(const QString& output_dir)>& engine);
+  // The engine a job runs: the output folder, and the new files' password,
+  // format and encryption numbers. 1 when it ended the job itself.
+  using JobEngine = std::function<int(const QString& output_dir, const QString& password,
+                                      int store_format, int encryption)>;
+  // The thread procedure: CheckOptions reads the options (false, after telling
+  // the user, leaves the page idle) and the format and encryption are derived;
+  // then the page turns busy, the job's own output folder
+  // <destination>/<folder_prefix><time stamp>/ is made (MakeOutputFolder; when
+  // it cannot be, the user is told and the page is idle again) and `engine`
+  // runs on it. 1 when the engine ended the job itself; else the page is idle
+  // again and, unless it is going, the main page back.
+  unsigned RunJob(const QString& folder_prefix, const JobEngine& engine);
+  // A job's options: the page's source and selected folders, the output
+  // folder, the new files' password, format and encryption, and the profile
+  // chosen.
+  engines::JobOptions JobOptionsFor(const QString& output_dir, const QString& password,
+                                    int store_format, int encryption) const;
 
   // What a running job sees of the page.
   engines::JobPage& job_side() { return m_jobSide; }
