@@ -195,8 +195,9 @@ void MessageReadAhead::ReadOne(const Work& work, int thread) {
   // Asked for another use while it was read: its facts serve meanwhile.
   slot.state = slot.use == work.use ? Slot::State::kReady : Slot::State::kReadAgain;
   if (slot.state == Slot::State::kReadAgain && threads_waiting_ > 0) room_.notify_one();
-  arrivals_.fetch_add(1, std::memory_order_release);
-  if (store_waits_) arrived_.notify_one();
+  // Only the message the store waits for wakes it: waking it for others cost
+  // more than their reads.
+  if (awaited_ == slot.nid) arrived_.notify_one();
 }
 
 bool MessageReadAhead::Coming(Nid message) const {
@@ -228,22 +229,14 @@ bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock,
     } else {
       return false;
     }
-    WaitForArrival(lock);
+    WaitForArrival(message, lock);
   }
 }
 
-void MessageReadAhead::WaitForArrival(std::unique_lock<std::mutex>& lock) {
-  // A read comes in within microseconds, most of the time: sleeping and
-  // being woken would cost more.
-  const std::uint64_t seen = arrivals_.load(std::memory_order_relaxed);
-  lock.unlock();
-  for (int i = 0; i < kSpins && arrivals_.load(std::memory_order_acquire) == seen; ++i)
-    std::this_thread::yield();
-  lock.lock();
-  if (arrivals_.load(std::memory_order_relaxed) != seen) return;
-  store_waits_ = true;
+void MessageReadAhead::WaitForArrival(Nid message, std::unique_lock<std::mutex>& lock) {
+  awaited_ = message;
   arrived_.wait(lock);
-  store_waits_ = false;
+  awaited_.reset();
 }
 
 std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {

@@ -8,7 +8,6 @@
 // passes most of them over) is read ahead too: then only their facts are
 // read, until the copy takes a message again.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -59,7 +58,6 @@ class MessageReadAhead {
   static constexpr std::size_t kDepth = 16;
   static constexpr std::size_t kBytes = 16 << 20;
   static constexpr int kThreads = 3;
-  static constexpr int kSpins = 200;  // times the store yields before it sleeps
   // Messages passed over in a row, their facts read, after which only the
   // facts of the next ones are read ahead.
   static constexpr int kPassedOverForFactsOnly = 4;
@@ -128,8 +126,8 @@ class MessageReadAhead {
   // `read_enough` says, or will not be; true when it is, at the front.
   template <typename ReadEnough>
   bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock, ReadEnough read_enough);
-  // With lock_ held: waits until a read comes in.
-  void WaitForArrival(std::unique_lock<std::mutex>& lock);
+  // With lock_ held: waits until a read of `message` comes in.
+  void WaitForArrival(Nid message, std::unique_lock<std::mutex>& lock);
   // Whether `message` is among the next few the threads will read.
   bool Coming(Nid message) const;
   bool HasRoom() const;
@@ -150,7 +148,7 @@ class MessageReadAhead {
   std::condition_variable room_;     // the threads wait here for work
   std::condition_variable arrived_;  // and the store here for a message
   int threads_waiting_ = 0;
-  bool store_waits_ = false;
+  std::optional<Nid> awaited_;  // the message the store waits for, while it waits
   std::shared_ptr<const std::vector<Nid>> listing_;  // none when stopped
   std::uint64_t start_ = 0;        // counts the starts: a read of an earlier one is dropped
   std::optional<ContentUse> use_;  // what the next messages are read for
@@ -159,7 +157,6 @@ class MessageReadAhead {
   std::size_t base_ = 0;
   std::size_t held_bytes_ = 0;
   bool stopping_ = false;
-  std::atomic<std::uint64_t> arrivals_ = 0;  // reads come in, for a wait that spins
   std::vector<std::thread> threads_;  // last: start once the rest is ready
 };
 
