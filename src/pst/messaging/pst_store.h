@@ -7,9 +7,8 @@
 // to the folder's contents table, which is written out, with the folder's
 // counts, only when the batch ends (another folder is written, a commit
 // comes). Adding rows rewrites only the table's last blocks, so a batch costs
-// the same in a folder of any size. A commit follows once kCommitBytes or
-// kCommitInterval of work has accumulated (spaced by the commits' own cost),
-// and at Flush and on close.
+// the same in a folder of any size. A commit follows once enough work has
+// accumulated (see CommitPacing), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
 // or the store flushes (see UnwrittenFolder).
 // The file on disk is always a committed state: a process killed mid-job loses
@@ -29,6 +28,7 @@
 #include <set>
 
 #include "pst/ltp/ltp.h"
+#include "pst/messaging/commit_pacing.h"
 #include "pst/messaging/copy_reader.h"
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
@@ -55,14 +55,6 @@ void RefuseSourceFile(const std::filesystem::path& path, std::span<const Store* 
 
 class PstStore : public Store {
  public:
-  // A commit follows once this many bytes are written or this much time has
-  // passed since the last: commits stay a small share of the work, and a kill
-  // loses little.
-  static constexpr std::uint64_t kCommitBytes = 8 << 20;
-  static constexpr std::chrono::milliseconds kCommitInterval{500};
-  // And not before this many times the last commit's own time has passed.
-  static constexpr int kCommitSpacing = 8;
-
   // A new file that has not taken its path yet (see Completion).
   struct Unpublished {
     std::filesystem::path path;
@@ -239,8 +231,7 @@ class PstStore : public Store {
   std::map<Nid, UnwrittenFolder> written_since_commit_;
   // Folders or messages added since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;
-  std::chrono::steady_clock::time_point last_commit_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::duration last_commit_cost_{};
+  CommitPacing commit_pacing_;
 };
 
 }  // namespace pst::messaging

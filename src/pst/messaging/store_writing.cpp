@@ -321,22 +321,17 @@ void PstStore::CloseBatch() {
 }
 
 void PstStore::Commit() {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = CommitPacing::Clock::now();
   CloseBatch();
   database_->Commit();
   for (auto& [nid, folder] : unwritten_folders_) folder.since_commit = false;
   written_since_commit_.clear();
   commit_before_delete_ = false;
-  last_commit_ = std::chrono::steady_clock::now();
-  last_commit_cost_ = last_commit_ - start;
+  commit_pacing_.Committed(start);
 }
 
 void PstStore::CommitIfDue() {
-  const auto since = std::chrono::steady_clock::now() - last_commit_;
-  // Spacing commits by a multiple of their own cost keeps their share of the
-  // work bounded however the file and its folders grow.
-  if (since < kCommitSpacing * last_commit_cost_) return;
-  if (database_->uncommitted_bytes() >= kCommitBytes || since >= kCommitInterval) Commit();
+  if (commit_pacing_.Due(database_->uncommitted_bytes())) Commit();
 }
 
 void PstStore::RollBack() {
