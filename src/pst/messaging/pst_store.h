@@ -28,6 +28,7 @@
 #include <set>
 
 #include "pst/ltp/ltp.h"
+#include "pst/messaging/build_target_cache.h"
 #include "pst/messaging/commit_pacing.h"
 #include "pst/messaging/copy_reader.h"
 #include "pst/messaging/message_read_ahead.h"
@@ -165,10 +166,8 @@ class PstStore : public Store {
   std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
   // What a message copied from `source` into the batch is read for.
   ContentUse CopyUse(const PstStore& source, const Batch& batch);
-  // What a message copied into the batch is built for (build_target_).
+  // What a message copied into the batch is built for.
   std::shared_ptr<const BuildTarget> BuildTargetFor(const Batch& batch);
-  // A copy of names_ for building messages ahead (names_copy_).
-  std::shared_ptr<const NameIdMap> NamesCopy();
   // Writes a message's node and its table row, uncommitted.
   Nid PutMessage(BuiltMessage built, const Batch& batch);
   void BeginBatch(const Batch& batch);
@@ -216,11 +215,9 @@ class PstStore : public Store {
   StoreProperties properties_;
   NameIdMap names_;
   mutable CopyReader reader_{*database_, names_, code_page_};
-  // What messages copied here were last built for, and a copy of names_
-  // they were built with; dropped when names_ is rolled back (see CopyUse).
-  std::shared_ptr<const BuildTarget> build_target_;
-  std::shared_ptr<const NameIdMap> names_copy_;
-  std::size_t uses_of_names_copy_ = 0;  // messages copied since it was taken
+  // What messages copied here are built for ahead; forgotten when names_ is
+  // rolled back.
+  BuildTargetCache build_targets_{database_->format(), code_page_};
   std::optional<OpenBatch> open_batch_;
   // By id, which is the order they were added in.
   std::map<Nid, UnwrittenFolder> unwritten_folders_;

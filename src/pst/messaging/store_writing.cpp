@@ -215,33 +215,14 @@ std::vector<ltp::ColumnDescriptor> PstStore::RowColumns(const Batch& batch) cons
 }
 
 std::shared_ptr<const BuildTarget> PstStore::BuildTargetFor(const Batch& batch) {
-  const bool open = open_batch_ && open_batch_->batch == batch;
-  if (build_target_ && open && build_target_->row_columns == open_batch_->table->columns())
-    return build_target_;
-  std::vector<ltp::ColumnDescriptor> columns = RowColumns(batch);
-  if (!build_target_ || build_target_->row_columns != columns)
-    build_target_ = std::make_shared<const BuildTarget>(
-        BuildTarget{ltp_format(), code_page_, std::move(columns)});
-  return build_target_;
-}
-
-std::shared_ptr<const NameIdMap> PstStore::NamesCopy() {
-  // Copied again once it lacks names and has served a message for every
-  // eight names the target has: each message then costs at most eight names
-  // copied, however many the source adds. What the copy lacks, the copying
-  // thread builds.
-  ++uses_of_names_copy_;
-  if (!names_copy_ ||
-      (names_.size() > names_copy_->size() && uses_of_names_copy_ * 8 >= names_.size())) {
-    names_copy_ = std::make_shared<const NameIdMap>(names_);
-    uses_of_names_copy_ = 0;
-  }
-  return names_copy_;
+  if (open_batch_ && open_batch_->batch == batch)
+    return build_targets_.For(open_batch_->table->columns());
+  return build_targets_.For(RowColumns(batch));
 }
 
 ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
   return {database_->TakesStoredData(*source.database_), encryption(), BuildTargetFor(batch),
-          NamesCopy()};
+          build_targets_.NamesCopy(names_)};
 }
 
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
@@ -346,8 +327,7 @@ void PstStore::RollBack() {
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
   // Messages built ahead may hold ids the map has given back.
-  build_target_.reset();
-  names_copy_.reset();
+  build_targets_.Forget();
 }
 
 void PstStore::ThrowIfRefused() {
