@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cleanup/signal_cleanup.h"
 #include "com/text.h"
 #include "help_option.h"
 #include "pst/messaging/messaging.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  // Where the copy must have a hidden name, a signal ending the copy removes it.
+  cleanup::SignalCleanup temporary_names;
   try {
     ReadPasswordFiles(options);
     const auto source = pst::Store::Open(options.source, options.source_password);
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
     // failure leaves an existing target as it was.
     options.create.completion = pst::Completion::kAllOrNothing;
     options.create.sources = {source.get()};
+    options.create.temporary_names = &temporary_names;
     const auto target = pst::Store::Create(options.target, options.create);
     TreeCopy(*source, *target).CopyFolder(source->root_folder(), target->root_folder());
     target->Publish();

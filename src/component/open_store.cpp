@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "component/ansi_code_page.h"
+#include "component/store_component.h"
 #include "contract/store_contract.h"
 
 namespace component {
@@ -13,6 +14,7 @@ namespace store_format = contract::PstStoreFormat;
 
 pst::CreateOptions NewFileOptions(const OpenRequest& request) {
   pst::CreateOptions options;
+  options.temporary_names = TemporaryNamesOfNewFiles();
   options.format =
       request.format == store_format::Ansi ? pst::Format::kAnsi : pst::Format::kUnicode;
   switch (request.encryption.value_or(contract::kEncryptionCompressible)) {

@@ -5,7 +5,17 @@
 #include "contract/store_contract.h"
 
 namespace component {
+namespace {
 
-void RegisterStoreComponent() { com::RegisterClass(contract::kSessionProgId, MakeSessionObject); }
+pst::TemporaryNames* temporary_names_of_new_files = nullptr;  // set once, before any session
+
+}  // namespace
+
+void RegisterStoreComponent(pst::TemporaryNames* temporary_names) {
+  temporary_names_of_new_files = temporary_names;
+  com::RegisterClass(contract::kSessionProgId, MakeSessionObject);
+}
+
+pst::TemporaryNames* TemporaryNamesOfNewFiles() { return temporary_names_of_new_files; }
 
 }  // namespace component

@@ -39,12 +39,19 @@
 
 #include <string_view>
 
+#include "pst/temporary_names.h"
+
 namespace component {
 
 inline constexpr std::u16string_view kComponentVersion = u"1.0";
 
 // Registers the session class under contract::kSessionProgId. main() and tests
-// call it once before any thread creates a session.
-void RegisterStoreComponent();
+// call it once before any thread creates a session. New files tell
+// `temporary_names`, if given, of a hidden name they have while written (see
+// pst::TemporaryNames); it must outlive every session.
+void RegisterStoreComponent(pst::TemporaryNames* temporary_names = nullptr);
+
+// What RegisterStoreComponent was given, for the files sessions create.
+pst::TemporaryNames* TemporaryNamesOfNewFiles();
 
 }  // namespace component

@@ -1,5 +1,5 @@
-// A copy killed midway leaves nothing behind: the file it was writing has
-// no name until complete. Held open from outside before the kill, that file
+// A copy killed midway, or ended by a signal, leaves nothing behind: the
+// file it was writing has no name until complete. Held open from outside before the kill, that file
 // is one pffinfo and our reader open, holding every message committed before
 // the kill.
 
@@ -29,7 +29,17 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSourceSize = 40 << 20;
 
-TEST(KilledCopy, LeavesNothingAndWhatItWroteHoldsTheCommittedMessages) {
+struct Ending {
+  const char* name;
+  int signal;
+};
+
+const Ending kEndings[] = {
+    {"Kill", SIGKILL}, {"Terminate", SIGTERM}, {"HangUp", SIGHUP}, {"Interrupt", SIGINT}};
+
+class KilledCopy : public testing::TestWithParam<Ending> {};
+
+TEST_P(KilledCopy, LeavesNothingAndWhatItWroteHoldsTheCommittedMessages) {
   testing_support::TempDir work;
   const auto source = work.path() / "source.pst";
   const auto copy = work.path() / "copy.pst";
@@ -54,7 +64,7 @@ TEST(KilledCopy, LeavesNothingAndWhatItWroteHoldsTheCommittedMessages) {
   ASSERT_EQ(files.size(), 1u) << "the copy ended before it could be killed midway";
   const int held = ::open(files.front().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
-  kill(child, SIGKILL);
+  kill(child, GetParam().signal);
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed midway";
 
@@ -79,6 +89,9 @@ TEST(KilledCopy, LeavesNothingAndWhatItWroteHoldsTheCommittedMessages) {
   EXPECT_GT(messages, 0u);
   ::close(held);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, KilledCopy, testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tools_test

@@ -20,6 +20,7 @@
 #include "pst/error.h"
 #include "pst/format.h"
 #include "pst/ndb/prefetched_blocks.h"
+#include "pst/temporary_names.h"
 
 namespace pst {
 
@@ -68,6 +69,9 @@ struct CreateOptions {
   // The stores the new one is filled from: its path may name none of their
   // files, by any name. Requires: they outlive the new store.
   std::vector<const Store*> sources = {};
+  // Told of a hidden name the file has while it is written, if given; it
+  // must outlive the new store.
+  TemporaryNames* temporary_names = nullptr;
 };
 
 struct FolderInfo {

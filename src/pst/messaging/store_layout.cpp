@@ -221,7 +221,8 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& path,
   const std::filesystem::path target =
       options.completion == Completion::kAllOrNothing ? FollowLinks(path) : path;
   RefusePath(target, options);
-  auto database = ndb::Database::CreateBeside(target, options.format, options.encryption);
+  auto database = ndb::Database::CreateBeside(target, options.format, options.encryption,
+                                              options.temporary_names);
   try {
     WriteEmptyStore(*database, options);
   } catch (...) {

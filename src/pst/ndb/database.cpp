@@ -254,8 +254,8 @@ std::unique_ptr<Database> Database::Create(const std::filesystem::path& path, Fo
 }
 
 std::unique_ptr<Database> Database::CreateBeside(const std::filesystem::path& path, Format format,
-                                                 Encryption encryption) {
-  return CreateIn(File::CreateBeside(path), format, encryption);
+                                                 Encryption encryption, TemporaryNames* names) {
+  return CreateIn(File::CreateBeside(path, names), format, encryption);
 }
 
 std::unique_ptr<Database> Database::CreateIn(std::unique_ptr<File> file, Format format,

@@ -88,7 +88,10 @@ File::~File() {
     }
   }
   writer_.reset();  // its last write ends before the file closes
-  if (temporary_ && !nameless_) ::unlink(path_.c_str());  // never finished: not left behind
+  if (temporary_ && !nameless_) {
+    ::unlink(path_.c_str());  // never finished: not left behind
+    ForgetHiddenName();
+  }
   ::close(fd_);
 }
 
@@ -110,13 +113,21 @@ std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
   return std::unique_ptr<File>(new File(fd, path, true));
 }
 
-std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path) {
+std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path, TemporaryNames* names) {
   const NewFile created = CreateUnnamed(path);
   const bool nameless = created.hidden.empty();
   auto file = std::unique_ptr<File>(new File(created.fd, nameless ? path : created.hidden, true));
   file->temporary_ = true;
   file->nameless_ = nameless;
+  if (!nameless && names) {
+    file->names_ = names;
+    names->Add(created.hidden);
+  }
   return file;
+}
+
+void File::ForgetHiddenName() {
+  if (names_) std::exchange(names_, nullptr)->Remove(path_);
 }
 
 void File::ReopenForWriting() {
@@ -398,17 +409,21 @@ void File::MoveTo(const std::filesystem::path& target, bool replace) {
   if (!moved) {
     const std::string why = errno == EEXIST ? "a file of that name is there" : std::strerror(errno);
     if (nameless_) path_ = LinkHidden(fd_, target);
+    ForgetHiddenName();
     nameless_ = temporary_ = false;  // kept where the error says
     throw Error(ErrorKind::kIo, "cannot name the finished file " + target.string() + " (" + why +
                                     "); it is kept as " + path_.string());
   }
+  ForgetHiddenName();
   path_ = target;
   temporary_ = nameless_ = false;
   SyncFolder(target.parent_path());
 }
 
 void File::Unlink() {
-  if (!nameless_) ::unlink(path_.c_str());
+  if (nameless_) return;
+  ::unlink(path_.c_str());
+  ForgetHiddenName();
 }
 
 std::uint64_t File::NextData(std::uint64_t offset) const {

@@ -19,6 +19,7 @@
 
 #include "pst/error.h"
 #include "pst/ndb/write_behind.h"
+#include "pst/temporary_names.h"
 
 namespace pst::ndb {
 
@@ -32,8 +33,10 @@ class File {
   static std::unique_ptr<File> Create(const std::filesystem::path& path);
   // Creates a new file for `path` that has no name yet (see file_naming.h),
   // open for writing; path() names `path` meanwhile. Gone when closed unless
-  // MoveTo gave it a name.
-  static std::unique_ptr<File> CreateBeside(const std::filesystem::path& path);
+  // MoveTo gave it a name. A hidden name it has meanwhile is told to `names`
+  // (if given), which must outlive the file.
+  static std::unique_ptr<File> CreateBeside(const std::filesystem::path& path,
+                                            TemporaryNames* names = nullptr);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -139,8 +142,11 @@ class File {
   int fd_;
   std::filesystem::path path_;
   bool writable_;
-  bool temporary_ = false;        // made by CreateBeside and not moved to its name yet
-  bool nameless_ = false;         // temporary, with no name at all
+  bool temporary_ = false;           // made by CreateBeside and not moved to its name yet
+  bool nameless_ = false;            // temporary, with no name at all
+  TemporaryNames* names_ = nullptr;  // told of path_ while it is a hidden name
+  // Tells names_ that path_ is a hidden name no more.
+  void ForgetHiddenName();
   bool unsynced_ = false;         // written since the last Sync
   std::optional<Error> failure_;  // see Failure
   bool sync_failed_ = false;      // the disk may have lost written bytes

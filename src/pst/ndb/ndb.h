@@ -22,6 +22,7 @@
 #include "pst/ndb/block_memory.h"
 #include "pst/ndb/crc.h"  // messaging hashes passwords and names with ComputeCrc
 #include "pst/ndb/prefetched_blocks.h"
+#include "pst/temporary_names.h"
 
 namespace pst::ndb {
 
@@ -218,10 +219,11 @@ class Database {
   // block B-tree, the allocation maps and the density list, committed.
   static std::unique_ptr<Database> Create(const std::filesystem::path& path, Format format,
                                           Encryption encryption);
-  // The same under a fresh temporary name in the folder of `path`; MoveTo
-  // gives it its name when it is complete.
+  // The same with no name yet (see File::CreateBeside, and for `names`
+  // TemporaryNames); MoveTo gives it its name when it is complete.
   static std::unique_ptr<Database> CreateBeside(const std::filesystem::path& path, Format format,
-                                                Encryption encryption);
+                                                Encryption encryption,
+                                                TemporaryNames* names = nullptr);
 
   ~Database();  // commits nothing: uncommitted writes are dropped
   Database(const Database&) = delete;
