@@ -15,7 +15,8 @@ DesktopRecorder* g_recorder = nullptr;
 
 bool AskFileManagerToShow(const QString& path) {
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()}
        << QString();
@@ -29,10 +30,15 @@ DesktopRecorder::DesktopRecorder() : previous_(g_recorder) { g_recorder = this; 
 
 DesktopRecorder::~DesktopRecorder() { g_recorder = previous_; }
 
+void DesktopRecorder::Record(QStringList& list, const char* verb, const QString& target) {
+  list << target;
+  if (observer_) observer_(QLatin1String(verb) + QLatin1Char(' ') + target);
+}
+
 void OpenAddress(const QString& address) {
   OnUiThread([&] {
     if (g_recorder != nullptr) {
-      g_recorder->opened_addresses_ << address;
+      g_recorder->Record(g_recorder->opened_addresses_, "open", address);
       return;
     }
     QDesktopServices::openUrl(QUrl(address));
@@ -42,7 +48,7 @@ void OpenAddress(const QString& address) {
 void ShowFileInFileManager(const QString& path) {
   OnUiThread([&] {
     if (g_recorder != nullptr) {
-      g_recorder->shown_files_ << path;
+      g_recorder->Record(g_recorder->shown_files_, "show", path);
       return;
     }
     if (AskFileManagerToShow(path)) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -24,13 +26,20 @@ class DesktopRecorder {
 
   const QStringList& opened_addresses() const { return opened_addresses_; }
   const QStringList& shown_files() const { return shown_files_; }
+  // Called with each request as it is recorded: "open " and the address, or "show " and the
+  // file.
+  void SetObserver(std::function<void(const QString& request)> observer) {
+    observer_ = std::move(observer);
+  }
 
  private:
   friend void OpenAddress(const QString&);
   friend void ShowFileInFileManager(const QString&);
+  void Record(QStringList& list, const char* verb, const QString& target);
 
   QStringList opened_addresses_;
   QStringList shown_files_;
+  std::function<void(const QString&)> observer_;
   DesktopRecorder* previous_;  // back in charge when this one goes
 };
 

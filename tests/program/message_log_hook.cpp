@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include <QFile>
 #include <QString>
 
+#include "log_line.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -17,9 +17,7 @@ std::unique_ptr<platform::MessageResponder> ResponderFromEnvironment() {
   if (log_path.isEmpty()) return nullptr;
   auto responder = std::make_unique<platform::MessageResponder>();
   responder->SetObserver([log_path](const platform::MessageRequest& request) {
-    QFile log(log_path);
-    if (log.open(QIODevice::Append | QIODevice::Text))
-      log.write((request.text + QLatin1Char('\n')).toUtf8());
+    AppendLogLine(log_path, request.text);
   });
   return responder;
 }

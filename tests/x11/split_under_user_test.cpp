@@ -2,122 +2,45 @@
 // split runs as an impatient user would: Stop answered No, then Stop left open
 // until the job has ended, the window closed mid-job, Stop answered Yes. The
 // program must stay responsive throughout and every file it wrote be sound.
-// Screenshots land in $PSTSPLIT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include "platform/dialog_units.h"
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
-#include "res/templates/split_option_template.h"
 #include "support/nameless_files.h"
 #include "support/pffinfo_reading.h"
 #include "support/run_program.h"
-#include "support/test_paths.h"
-#include "x11/x_session.h"
+#include "x11/program_under_user.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using x11_test::CentreOf;
+using x11_test::kTitle;
 using x11_test::WaitUntil;
 using x11_test::XWindow;
 
-const QString kTitle = "Tarvix PST Split x86 v17.0";
-
-// The centre of a control, in pixels of its dialog's client area.
-QPoint CentreOf(const platform::DialogTemplate& dialog, int id) {
-  for (const platform::ControlTemplate& control : dialog.controls)
-    if (control.id == id) return platform::DialogUnitsToPixels(control.rect).center();
-  ADD_FAILURE() << "no control " << id;
-  return {};
-}
-
-class SplitUnderUser : public testing::Test {
+class SplitUnderUser : public x11_test::ProgramUnderUser {
  protected:
   void SetUp() override {
-    if (!x_.started()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+    ProgramUnderUser::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Large enough that the job still runs while the user acts.
-    ASSERT_EQ(testing_support::RunProgram({PSTSPLIT_GENERATE_PST, source_.string(), "--size",
-                                           "400000000", "--folders", "2"})
-                  .exit_code,
-              0);
-    fs::create_directories(destination_);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", x_.display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("HOME", QString::fromStdString(temp_.path().string()));
-    environment.insert("PSTSPLIT_PROFILES_FILE",
-                       QString::fromStdString((temp_.path() / "profiles").string()));
-    program_.setProcessEnvironment(environment);
-    program_.start(PSTSPLIT_PROGRAM_UNDER_TEST, {});
-    ASSERT_TRUE(program_.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return Pages().size() == 1; })) << "the main page did not show";
-  }
-
-  void TearDown() override {
-    if (program_.state() != QProcess::NotRunning) {
-      program_.kill();
-      program_.waitForFinished();
-    }
-  }
-
-  // The wizard's pages (all the size of the main page).
-  std::vector<XWindow> Pages() const {
-    std::vector<XWindow> pages;
-    for (const XWindow& window : x_.VisibleWindows(kTitle))
-      if (window.width == kPageSize.width() && window.height == kPageSize.height())
-        pages.push_back(window);
-    return pages;
-  }
-  XWindow Page() const { return Pages().back(); }
-  // The one visible window that is not a page: a message box or the results.
-  std::optional<XWindow> Box() const {
-    for (const XWindow& window : x_.VisibleWindows(kTitle))
-      if (window.width != kPageSize.width() || window.height != kPageSize.height()) return window;
-    return std::nullopt;
-  }
-  bool BoxShown() const { return Box().has_value(); }
-
-  void ClickControl(const platform::DialogTemplate& dialog, int id) {
-    const QPoint at = CentreOf(dialog, id);
-    x_.Click(Page(), at.x(), at.y());
-  }
-  // Clicks `id` on the shown page and waits for the page that follows.
-  void Next(const platform::DialogTemplate& dialog, int id) {
-    const std::string before = Page().id;
-    ClickControl(dialog, id);
-    ASSERT_TRUE(WaitUntil([&] { return !Pages().empty() && Page().id != before; }));
+    source_ = MakeSource("big.pst", "400000000");
   }
 
   // From the main page to a running split of the whole source into one file.
   void StartSplit(bool from_main_page) {
-    if (from_main_page) {
-      ClickControl(res::main_page::Template(), res::main_page::kPathEdit);
-      x_.Type(QString::fromStdString(source_.string()));
-      Next(res::main_page::Template(), res::main_page::kNext);
-    }
-    Next(res::file_info::Template(), res::file_info::kNext);
-    ClickControl(res::split_option::Template(), res::split_option::kSinglePst);
-    Next(res::split_option::Template(), res::split_option::kNext);
-    ClickControl(res::output_option::Template(), res::output_option::kDestination);
-    x_.Type(QString::fromStdString(destination_.string()));
-    ClickControl(res::output_option::Template(), res::output_option::kAddToProfile);
-    ClickControl(res::output_option::Template(), res::output_option::kSplit);
+    if (from_main_page) OpenSource(source_);
+    SplitIntoOneFile(true);
     ASSERT_TRUE(WaitUntil([&] { return NewestFileSize() > 0; })) << "the job did not start";
   }
 
-  // The file the last job is writing, or empty.
   // The file being written, which has no name until it is complete (seen
   // through the program), or the newest finished one.
   fs::path NewestFile() const {
@@ -136,10 +59,15 @@ class SplitUnderUser : public testing::Test {
     std::error_code ignored;
     return file.empty() ? 0 : fs::file_size(file, ignored);
   }
-
-  void Shot(const char* name) const {
-    const QString dir = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) x_.Screenshot(fs::path(dir.toStdString()) / name);
+  // The job has written its file to the end and given it its own name.
+  bool JobFileFinished() const {
+    bool finished = false;
+    for (const auto& entry : fs::recursive_directory_iterator(destination_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with('.')) return false;
+      finished = finished || entry.path().extension() == ".pst";
+    }
+    return finished;
   }
 
   // Clicks Stop and waits for its question.
@@ -171,12 +99,7 @@ class SplitUnderUser : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return !BoxShown() && Pages().size() == 1; }));
   }
 
-  const QSize kPageSize = platform::DialogUnitsToPixels({0, 0, 460, 283}).size();
-  x11_test::XSession x_;
-  testing_support::TempDir temp_;
-  fs::path source_ = temp_.path() / "big.pst";
-  fs::path destination_ = temp_.path() / "out";
-  QProcess program_;
+  fs::path source_;
 };
 
 TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFiles) {
@@ -185,7 +108,7 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
   ClickStop();
   Shot("stop_question.png");
   ExpectBoxCentredOverPage();
-  x_.Key("n");
+  PressInBox("n");
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
   const std::uintmax_t size_at_no = NewestFileSize();
   ASSERT_TRUE(WaitUntil([&] { return NewestFileSize() > size_at_no; })) << "the job went on";
@@ -193,32 +116,22 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
   // 2. Stop left open until the job has ended: nothing opens over the question,
   //    the results come after the answer, and Next afterwards still works.
   ClickStop();
-  std::uintmax_t last = 0;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const std::uintmax_t now = NewestFileSize();
-        const bool settled = now == last;
-        last = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return settled && NewestFileSize() == now;
-      },
-      180))
-      << "the job did not end";
+  ASSERT_TRUE(WaitUntil([&] { return JobFileFinished(); }, 180)) << "the job did not end";
   Shot("stop_question_after_job_end.png");
   EXPECT_EQ(x_.VisibleWindows(kTitle).size(), 2u) << "only the page and its question";
-  x_.Key("y");
+  PressInBox("y");
   CloseResults();
   Next(res::main_page::Template(), res::main_page::kNext);  // the click that crashed
 
   // 3. The window closed mid-job: only the please-wait message; then Stop, Yes.
   StartSplit(false);
-  x_.Key("alt+F4");  // the window manager's close, on the page that has the focus
+  PressInPage("alt+F4");  // the window manager's close
   ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "no please-wait message";
   Shot("close_during_split.png");
-  x_.Key("Return");
+  PressInBox("Return");  // a message box keeps its keys
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
   ClickStop();
-  x_.Key("y");
+  PressInBox("y");
   ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }, 120));
   Shot("results_after_stop.png");
   CloseResults();
@@ -226,9 +139,8 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
   // 4. Still responsive: Close asks, and Yes ends the program normally.
   ClickControl(res::main_page::Template(), res::main_page::kClose);
   ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "the program no longer answers";
-  x_.Key("y");
-  ASSERT_TRUE(program_.waitForFinished(30000));
-  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+  PressInBox("y");
+  ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(program_.exitCode(), 0);
 
   int files = 0;
@@ -247,16 +159,16 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
 // Enter, Esc and Tab as the desktop has them, and where boxes open.
 TEST_F(SplitUnderUser, KeysPressTheDefaultAndCancelButtonsAndBoxesOpenOverThePage) {
   Shot("main_page.png");
-  x_.Key("Return");  // Next with no path: the refusal
+  PressInPage("Return");  // Next with no path: the refusal
   ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Enter did not press Next";
   ExpectBoxCentredOverPage();
   Shot("main_page_enter.png");
-  x_.Key("Return");  // its OK
+  PressInBox("Return");  // its OK
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
-  x_.Key("Escape");  // Close: the close question
+  PressInPage("Escape");  // Close: the close question
   ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Esc did not press Close";
   ExpectBoxCentredOverPage();
-  x_.Key("n");
+  PressInBox("n");
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
   EXPECT_EQ(program_.state(), QProcess::Running);
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -68,7 +69,11 @@ XSession::XSession() {
   }
   if (display_.isEmpty()) return;
   window_manager_pid_ = Spawn(display_, "openbox", {});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Windows mapped before the manager runs would never be managed, and never get the focus.
+  WaitUntil([&] {
+    return Run(display_, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+           std::string::npos;
+  });
 }
 
 XSession::~XSession() {
@@ -108,6 +113,36 @@ void XSession::Click(const XWindow& window, int x, int y) const {
   Xdotool({"mousemove", "--window", window.id, std::to_string(x), std::to_string(y)});
   Xdotool({"click", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void XSession::DoubleClick(const XWindow& window, int x, int y) const {
+  Xdotool({"mousemove", "--window", window.id, std::to_string(x), std::to_string(y)});
+  Xdotool({"click", "--repeat", "2", "--delay", "40", "1"});
+}
+
+void XSession::Pointer(const std::vector<std::string>& commands) const { Xdotool(commands); }
+
+void XSession::MoveMouse(int x, int y) const {
+  Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+}
+
+std::pair<int, int> XSession::ClientOrigin(const XWindow& window) const {
+  std::pair<int, int> origin{window.x, window.y};
+  std::istringstream info(Run(display_, "xwininfo", {"-id", QString::fromStdString(window.id)}));
+  for (std::string line; std::getline(info, line);) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const int value = std::atoi(line.c_str() + colon + 1);
+    if (line.find("Absolute upper-left X") != std::string::npos) origin.first = value;
+    if (line.find("Absolute upper-left Y") != std::string::npos) origin.second = value;
+  }
+  return origin;
+}
+
+std::string XSession::ActiveWindow() const {
+  std::string id = Xdotool({"getactivewindow"});
+  while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+  return id;
 }
 
 void XSession::Type(const QString& text) const {

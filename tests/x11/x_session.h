@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -37,6 +38,18 @@ class XSession {
   std::vector<XWindow> VisibleWindows(const QString& title) const;
   // Clicks at a point of `window`'s client area.
   void Click(const XWindow& window, int x, int y) const;
+  // Clicks twice in quick succession at a point of `window`'s client area.
+  void DoubleClick(const XWindow& window, int x, int y) const;
+  // Runs xdotool's pointer commands in one go, so they follow each other as fast as the
+  // server takes them: "mousedown 1", "mousemove_relative -- 40 30", "mouseup 1".
+  void Pointer(const std::vector<std::string>& commands) const;
+  // Moves the pointer to a point of the screen.
+  void MoveMouse(int x, int y) const;
+  // Where the window's client area starts on the screen (VisibleWindows gives a decorated
+  // window's place shifted by its frame).
+  std::pair<int, int> ClientOrigin(const XWindow& window) const;
+  // The window that has the keyboard focus, as the window manager says.
+  std::string ActiveWindow() const;
   // Types `text` into the window that has the keyboard focus.
   void Type(const QString& text) const;
   // Presses a key (xdotool's name: "Return", "Escape", "n", "alt+F4").
