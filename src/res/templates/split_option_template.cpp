@@ -52,7 +52,7 @@ const platform::DialogTemplate& Template() {
           {ControlKind::kPushButton, kSinglePstInfo, {397, 180, 16, 16}, ""},
           {ControlKind::kRadioButton,
            kSeparateFolders,
-           {244, 218, 170, 10},  // in line with the other modes
+           {241, 218, 170, 10},
            "Create separate PST file for every selected folder",
            style::kGroupStart},
           {ControlKind::kPushButton, kSeparateFoldersInfo, {416, 215, 16, 16}, ""},

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <exception>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -127,12 +126,7 @@ void CPomtrixToolsRIZIduduProjDlg::OnNextClicked() {
   const QString path = Control<platform::Edit>(kPathEdit).text();
   // Only existence is tested, as before: a folder passes and the store component refuses it.
   if (!QFileInfo::exists(path)) {
-    // A typed path that leads nowhere is named, so the user sees what to correct.
-    const QString missing =
-        path.isEmpty()
-            ? QString()
-            : QStringLiteral("The file %1 does not exist. ").arg(QDir::toNativeSeparators(path));
-    ShowMessage(missing + QStringLiteral("Please enter valid PST file to continue the process."));
+    ShowMessage(QStringLiteral("Please enter valid PST file to continue the process."));
     return;
   }
   const QString size_text = GetPstFileSizeText(path);
@@ -270,7 +264,6 @@ void CPomtrixToolsRIZIduduProjDlg::OnBrowseClicked() {
                       QStringLiteral("Please wait for the running process....")))
     return;
   // No wait cursor over the file dialog: the user works in it.
-  // The pattern "*pst" takes every name ending in pst, as the program always offered.
-  const QString chosen = platform::AskFileToOpen(this, QStringLiteral(".PST Files (*pst)"));
+  const QString chosen = platform::AskFileToOpen(this, QStringLiteral(".PST Files (*.pst)"));
   if (!chosen.isEmpty()) Control<platform::Edit>(kPathEdit).SetText(chosen);
 }

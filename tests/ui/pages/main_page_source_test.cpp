@@ -107,11 +107,7 @@ TEST_F(SourceOpening, NoFileAtThePathIsRefusedAndTouchesNothing) {
     SCOPED_TRACE(row.name);
     platform::MessageResponder messages;
     OpenSource(QString::fromUtf8(row.path));
-    // A typed path is named as missing; an empty one has only the request.
-    const QString missing = QString::fromUtf8(row.path).isEmpty()
-                                ? QString()
-                                : "The file " + QString::fromUtf8(row.path) + " does not exist. ";
-    EXPECT_EQ(messages.texts(), std::vector<QString>{missing + kNoValidFileText});
+    EXPECT_EQ(messages.texts(), std::vector<QString>{kNoValidFileText});
     EXPECT_EQ(ShownInfoPage(), nullptr);
     EXPECT_TRUE(page_.IsVisible());
     EXPECT_EQ(theApp.m_nPstFileSize, 12345);
@@ -286,7 +282,7 @@ TEST_F(SourceOpening, BrowsePutsTheChosenFileIntoThePathField) {
   const std::vector<platform::FileDialogRequest> asked = files.requests();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].kind, platform::FileDialogKind::kOpenFile);
-  EXPECT_EQ(asked[1].filter, ".PST Files (*pst)");
+  EXPECT_EQ(asked[1].filter, ".PST Files (*.pst)");
   EXPECT_TRUE(asked[1].has_owner);
   EXPECT_TRUE(messages_.texts().empty());
 }

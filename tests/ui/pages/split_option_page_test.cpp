@@ -298,16 +298,24 @@ TEST_F(SplitOptionPage, LooksAsDesigned) {
     EXPECT_TRUE(Tree().viewport()->rect().contains(Tree().visualItemRect(*it)));
   }
   EXPECT_EQ(rows, 8);
-  // Each information button sits right of its radio's text.
-  const std::pair<int, int> kRadioInfo[] = {{ids::kBySize, ids::kBySizeInfo},
-                                            {ids::kByDate, ids::kByDateInfo},
-                                            {ids::kBySender, ids::kBySenderInfo},
-                                            {ids::kSinglePst, ids::kSinglePstInfo},
-                                            {ids::kSeparateFolders, ids::kSeparateFoldersInfo}};
-  for (const auto& [radio_id, info_id] : kRadioInfo) {
-    auto& radio = page.Control<platform::RadioButton>(radio_id);
-    auto& info = page.Control<platform::PushButton>(info_id);
+  // Each mode radio stands where the page's design puts it (in dialog units), and its
+  // information button right of its text.
+  struct Mode {
+    int radio;
+    int info;
+    QPoint at;
+  };
+  const Mode kModes[] = {{ids::kBySize, ids::kBySizeInfo, {244, 81}},
+                         {ids::kByDate, ids::kByDateInfo, {244, 116}},
+                         {ids::kBySender, ids::kBySenderInfo, {244, 150}},
+                         {ids::kSinglePst, ids::kSinglePstInfo, {244, 183}},
+                         {ids::kSeparateFolders, ids::kSeparateFoldersInfo, {241, 218}}};
+  for (const Mode& mode : kModes) {
+    auto& radio = page.Control<platform::RadioButton>(mode.radio);
+    auto& info = page.Control<platform::PushButton>(mode.info);
     SCOPED_TRACE(radio.text().toStdString());
+    EXPECT_EQ(radio.pos(),
+              platform::DialogUnitsToPixels({mode.at.x(), mode.at.y(), 0, 0}).topLeft());
     EXPECT_LE(radio.x() + radio.sizeHint().width(), info.x());
     EXPECT_LT(std::abs(radio.geometry().center().y() - info.geometry().center().y()), 4);
   }
