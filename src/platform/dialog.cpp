@@ -214,17 +214,6 @@ void Dialog::DestroyWindow() {
 
 void Dialog::Disown(Dialog* owned) { std::erase(owned_, owned); }
 
-void Dialog::PressButtonForKey(bool escape) {
-  const auto found = controls_.find(escape ? cancel_button_ : default_button_);
-  QPointer<QAbstractButton> button =
-      found == controls_.end() ? nullptr : qobject_cast<QAbstractButton*>(found->second);
-  if (button == nullptr || !button->isEnabled() || !button->isVisible()) return;
-  // After the key's own delivery, as a click would come: the handler may open a modal loop.
-  QTimer::singleShot(0, button, [button] {
-    if (button) button->click();
-  });
-}
-
 bool Dialog::HasWindow() const {
   return OnUiThread([&] { return window_ != nullptr; });
 }

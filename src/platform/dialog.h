@@ -25,10 +25,10 @@ class DialogWindow;
 // Create() or DoModal() builds the window, DestroyWindow() removes it, and the object stays
 // until its owner deletes it. Every public operation may be called from any thread.
 //
-// Frame behaviour for every dialog: Enter presses the default button and Esc the cancel
-// button, from the dialog and all its controls, and do nothing else; a press on the dialog's
-// own surface (not on a control that takes presses) drags the window; the window's close
-// button or Alt+F4 calls OnSystemClose(); F1 calls OnHelpKey().
+// Frame behaviour for every dialog: Enter and Esc do nothing, in the dialog and all its
+// controls (no default button, no cancel); a press on the dialog's own surface (not on a
+// control that takes presses) drags the window; the window's close button or Alt+F4 calls
+// OnSystemClose(); F1 calls OnHelpKey().
 //
 // Modal boxes (message boxes, file dialogs, modal dialogs) that run over a dialog come first:
 // its window is hidden or destroyed only once they have closed. Asked from a worker, that
@@ -73,10 +73,6 @@ class Dialog {
   Dialog* owner() const { return owner_; }
   // The result given to the last EndDialog().
   int result() const { return result_; }
-  // The buttons Enter and Esc press; by the desktop's convention controls 1 (OK) and 2
-  // (Cancel, Close). A key whose button is missing, hidden or disabled does nothing.
-  void SetDefaultButton(int id) { default_button_ = id; }
-  void SetCancelButton(int id) { cancel_button_ = id; }
 
   // The control with this id as its kind; throws std::logic_error when there is none.
   template <class T>
@@ -113,8 +109,6 @@ class Dialog {
   void BindHandlers();
   void BindHelpKey();
   void Disown(Dialog* owned);
-  // Enter (or Esc, when `escape`) from anywhere in the window: clicks its button, if usable.
-  void PressButtonForKey(bool escape);
   // Lets the boxes over this dialog close first: a worker waits for them, the UI thread ends
   // them as answered No.
   void LetModalBoxesClose();
@@ -128,8 +122,6 @@ class Dialog {
   std::map<int, QWidget*> controls_;
   std::vector<std::pair<int, std::function<void()>>> handlers_;
   bool draggable_ = true;
-  int default_button_ = 1;
-  int cancel_button_ = 2;
   bool modal_running_ = false;
   QEventLoop* modal_loop_ = nullptr;  // the running modal loop, if any
   int result_ = 0;

@@ -17,8 +17,8 @@ bool IsEnterOrEsc(const QKeyEvent* key) {
          key->key() == Qt::Key_Escape;
 }
 
-// Enter and Esc reach no widget of a dialog: from anywhere in it they press the dialog's
-// default or cancel button instead, and only that.
+// Enter and Esc reach no widget of a dialog, so no default button is pressed and nothing is
+// cancelled. Message boxes and file dialogs are windows of their own and keep their keys.
 class DialogKeyFilter : public QObject {
  public:
   using QObject::QObject;
@@ -29,11 +29,7 @@ class DialogKeyFilter : public QObject {
       return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* window = widget != nullptr ? qobject_cast<DialogWindow*>(widget->window()) : nullptr;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (window == nullptr || !IsEnterOrEsc(key)) return false;
-    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-      window->PressButtonForKey(key->key() == Qt::Key_Escape);
-    return true;
+    return window != nullptr && IsEnterOrEsc(static_cast<QKeyEvent*>(event));
   }
 };
 
@@ -51,13 +47,9 @@ DialogWindow::DialogWindow(Dialog* dialog, QWidget* parent, Qt::WindowFlags flag
   setSizeGripEnabled(false);
 }
 
-void DialogWindow::PressButtonForKey(bool escape) {
-  if (dialog_ != nullptr) dialog_->PressButtonForKey(escape);
-}
-
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
   if (IsEnterOrEsc(event)) {
-    event->accept();  // the key filter has pressed the button already
+    event->accept();  // QDialog's own keys would press a default button or reject
     return;
   }
   QDialog::keyPressEvent(event);

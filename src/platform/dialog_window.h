@@ -7,8 +7,8 @@ namespace platform {
 
 class Dialog;
 
-// The Qt window of a Dialog: turns Enter and Esc into its default and cancel buttons, drags
-// by the surface, and hands the system close to its Dialog. Internal to the platform.
+// The Qt window of a Dialog: swallows Enter and Esc, drags by the surface, and hands the
+// system close to its Dialog. Internal to the platform.
 class DialogWindow : public QDialog {
   Q_OBJECT
  public:
@@ -16,8 +16,6 @@ class DialogWindow : public QDialog {
 
   Dialog* dialog() const { return dialog_; }
   void Detach() { dialog_ = nullptr; }
-  // Enter or Esc (when `escape`) pressed anywhere in the window.
-  void PressButtonForKey(bool escape);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -33,7 +31,7 @@ class DialogWindow : public QDialog {
   QPoint drag_offset_;
 };
 
-// Installs, once, the filter that takes Enter and Esc on their way to any widget of a
+// Installs, once, the filter that takes Enter and Esc away from every widget of a
 // DialogWindow.
 void InstallDialogKeyFilter();
 

@@ -26,9 +26,8 @@
 //  5. Tests: MessageResponder answers and records message boxes; FileDialogResponder answers
 //     and records file and folder dialogs; ModalResponder drives each modal dialog as its loop
 //     starts; DesktopRecorder records opened addresses and files.
-//     Enter presses a dialog's default button and Esc its cancel button (SetDefaultButton,
-//     SetCancelButton; controls 1 and 2 unless named); a press on the surface drags the
-//     window.
+//     Enter and Esc do nothing in a dialog (message boxes and file dialogs keep theirs); a
+//     press on the surface drags the window.
 
 #include "platform/check_box.h"
 #include "platform/combo_box.h"

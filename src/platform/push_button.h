@@ -8,8 +8,7 @@
 namespace platform {
 
 // A push button; with images it draws the normal image, or the hot one while the mouse is
-// over it, with its text on top. Enter presses it only as its dialog's default button (see
-// Dialog).
+// over it, with its text on top. Enter never presses it (see Dialog).
 class PushButton : public ControlBase<QPushButton> {
   Q_OBJECT
  public:

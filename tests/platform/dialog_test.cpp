@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/platform.h"
@@ -155,33 +157,51 @@ TEST(Dialog, SystemCloseCancelsAModalDialog) {
   EXPECT_EQ(dialog.DoModal(), kIdCancel);
 }
 
-// Enter presses the default button from anywhere in the dialog, and only while
-// it can be pressed; Esc without a cancel button does nothing.
-TEST(Dialog, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
-  CountingDialog dialog(kModalTemplate);
-  dialog.SetDefaultButton(kButton);
+// Enter and Esc do nothing from anywhere in a dialog, not even with the buttons the desktop
+// takes for OK (1) and Cancel (2): no button is pressed, no field takes them and the dialog
+// stays; a message box over it keeps its own keys.
+TEST(Dialog, EnterAndEscDoNothingWhileAMessageBoxKeepsThem) {
+  constexpr int kOk = 1;
+  constexpr int kCancel = 2;
+  const DialogTemplate with_ok_and_cancel{
+      902,
+      DialogKind::kModal,
+      263,
+      166,
+      "Modal",
+      false,
+      {{ControlKind::kEdit, kEdit, {10, 10, 100, 14}, "", style::kBorder},
+       {ControlKind::kComboBox, kCombo, {10, 30, 100, 60}, ""},
+       {ControlKind::kPushButton, kOk, {120, 10, 50, 14}, "OK"},
+       {ControlKind::kPushButton, kCancel, {120, 30, 50, 14}, "Cancel"}}};
+  Dialog dialog(with_ok_and_cancel);
   ModalResponder responder([&](Dialog& running) {
     auto& edit = running.Control<Edit>(kEdit);
-    auto& button = running.Control<PushButton>(kButton);
-    int expected = 0;
-    for (QWidget* target : {static_cast<QWidget*>(&edit), running.window()}) {
+    int returns = 0;
+    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++returns; });
+    int clicks = 0;
+    for (int id : {kOk, kCancel})
+      QObject::connect(&running.Control<PushButton>(id), &QPushButton::clicked, [&] { ++clicks; });
+    QWidget* const targets[] = {&edit, &running.Control<PushButton>(kOk),
+                                &running.Control<ComboBox>(kCombo), running.window()};
+    for (QWidget* target : targets) {
       for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         ui_driver::PressKey(target, key);
         ui_driver::ProcessEvents();
-        if (key != Qt::Key_Escape) ++expected;
-        EXPECT_EQ(dialog.clicks, expected) << "key " << key;
       }
     }
-    button.Enable(false);
-    ui_driver::PressKey(&edit, Qt::Key_Return);
-    ui_driver::ProcessEvents();
-    EXPECT_EQ(dialog.clicks, expected) << "a disabled default button is not pressed";
-    EXPECT_TRUE(running.IsVisible()) << "Esc without a cancel button does nothing";
-    running.SetCancelButton(kButton);
-    button.Enable(true);
-    ui_driver::PressKey(&edit, Qt::Key_Escape);
-    ui_driver::ProcessEvents();
-    EXPECT_EQ(dialog.clicks, expected + 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(returns, 0);
+    EXPECT_TRUE(running.IsVisible());
+
+    QTimer::singleShot(0, [] {
+      const auto box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+      ASSERT_TRUE(QTest::qWaitFor([&] { return box() != nullptr; }));
+      QTest::keyClick(box(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(
+        ShowMessageBox(&running, "Go on?", "Modal", MessageButtons::kYesNo, MessageIcon::kQuestion),
+        kIdNo);
     running.EndDialog(kIdOk);
   });
   EXPECT_EQ(dialog.DoModal(), kIdOk);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
@@ -154,32 +153,6 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
     EXPECT_NO_THROW(testing_support::ReadPffInfo(entry.path()));
   }
   EXPECT_EQ(files, 2);
-}
-
-// Enter, Esc and Tab as the desktop has them, and where boxes open.
-TEST_F(SplitUnderUser, KeysPressTheDefaultAndCancelButtonsAndBoxesOpenOverThePage) {
-  Shot("main_page.png");
-  PressInPage("Return");  // Next with no path: the refusal
-  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Enter did not press Next";
-  ExpectBoxCentredOverPage();
-  Shot("main_page_enter.png");
-  PressInBox("Return");  // its OK
-  ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
-  PressInPage("Escape");  // Close: the close question
-  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); })) << "Esc did not press Close";
-  ExpectBoxCentredOverPage();
-  PressInBox("n");
-  ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
-  EXPECT_EQ(program_.state(), QProcess::Running);
-
-  ClickControl(res::main_page::Template(), res::main_page::kPathEdit);
-  x_.Type(QString::fromStdString(source_.string()));
-  x_.Key("Return");
-  ASSERT_TRUE(
-      WaitUntil([&] { return !Pages().empty() && Pages().size() == 1 && Box() == std::nullopt; }));
-  Next(res::file_info::Template(), res::file_info::kNext);
-  x_.Key("Tab");
-  Shot("split_option_page.png");
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ void SetUpLink(platform::LinkButton& link, const QString& prefix, const QString&
 
 CPomtrixAboutDlg::CPomtrixAboutDlg(platform::Dialog* parent) : WizardDialog(Template(), parent) {
   OnClicked(kOk, [this] { OnOkClicked(); });
-  SetCancelButton(kOk);  // its only button
   m_fontName.setFamily(QStringLiteral("Arial"));
   m_fontName.setPixelSize(15);
   m_fontName.setWeight(QFont::DemiBold);

@@ -30,7 +30,6 @@ CPomtrixRIZIduduByDateRangeDlg::CPomtrixRIZIduduByDateRangeDlg(platform::Dialog*
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
-  SetDefaultButton(ids::kNext);
   OnClicked(ids::kAdd, [this] { OnAddClicked(); });
   OnClicked(ids::kRemove, [this] { OnRemoveClicked(); });
   OnClicked(ids::kSeparatePst, [this] { OnSeparatePstClicked(); });

@@ -14,7 +14,6 @@ CPomtrixSingleFileInfoDlg::CPomtrixSingleFileInfoDlg(platform::Dialog* parent)
     : WizardDialog(Template(), parent) {
   OnClicked(kBack, [this] { OnBackClicked(); });
   OnClicked(kNext, [this] { OnNextClicked(); });
-  SetDefaultButton(kNext);
   OnClicked(kHelpMenu, [this] { OnHelpMenuClicked(); });
   OnClicked(kClose, [this] { OnCloseClicked(); });
 }

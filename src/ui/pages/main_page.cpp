@@ -51,7 +51,6 @@ CPomtrixToolsRIZIduduProjDlg::CPomtrixToolsRIZIduduProjDlg(platform::Dialog* par
   theApp.SetBusy(0);
   OnClicked(kClose, [this] { OnCloseClicked(); });
   OnClicked(kNext, [this] { OnNextClicked(); });
-  SetDefaultButton(kNext);
   OnClicked(kHelpMenu, [this] { OnHelpMenuClicked(); });
   OnClicked(kBrowse, [this] { OnBrowseClicked(); });
 }

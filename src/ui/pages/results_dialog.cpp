@@ -13,8 +13,6 @@ CPomtrixNewPSTFilesDlg::CPomtrixNewPSTFilesDlg(platform::Dialog* parent)
     : WizardDialog(ids::Template(), parent) {
   SetDraggable(false);  // moved by its title bar only
   OnClicked(ids::kOk, [this] { OnOkClicked(); });
-  SetDefaultButton(ids::kOk);  // its only button
-  SetCancelButton(ids::kOk);
 }
 
 void CPomtrixNewPSTFilesDlg::SetOutputFiles(QString strFolder, const QStringList& arrFiles) {

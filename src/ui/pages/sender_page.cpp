@@ -22,7 +22,6 @@ CPomtrixSplitPSTSenderMailIdDlg::CPomtrixSplitPSTSenderMailIdDlg(platform::Dialo
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
-  SetDefaultButton(ids::kNext);
   OnClicked(ids::kClose, [this] { OnCloseClicked(); });
   OnClicked(ids::kStop, [this] { OnStopClicked(); });
 }

@@ -43,7 +43,6 @@ SplitJobPage::SplitJobPage(const platform::DialogTemplate& dialog_template,
   OnClicked(ids_.password_info, [this] { OnPasswordInfoClicked(); });
   OnClicked(ids_.encryption_info, [this] { OnEncryptionInfoClicked(); });
   OnClicked(ids_.profile_info, [this] { OnProfileInfoClicked(); });
-  SetDefaultButton(controls::kSplit);
 }
 
 void SplitJobPage::SetUpNewPstOptions(std::span<const engines::EncryptionRow> encryption_rows) {

@@ -93,8 +93,6 @@ CPomtrixPSTFileSplitOptionDlg::CPomtrixPSTFileSplitOptionDlg(platform::Dialog* p
   OnClicked(ids::kSeparateFoldersInfo, [this] { OnSeparateFoldersInfoClicked(); });
   OnClicked(ids::kBack, [this] { OnBackClicked(); });
   OnClicked(ids::kNext, [this] { OnNextClicked(); });
-  SetDefaultButton(ids::kNext);
-  SetCancelButton(ids::kClose);
   OnClicked(ids::kHome, [this] { OnHomeClicked(); });
   OnClicked(ids::kHelpMenu, [this] { OnHelpMenuClicked(ids::kHelpMenu); });
   OnClicked(ids::kClose, [this] { OnCloseClicked(); });

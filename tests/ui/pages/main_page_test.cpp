@@ -105,9 +105,8 @@ TEST_F(MainPage, HelpMenuShowsTheAboutBoxModallyAndOkClosesIt) {
                     .startsWith(QStringLiteral("mailto:")));
     const QString shots = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
     if (!shots.isEmpty()) about.window()->grab().save(shots + "/about.png");
-    ui_driver::PressKey(&Get<platform::PushButton>(about, res::about::kOk), Qt::Key_Escape);
-    ui_driver::ProcessEvents();
-    EXPECT_FALSE(about.IsVisible()) << "Esc closes the About box with its OK";
+    ui_driver::Click(&Get<platform::PushButton>(about, res::about::kOk));
+    EXPECT_FALSE(about.IsVisible()) << "OK closes the About box";
   };
   RunProgram([&](platform::Dialog& page) {
     ui_driver::ChooseMenuItem(Get<platform::MenuButton>(page, kHelpMenu), "About");
@@ -170,28 +169,6 @@ TEST_F(MainPage, WhileBusyCloseNextAndBrowseOnlyAskToWait) {
   EXPECT_EQ(messages_.texts(), (std::vector<QString>{"Please wait for the running process.",
                                                      "Please wait for the running process....",
                                                      "Please wait for the running process...."}));
-}
-
-// Enter presses Next and Esc presses Close, from the path field as from the
-// page; while busy each shows its own refusal, which tells them apart.
-TEST_F(MainPage, EnterPressesNextAndEscClose) {
-  RunProgram([&](platform::Dialog& page) {
-    theApp.SetBusy(1);
-    auto& edit = Get<platform::Edit>(page, kPathEdit);
-    ui_driver::PressKey(&edit, Qt::Key_A);
-    for (QWidget* target : std::initializer_list<QWidget*>{&edit, page.window()}) {
-      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        ui_driver::PressKey(target, key);
-        ui_driver::ProcessEvents();
-      }
-    }
-    EXPECT_TRUE(page.IsVisible());
-    EXPECT_EQ(edit.Text(), QStringLiteral("a"));
-  });
-  theApp.SetBusy(0);
-  const QString next = "Please wait for the running process....";
-  const QString close = "Please wait for the running process.";
-  EXPECT_EQ(messages_.texts(), (std::vector<QString>{next, close, next, close}));
 }
 
 TEST_F(MainPage, DraggingTheSurfaceOrTheBannerMovesThePage) {

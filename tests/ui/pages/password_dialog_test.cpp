@@ -61,11 +61,14 @@ TEST_F(PasswordDialog, HidePasswordMasksTheTypedText) {
   OpenFixture(kProtectedStore);
 }
 
-TEST_F(PasswordDialog, EnterInThePasswordFieldPressesOk) {
+TEST_F(PasswordDialog, EnterInThePasswordFieldDoesNothingOkTakesThePassword) {
   platform::ModalResponder responder([](platform::Dialog& dialog) {
     auto& edit = dialog.Control<platform::Edit>(res::password::kPasswordEdit);
     TypeInto(edit, "123456");
     QTest::keyClick(&edit, Qt::Key_Return);
+    ui_driver::ProcessEvents();
+    EXPECT_TRUE(dialog.IsVisible()) << "Enter presses no OK";
+    ui_driver::Click(&dialog.Control<platform::PushButton>(res::password::kOk));
   });
   OpenFixture(kProtectedStore);
   EXPECT_TRUE(messages_.texts().empty());
