@@ -27,8 +27,8 @@ class DialogWindow;
 //
 // Frame behaviour for every dialog: Enter and Esc do nothing, in the dialog and all its
 // controls (no default button, no cancel); a press on the dialog's own surface (not on a
-// control that takes presses) drags the window; the window's close button or Alt+F4 calls
-// OnSystemClose(); F1 calls OnHelpKey().
+// control that takes presses) drags the window until the button is released; the window's
+// close button or Alt+F4 calls OnSystemClose(); F1 calls OnHelpKey().
 //
 // Modal boxes (message boxes, file dialogs, modal dialogs) that run over a dialog come first:
 // its window is hidden or destroyed only once they have closed. Asked from a worker, that

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "platform/dialog.h"
 
@@ -66,14 +65,15 @@ void DialogWindow::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  // The window manager moves the window as by its title bar; where it cannot (no window
-  // manager, the offscreen platform) the window follows the mouse itself.
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+  // The window follows the mouse itself rather than through the window manager's move: a
+  // manager told after a quick click has been released would go on moving until the next one.
   dragging_ = true;
   drag_offset_ = event->globalPosition().toPoint() - pos();
 }
 
 void DialogWindow::mouseMoveEvent(QMouseEvent* event) {
+  // A release this window never saw (a box took the mouse) ends the drag as well.
+  if (dragging_ && !(event->buttons() & Qt::LeftButton)) dragging_ = false;
   if (!dragging_) {
     QDialog::mouseMoveEvent(event);
     return;

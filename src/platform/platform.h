@@ -27,7 +27,7 @@
 //     and records file and folder dialogs; ModalResponder drives each modal dialog as its loop
 //     starts; DesktopRecorder records opened addresses and files.
 //     Enter and Esc do nothing in a dialog (message boxes and file dialogs keep theirs); a
-//     press on the surface drags the window.
+//     press on the surface drags the window until the button is released.
 
 #include "platform/check_box.h"
 #include "platform/combo_box.h"

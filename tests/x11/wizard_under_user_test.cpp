@@ -1,6 +1,10 @@
-// The wizard's pages on a real X display with a window manager, as a user's keys reach them.
+// The wizard's pages on a real X display with a window manager, as a user's keys and mouse
+// reach them: Enter and Esc, and presses on a page's surface.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
@@ -11,7 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using x11_test::CentreOf;
 using x11_test::WaitUntil;
+using x11_test::XWindow;
 
 const QString kNoValidFile = "Please enter valid PST file to continue the process.";
 const QString kCloseQuestion = "Are you sure to close the application?";
@@ -46,6 +52,47 @@ TEST_F(KeysUnderUser, EnterAndEscDoNothingOnThePages) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(MessageLog().join(" | ").toStdString(),
             (kNoValidFile + " | " + kCloseQuestion).toStdString());
+}
+
+class MouseUnderUser : public x11_test::ProgramUnderUser {
+ protected:
+  // Clicks Close of the main page where it was before `moved`, and waits for its question.
+  void ExpectCloseQuestionAt(const XWindow& page, QPoint moved) {
+    const QPoint close = CentreOf(res::main_page::Template(), res::main_page::kClose);
+    x_.MoveMouse(page.x + moved.x() + close.x(), page.y + moved.y() + close.y());
+    x_.Pointer({"click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }))
+        << "the click did not reach Close: the page still follows the pointer";
+    EXPECT_EQ(Page().x, page.x + moved.x());
+    EXPECT_EQ(Page().y, page.y + moved.y());
+    PressInBox("n");
+    ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
+  }
+};
+
+// A press on a page's surface moves the page only while the button is held, however quickly
+// it is released.
+TEST_F(MouseUnderUser, DraggingBySurfaceEndsWhenTheButtonIsReleased) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pointer;  // xdotool's commands, from a point of the surface
+    QPoint moved;
+  };
+  const Case cases[] = {
+      {"QuickClick", {"click", "1"}, {0, 0}},
+      {"QuickDrag",
+       {"mousedown", "1", "mousemove_relative", "--", "40", "30", "mouseup", "1"},
+       {40, 30}},
+  };
+  const QPoint surface(300, 350);  // below the path field, above the buttons
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const XWindow page = Page();
+    x_.MoveMouse(page.x + surface.x(), page.y + surface.y());
+    x_.Pointer(row.pointer);
+    x_.Pointer({"mousemove_relative", "--", "120", "-70"});  // no button held
+    ExpectCloseQuestionAt(page, row.moved);
+  }
 }
 
 }  // namespace
