@@ -94,4 +94,13 @@ inline void ExpectImageAt(const QImage& drawn, const QPixmap& image, QPoint at) 
   EXPECT_EQ(drawn.copy(shown), expected.copy(shown.translated(-at)));
 }
 
+// How many pixels of the image have exactly this colour.
+inline int PixelsOfColour(const QImage& image, const QColor& colour) {
+  const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x) count += pixels.pixelColor(x, y) == colour;
+  return count;
+}
+
 }  // namespace page_look

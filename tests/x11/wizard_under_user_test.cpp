@@ -1,13 +1,17 @@
 // The wizard's pages on a real X display with a window manager, as a user's keys and mouse
-// reach them: Enter and Esc, and presses on a page's surface.
+// reach them: Enter and Esc, presses on a page's surface, and the path links.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QImage>
+
 #include "res/templates/file_info_template.h"
 #include "res/templates/main_template.h"
+#include "res/templates/results_template.h"
 #include "res/templates/size_template.h"
 #include "res/templates/split_option_template.h"
 #include "x11/program_under_user.h"
@@ -16,11 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using x11_test::CentreOf;
+using x11_test::RectOf;
 using x11_test::WaitUntil;
 using x11_test::XWindow;
 
 const QString kNoValidFile = "Please enter valid PST file to continue the process.";
 const QString kCloseQuestion = "Are you sure to close the application?";
+
+// The style's light blue of links, not the grey of plain text or of the surface.
+bool IsLinkColour(const QColor& colour) { return colour.blue() > 200 && colour.red() < 180; }
 
 // Message boxes are answered and logged: what the keys did is read from the log once the
 // program has ended.
@@ -93,6 +101,40 @@ TEST_F(MouseUnderUser, DraggingBySurfaceEndsWhenTheButtonIsReleased) {
     x_.Pointer({"mousemove_relative", "--", "120", "-70"});  // no button held
     ExpectCloseQuestionAt(page, row.moved);
   }
+}
+
+// The results' folder link is drawn as a link and shows the output folder in the file manager.
+TEST_F(MouseUnderUser, TheResultsFolderLinkShowsTheOutputFolder) {
+  const fs::path source = MakeSource("small.pst", "200000");
+  OpenSource(source);
+  SplitIntoOneFile(false);
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }, 120)) << "no results";
+  const XWindow results = *Box();
+  const auto [client_x, client_y] = x_.ClientOrigin(results);
+  const QRect link = RectOf(res::results::Template(), res::results::kFolderLink);
+  const fs::path screen = temp_.path() / "results.png";
+  // Pixels of the link colour on the link's first line, once the dialog is drawn.
+  const auto link_coloured = [&] {
+    if (!x_.Screenshot(screen)) return 0;
+    const QImage shown(QString::fromStdString(screen.string()));
+    int count = 0;
+    for (int x = link.left(); x < link.right(); ++x)
+      for (int y = link.top(); y < link.top() + 16; ++y)
+        count += IsLinkColour(shown.pixelColor(client_x + x, client_y + y));
+    return count;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return link_coloured() > 50; }))
+      << "the folder is not drawn in the link colour";
+  Shot("results.png");
+
+  x_.Click(results, link.left() + 20, link.top() + 8);
+  ASSERT_TRUE(WaitUntil([&] { return !DesktopLog().isEmpty(); })) << "the click did nothing";
+  const QStringList shown_requests = DesktopLog();
+  ASSERT_EQ(shown_requests.size(), 1);
+  EXPECT_TRUE(shown_requests[0].startsWith("show " + QString::fromStdString(destination_.string()) +
+                                           "/SingleFldBased_"))
+      << shown_requests[0].toStdString();
+  EXPECT_TRUE(BoxShown()) << "the results stay open";
 }
 
 }  // namespace

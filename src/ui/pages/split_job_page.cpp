@@ -1,9 +1,11 @@
 #include "ui/pages/split_job_page.h"
 
 #include <exception>
+#include <memory>
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -269,12 +271,15 @@ void SplitJobPage::OnProfileInfoClicked() { RestateInformation(ids_.profile_info
 
 void SplitJobPage::ShowResults(const QString& output_dir, const QStringList& files,
                                const engines::JobOutcome& outcome) const {
-  // Run from the worker, the dialog waits for any question still open on the
-  // page (Stop, please wait) and so never covers it; it runs on the UI thread.
-  CPomtrixNewPSTFilesDlg results(nullptr);
-  results.SetOutputFiles(output_dir, files);
-  results.SetOutcome(outcome);
-  results.DoModal();
+  // Made and destroyed on the UI thread, where the widgets its link label watches live.
+  // Run from the worker, the dialog waits for any question still open on the page (Stop,
+  // please wait) and so never covers it; it runs on the UI thread.
+  auto results =
+      platform::OnUiThread([] { return std::make_unique<CPomtrixNewPSTFilesDlg>(nullptr); });
+  const auto destroy = qScopeGuard([&] { platform::OnUiThread([&] { results.reset(); }); });
+  results->SetOutputFiles(output_dir, files);
+  results->SetOutcome(outcome);
+  results->DoModal();
 }
 
 bool SplitJobPage::JobSide::IsRunning() const { return page_.m_bRunning != 0; }

@@ -10,6 +10,7 @@
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/password_template.h"
+#include "res/templates/results_template.h"
 #include "res/templates/split_option_template.h"
 #include "source_opening_fixture.h"
 #include "ui/page_look.h"
@@ -67,7 +68,9 @@ TEST_F(SourceOpeningLook, PagesOfAProtectedSourceLookAsDesigned) {
   EXPECT_EQ(TextOf(*info, res::file_info::kPathLink), path);
 }
 
-TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
+// The pages of a split and its results as drawn, the results made by the job's worker: the
+// output folder shows as a link, and a click on it shows the folder in the file manager.
+TEST_F(SourceOpeningLook, SplitPagesAndResultsLookAsDesigned) {
   OpenFixture("attach_and_inline");
   CPomtrixSingleFileInfoDlg* info = ShownInfoPage();
   ASSERT_NE(info, nullptr);
@@ -77,8 +80,8 @@ TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
   auto& tree = split->Control<platform::TreeView>(res::split_option::kFolderTree);
   tree.SetCheck(tree.FirstChild(nullptr), true);
   ui_driver::Click(&split->Control<platform::RadioButton>(res::split_option::kSinglePst));
-  EXPECT_FALSE(split->window()->grab().isNull());
   SaveScreenshot(*split, "split_option_page");
+  ExpectPageLook(*split);
 
   ui_driver::Click(&split->Control<platform::PushButton>(res::split_option::kNext));
   CPomtrixRIZIduduDesPathDlg* output = split->output_page();
@@ -87,12 +90,24 @@ TEST_F(SourceOpeningLook, SplitPagesAndResultsRender) {
   TypeInto(output->Control<platform::Edit>(res::output_option::kDestination),
            PathText(temp_.path()));
   SaveScreenshot(*output, "output_option_page");
+  // Not apart: as designed, Show Password reaches a dialog unit under the button beside it.
+  page_look::ExpectTextsWhole(*output);
+  page_look::ExpectImageAt(page_look::Drawn(*output), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
 
   bool results_shown = false;
   platform::ModalResponder responder([&](platform::Dialog& results) {
     results_shown = true;
-    EXPECT_FALSE(results.window()->grab().isNull());
     SaveScreenshot(results, "results_dialog");
+    page_look::ExpectControlsInsideAndApart(results);
+    page_look::ExpectTextsWhole(results);
+    auto& link = results.Control<platform::StaticText>(res::results::kFolderLink);
+    EXPECT_TRUE(link.text().startsWith(PathText(temp_.path()))) << link.text().toStdString();
+    EXPECT_GT(
+        page_look::PixelsOfColour(link.grab().toImage(), link.palette().color(QPalette::Link)), 20)
+        << "the folder is drawn in the link colour";
+    ui_driver::Click(&link);
+    EXPECT_EQ(desktop_.shown_files(), QStringList{link.text()});
     results.EndDialog(platform::kIdOk);
   });
   ui_driver::Click(&output->Control<platform::PushButton>(res::output_option::kSplit));
