@@ -103,6 +103,22 @@ TEST_F(MouseUnderUser, DraggingBySurfaceEndsWhenTheButtonIsReleased) {
   }
 }
 
+// A click on a path link shows its file in the file manager, once for a double click too.
+TEST_F(MouseUnderUser, APathLinkShowsItsFileOncePerClickOrDoubleClick) {
+  const fs::path source = MakeSource("small.pst", "200000");
+  OpenSource(source);
+  const QRect link = RectOf(res::file_info::Template(), res::file_info::kPathLink);
+  x_.DoubleClick(Page(), link.left() + 20, link.top() + 8);
+  ClickControl(res::file_info::Template(), res::file_info::kClose);
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }));
+  PressInBox("y");  // the home page opens, after everything before it
+  ASSERT_TRUE(WaitForExit());
+  const QStringList requests = DesktopLog();
+  ASSERT_EQ(requests.size(), 2) << requests.join(" | ").toStdString();
+  EXPECT_EQ(requests[0], "show " + QString::fromStdString(source.string()));
+  EXPECT_TRUE(requests[1].startsWith("open ")) << requests[1].toStdString();
+}
+
 // The results' folder link is drawn as a link and shows the output folder in the file manager.
 TEST_F(MouseUnderUser, TheResultsFolderLinkShowsTheOutputFolder) {
   const fs::path source = MakeSource("small.pst", "200000");

@@ -1,5 +1,7 @@
 #include "ui/controls/label.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimerEvent>
-#include <algorithm>
 
 namespace {
 
@@ -239,7 +240,9 @@ bool CLabel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      OnLButtonDown();
+      // Qt hands a double click's second press over as the double click alone; reporting it
+      // too would open the link twice.
+      if (event->type() == QEvent::MouseButtonPress) OnLButtonDown();
       // A static control does nothing more with a press; it must not reach the dialog, which
       // would take it for the start of a drag.
       event->accept();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -9,9 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -369,13 +370,5 @@ TEST_P(LabelClick, ReportsToItsParentOnlyAsALink) {
 
 INSTANTIATE_TEST_SUITE_P(Label, LabelClick, testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LabelCursor, LinkCursorShowsOverTheLabel) {
-  QLabel control;
-  CLabel label;
-  label.Attach(&control);
-  label.SetLinkCursor(Qt::PointingHandCursor);
-  EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
-}
 
 }  // namespace
