@@ -42,6 +42,8 @@ inline constexpr unsigned kCenter = 1u << 6;        // static text: centred
 inline constexpr unsigned kGroupStart = 1u << 7;    // radio button: starts a new group
 inline constexpr unsigned kCheckBoxes = 1u << 8;    // tree view, list view: check boxes
 inline constexpr unsigned kNumber = 1u << 9;        // edit: takes digits only, typed or pasted
+inline constexpr unsigned kHorizontalScroll = 1u << 10;  // tree view: whole items, scrolled to
+inline constexpr unsigned kInfoTips = 1u << 11;  // tree view: an item's whole text as its tip
 }  // namespace style
 
 // Id of a control that the code never addresses (a label, the banner).

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QHeaderView>
+
 #include "platform/dialog_template.h"
 
 namespace platform {
@@ -17,6 +19,13 @@ TreeView::TreeView(int id, unsigned style, QWidget* parent) : ControlBase(id, pa
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   check_boxes_ = (style & style::kCheckBoxes) != 0;
+  info_tips_ = (style & style::kInfoTips) != 0;
+  if (style & style::kHorizontalScroll) {
+    // The one column takes its widest item instead of the view's width.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
   connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0 && check_boxes_) emit checkChanged(item);
   });
@@ -30,10 +39,10 @@ void TreeView::SetImages(const std::vector<QPixmap>& images) {
   OnUiThread([&] { images_ = images; });
 }
 
-TreeItem TreeView::InsertItem(const QString& text, int image, int selected_image,
-                              TreeItem parent) {
+TreeItem TreeView::InsertItem(const QString& text, int image, int selected_image, TreeItem parent) {
   return OnUiThread([&] {
     auto* item = new QTreeWidgetItem(QStringList{text});
+    if (info_tips_) item->setToolTip(0, text);
     item->setData(0, kImageRole, image);
     if (image >= 0 && image < static_cast<int>(images_.size())) {
       QIcon icon(images_[image]);

@@ -14,7 +14,9 @@ using TreeItem = QTreeWidgetItem*;
 
 // A tree with optional tri-state check boxes. With check boxes, ticking an item ticks its
 // whole subtree, and an item with items below it counts as ticked only when every item below
-// it is ticked (it shows partly ticked when some are).
+// it is ticked (it shows partly ticked when some are). With style::kHorizontalScroll no item
+// is cut short: the tree scrolls sideways to it; with style::kInfoTips an item's text is its
+// tooltip.
 class TreeView : public ControlBase<QTreeWidget> {
   Q_OBJECT
  public:
@@ -56,6 +58,7 @@ class TreeView : public ControlBase<QTreeWidget> {
 
  private:
   bool check_boxes_ = false;
+  bool info_tips_ = false;
   std::vector<QPixmap> images_;
 };
 

@@ -21,7 +21,7 @@ const platform::DialogTemplate& Template() {
            kFolderTree,
            {19, 59, 212, 193},
            "",
-           style::kBorder | style::kCheckBoxes},
+           style::kBorder | style::kCheckBoxes | style::kHorizontalScroll | style::kInfoTips},
           {ControlKind::kGroupBox,
            kModeGroup,
            {236, 59, 201, 193},

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
@@ -319,6 +323,37 @@ TEST_F(SplitOptionPage, LooksAsDesigned) {
     EXPECT_LE(radio.x() + radio.sizeHint().width(), info.x());
     EXPECT_LT(std::abs(radio.geometry().center().y() - info.geometry().center().y()), 4);
   }
+}
+
+// Long and deep folder names are never cut short: the tree scrolls sideways to them, and
+// each item's whole text shows as its tip.
+TEST_F(SplitOptionPage, LongFolderNamesScrollIntoViewAndShowAsTips) {
+  const QString level = "Quarterly reports of the northern region, with their attachments";
+  QString path = "\\\\Personal Folders";
+  std::vector<std::pair<QString, int>> folders{{path, 0}};
+  for (int depth = 0; depth < 5; ++depth) {
+    path += "\\" + level;
+    folders.emplace_back(path, depth);
+  }
+  SetFolders(folders);
+  Open();
+  QTreeWidgetItem* deepest = Tree().topLevelItem(0);
+  while (deepest->childCount() > 0) deepest = deepest->child(0);
+  ASSERT_EQ(deepest->text(0), level + "[4]");
+
+  const QAbstractItemView& view = Tree();  // the widest item, as the view measures it
+  EXPECT_GE(Tree().columnWidth(0), view.sizeHintForColumn(0)) << "no item is cut short";
+  EXPECT_EQ(Tree().horizontalScrollBar()->maximum(),
+            Tree().columnWidth(0) - Tree().viewport()->width())
+      << "the scroll bar reaches the end of the widest item";
+
+  const QRect row = Tree().visualItemRect(deepest);
+  const QPoint on_text(std::max(row.left(), 0) + 40, row.center().y());
+  QHelpEvent tip(QEvent::ToolTip, on_text, Tree().viewport()->mapToGlobal(on_text));
+  QApplication::sendEvent(Tree().viewport(), &tip);
+  EXPECT_EQ(QToolTip::text().toStdString(), deepest->text(0).toStdString());
+  const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
+  if (!out.isEmpty()) page_->window()->grab().save(out + "/split_option_long_names.png");
 }
 
 // The page within the wizard, reached from the main page.
