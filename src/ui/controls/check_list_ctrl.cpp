@@ -1,5 +1,7 @@
 #include "ui/controls/check_list_ctrl.h"
 
+#include <QAbstractItemModel>
+
 #include "platform/images.h"
 #include "platform/list_view.h"
 #include "res/resource_ids.h"
@@ -30,6 +32,8 @@ void CCheckListCtrl::Attach(platform::ListView& list) {
   if (m_list) disconnect(m_list, nullptr, this, nullptr);
   m_list = &list;
   connect(&list, &platform::ListView::checkChanged, this, [this] { OnItemChanged(); });
+  // A new row comes with its box empty: a change of its state like any other.
+  connect(list.model(), &QAbstractItemModel::rowsInserted, this, [this] { OnItemChanged(); });
 }
 
 bool CCheckListCtrl::Init() {

@@ -27,8 +27,9 @@ class CCheckHeadCtrl : public QObject {
 };
 
 // A list in report view whose rows carry check boxes and whose first column's header shows a
-// box of its own: ticked exactly when no row is left unticked, and a click on it ticks or
-// clears every row. It attaches to the dialog's list view, which the owner uses directly for
+// box of its own: ticked exactly when no row is left unticked (a tick, a clear and a new
+// row's empty box set it again; a text change does not), and a click on it ticks or clears
+// every row. It attaches to the dialog's list view, which the owner uses directly for
 // columns and rows. User-interface thread only.
 class CCheckListCtrl : public QObject {
  public:

@@ -127,13 +127,16 @@ TEST_F(CheckList, HeaderBoxOfAnEmptyListFlipsAtEachClick) {
   EXPECT_EQ(list().ItemCount(), 0);
 }
 
-// Only a tick or a clear recomputes the header box: a new unticked row or a
-// changed text leave it as it was.
-TEST_F(CheckList, TextChangesDoNotRecomputeTheHeaderBox) {
+// A row put in with its box empty is a row left unticked: the header box clears, and shows
+// ticked again once that row is ticked; a changed text leaves it as it is.
+TEST_F(CheckList, ANewUntickedRowClearsTheHeaderBox) {
   check_list_.Init();
-  ClickHeader(0);
+  AddRows(2);
   ASSERT_EQ(ShownHeaderImage(), CCheckListCtrl::kImageChecked);
   const int row = list().InsertItem(0, "Ann");
+  EXPECT_EQ(ShownHeaderImage(), CCheckListCtrl::kImageUnchecked);
+  ToggleRow(row);
+  ASSERT_EQ(ShownHeaderImage(), CCheckListCtrl::kImageChecked);
   list().SetItemText(row, 0, "Anne");
   list().SetItemText(row, 1, "anne@example.com");
   EXPECT_EQ(ShownHeaderImage(), CCheckListCtrl::kImageChecked);
