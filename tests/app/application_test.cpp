@@ -44,13 +44,6 @@ TEST(Application, AnotherInstanceIsToldAndNoPageRuns) {
   std::remove(platform::SingleInstanceLockPath(name).c_str());
 }
 
-TEST(Application, BusyFlagIsZeroUntilALoadSetsIt) {
-  EXPECT_EQ(theApp.IsBusy(), 0);
-  theApp.SetBusy(1);
-  EXPECT_EQ(theApp.IsBusy(), 1);
-  theApp.SetBusy(0);
-}
-
 TEST(HelpAddresses, DefaultToTheInstalledLocalHelpPage) {
   qunsetenv("PSTSPLIT_HELP_URL");
   qunsetenv("PSTSPLIT_HOME_URL");

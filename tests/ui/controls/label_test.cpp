@@ -297,9 +297,21 @@ TEST_F(LabelPaint, FaceColourFollowsTheSystemColours) {
   EXPECT_EQ(Paint().pixelColor(0, 0), system.color(QPalette::Window));
 }
 
-TEST(LabelUnattached, SettersReachNothing) {
+// A label outlives the windows of its dialog: it paints the control of each new window it is
+// attached to, and once that control is destroyed its setters reach nothing.
+TEST(LabelAttachment, FollowsItsDialogFromControlToControl) {
   CLabel label;
-  label.SetText("text").SetTextColor(Qt::red).SetLink(true, false).FlashText(true);
+  for (int window = 0; window < 2; ++window) {
+    SCOPED_TRACE(window);
+    std::unique_ptr<QLabel> control{MakeStatic()};
+    control->resize(120, 40);
+    label.Attach(control.get());
+    label.SetText("MMMM").SetFontSize(20).SetTextColor(Qt::red);
+    EXPECT_EQ(label.text(), "MMMM");
+    EXPECT_TRUE(HasPixelOf(Paint(*control), Qt::red));
+  }
+  label.SetText("gone").SetTextColor(Qt::blue).SetLink(true, false).FlashText(true);
+  label.FlashText(false);
   EXPECT_EQ(label.text(), "");
 }
 

@@ -252,17 +252,27 @@ constexpr BusyCase kBusyCases[] = {
     {"Close", res::main_page::kClose, "Please wait for the running process."},
 };
 
+// The busy flag is clear until a load sets it and clear again once the load has ended; while
+// the load runs (here, while it asks for the password) every command that still reaches the
+// page is refused.
 TEST_F(SourceOpening, ButtonsRefuseWhileALoadRuns) {
-  TypeInto(page_.Control<platform::Edit>(res::main_page::kPathEdit),
-           PathText(FixturePath("ansi_appointment")));
-  theApp.SetBusy(1);
-  for (const BusyCase& row : kBusyCases) {
-    SCOPED_TRACE(row.name);
-    platform::MessageResponder messages;
-    ui_driver::Click(&page_.Control<platform::PushButton>(row.button));
-    EXPECT_EQ(messages.texts(), std::vector<QString>{row.text});
-  }
-  theApp.SetBusy(0);
+  EXPECT_EQ(theApp.IsBusy(), 0);
+  bool asked = false;
+  platform::ModalResponder responder([&](platform::Dialog& password) {
+    asked = true;
+    EXPECT_EQ(theApp.IsBusy(), 1);
+    for (const BusyCase& row : kBusyCases) {
+      SCOPED_TRACE(row.name);
+      platform::MessageResponder messages;
+      page_.Control<platform::PushButton>(row.button).click();
+      EXPECT_EQ(messages.texts(), std::vector<QString>{row.text});
+    }
+    AnswerPasswords({}, true)(password);
+  });
+  OpenFixture("protected_attachments");
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(messages_.texts(), std::vector<QString>{kNoPasswordText});
+  EXPECT_EQ(theApp.IsBusy(), 0);
   EXPECT_EQ(ShownInfoPage(), nullptr);
   EXPECT_TRUE(desktop_.opened_addresses().isEmpty()) << "Close did nothing more";
 }

@@ -15,8 +15,10 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "app/wizard_values.h"
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/size_template.h"
 #include "support/test_paths.h"
+#include "ui/page_look.h"
 #include "ui/ui_driver.h"
 
 namespace {
@@ -227,10 +229,20 @@ TEST_F(SizePage, StopAsksAndClearsTheRunningFlagOnlyOnYes) {
   page_->EndSplitUI();
 }
 
-TEST_F(SizePage, Screenshot) {
+// The page as drawn while no job runs: the banner, every control in its place and whole,
+// and nothing of a job (status, progress, Stop, wait text) nor Home in sight.
+TEST_F(SizePage, LooksAsDesigned) {
   Open();
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
   if (!out.isEmpty()) page_->window()->grab().save(out + "/size_page.png");
+  page_look::ExpectControlsInsideAndApart(*page_);
+  page_look::ExpectTextsWhole(*page_);
+  page_look::ExpectImageAt(page_look::Drawn(*page_), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
+  for (int id : {ids::kStatus, ids::kProgress, ids::kStop, ids::kWaitText, ids::kHome}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(Get<QWidget>(id).isVisible());
+  }
 }
 
 }  // namespace
