@@ -1,9 +1,5 @@
 #include "x11/x_session.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <sstream>
@@ -26,49 +22,42 @@ std::string Run(const QString& display, const QString& program, const QStringLis
   return process.readAllStandardOutput().toStdString();
 }
 
-int Spawn(const QString& display, const QString& program, const QStringList& arguments) {
-  qint64 pid = 0;
-  QProcess process;
+// Starts a program of the session as a child of this process, its output discarded.
+void StartChild(QProcess& child, const QString& display, const QString& program,
+                const QStringList& arguments) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("DISPLAY", display);
-  process.setProcessEnvironment(environment);
-  process.setProgram(program);
-  process.setArguments(arguments);
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  return process.startDetached(&pid) ? static_cast<int>(pid) : 0;
+  if (!display.isEmpty()) environment.insert("DISPLAY", display);
+  child.setProcessEnvironment(environment);
+  child.setStandardErrorFile(QProcess::nullDevice());
+  child.start(program, arguments);
 }
 
-void End(int pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) {
-    waitpid(pid, nullptr, WNOHANG);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+void End(QProcess& child) {
+  if (child.state() == QProcess::NotRunning) return;
+  child.terminate();
+  if (!child.waitForFinished(5000)) {
+    child.kill();
+    child.waitForFinished();
   }
 }
 
 }  // namespace
 
 XSession::XSession() {
-  // A display number of our own, away from the ones a desktop would use.
-  const int first = 90 + getpid() % 50;
-  for (int number = first; number < first + 3; ++number) {
-    if (std::filesystem::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number).toStdString()))
-      continue;
-    const QString display = QStringLiteral(":%1").arg(number);
-    xvfb_pid_ =
-        Spawn(QString(), "Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (xvfb_pid_ == 0) return;
-    if (WaitUntil([&] { return !Run(display, "xdotool", {"getdisplaygeometry"}).empty(); }, 10)) {
-      display_ = display;
-      break;
-    }
-    End(xvfb_pid_);
-    xvfb_pid_ = 0;
+  // Xvfb takes the first free display and names it: sessions started at once, by this
+  // suite or another on the machine, never share a display.
+  StartChild(xvfb_, QString(), "Xvfb",
+             {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  QByteArray number;
+  while (!number.contains('\n') && xvfb_.waitForReadyRead(10000))
+    number += xvfb_.readAllStandardOutput();
+  if (!number.contains('\n')) {
+    End(xvfb_);
+    return;
   }
-  if (display_.isEmpty()) return;
-  window_manager_pid_ = Spawn(display_, "openbox", {});
+  display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+  window_manager_.setStandardOutputFile(QProcess::nullDevice());
+  StartChild(window_manager_, display_, "openbox", {});
   // Windows mapped before the manager runs would never be managed, and never get the focus.
   WaitUntil([&] {
     return Run(display_, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
@@ -77,8 +66,8 @@ XSession::XSession() {
 }
 
 XSession::~XSession() {
-  End(window_manager_pid_);
-  End(xvfb_pid_);
+  End(window_manager_);
+  End(xvfb_);
 }
 
 std::string XSession::Xdotool(const std::vector<std::string>& arguments) const {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QProcess>
 #include <QString>
 
 namespace x11_test {
@@ -61,8 +62,8 @@ class XSession {
   std::string Xdotool(const std::vector<std::string>& arguments) const;
 
   QString display_;
-  int xvfb_pid_ = 0;
-  int window_manager_pid_ = 0;
+  QProcess xvfb_;
+  QProcess window_manager_;
 };
 
 // Polls `done` every 50 ms for up to `seconds`.
