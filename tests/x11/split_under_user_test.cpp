@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/dialog_units.h"
 #include "res/templates/main_template.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/results_template.h"
@@ -58,15 +61,28 @@ class SplitUnderUser : public x11_test::ProgramUnderUser {
     std::error_code ignored;
     return file.empty() ? 0 : fs::file_size(file, ignored);
   }
-  // The job has written its file to the end and given it its own name.
-  bool JobFileFinished() const {
-    bool finished = false;
-    for (const auto& entry : fs::recursive_directory_iterator(destination_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with('.')) return false;
-      finished = finished || entry.path().extension() == ".pst";
-    }
+  // The files the jobs have written to the end and given their own names.
+  std::vector<fs::path> FinishedFiles() const {
+    std::vector<fs::path> finished;
+    for (const auto& entry : fs::recursive_directory_iterator(destination_))
+      if (entry.path().extension() == ".pst" && !entry.path().filename().string().starts_with('.'))
+        finished.push_back(entry.path());
     return finished;
+  }
+  // The items a PST file holds, as pstdump counts them.
+  static int ItemsIn(const fs::path& pst) {
+    const std::string out =
+        testing_support::RunProgram(
+            {std::string(PSTSPLIT_TOOLS_DIR) + "/pstdump", "--summary", pst.string()})
+            .out;
+    const std::size_t at = out.find("\nitems ");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 7);
+  }
+  // The results dialog: the one box of its size.
+  bool ResultsShown() const {
+    const std::optional<XWindow> box = Box();
+    return box.has_value() && box->width == kResultsSize.width() &&
+           box->height == kResultsSize.height();
   }
 
   // Clicks Stop and waits for its question.
@@ -98,24 +114,29 @@ class SplitUnderUser : public x11_test::ProgramUnderUser {
     ASSERT_TRUE(WaitUntil([&] { return !BoxShown() && Pages().size() == 1; }));
   }
 
+  const QSize kResultsSize = platform::DialogUnitsToPixels({0, 0, 312, 220}).size();
   fs::path source_;
 };
 
 TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFiles) {
-  // 1. Stop answered No: the job goes on.
+  // 1. Stop answered No: the job goes on to its end (which it may reach while the question
+  //    is open) and copies every item.
   StartSplit(true);
   ClickStop();
   Shot("stop_question.png");
   ExpectBoxCentredOverPage();
   PressInBox("n");
-  ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
-  const std::uintmax_t size_at_no = NewestFileSize();
-  ASSERT_TRUE(WaitUntil([&] { return NewestFileSize() > size_at_no; })) << "the job went on";
+  ASSERT_TRUE(WaitUntil([&] { return ResultsShown(); }, 180)) << "the job did not end";
+  ASSERT_EQ(FinishedFiles().size(), 1u);
+  EXPECT_EQ(ItemsIn(FinishedFiles()[0]), ItemsIn(source_)) << "the job went on";
+  CloseResults();
+  Next(res::main_page::Template(), res::main_page::kNext);
 
   // 2. Stop left open until the job has ended: nothing opens over the question,
   //    the results come after the answer, and Next afterwards still works.
+  StartSplit(false);
   ClickStop();
-  ASSERT_TRUE(WaitUntil([&] { return JobFileFinished(); }, 180)) << "the job did not end";
+  ASSERT_TRUE(WaitUntil([&] { return FinishedFiles().size() == 2; }, 180)) << "the job did not end";
   Shot("stop_question_after_job_end.png");
   EXPECT_EQ(x_.VisibleWindows(kTitle).size(), 2u) << "only the page and its question";
   PressInBox("y");
@@ -131,7 +152,7 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
   ASSERT_TRUE(WaitUntil([&] { return !BoxShown(); }));
   ClickStop();
   PressInBox("y");
-  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }, 120));
+  ASSERT_TRUE(WaitUntil([&] { return ResultsShown(); }, 120));
   Shot("results_after_stop.png");
   CloseResults();
 
@@ -152,7 +173,7 @@ TEST_F(SplitUnderUser, StopAndCloseDuringSplitsLeaveAResponsiveProgramAndSoundFi
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     EXPECT_NO_THROW(testing_support::ReadPffInfo(entry.path()));
   }
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 3);
 }
 
 }  // namespace
