@@ -34,6 +34,8 @@ void ProgramUnderUser::SetUp() {
   environment.insert("PSTSPLIT_PROFILES_FILE",
                      QString::fromStdString((temp_.path() / "profiles").string()));
   environment.insert("PSTSPLIT_TEST_DESKTOP_LOG", QString::fromStdString(desktop_log_.string()));
+  // The single-instance mark stays in the test's folder, away from other runs on the machine.
+  environment.insert("PSTSPLIT_LOCK_DIR", QString::fromStdString(temp_.path().string()));
   if (log_messages_)
     environment.insert("PSTSPLIT_TEST_MESSAGE_LOG", QString::fromStdString(message_log_.string()));
   program_.setProcessEnvironment(environment);
