@@ -9,7 +9,8 @@
 
 // The results dialog (template 204): the closing message of every split job,
 // with the output folder as a link and the new files in the order they were
-// made. A job builds it without a parent and runs it modally from its worker.
+// made. A job makes it without a parent on the UI thread (its link label watches
+// widgets there) and runs it modally from its worker.
 class CPomtrixNewPSTFilesDlg : public WizardDialog {
  public:
   explicit CPomtrixNewPSTFilesDlg(platform::Dialog* parent = nullptr);
