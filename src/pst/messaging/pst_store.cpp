@@ -102,10 +102,10 @@ FolderInfo PstStore::ReadFolder(Nid folder) const {
 }
 
 std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
-  if (!open_batch_ || open_batch_->batch.folder != folder ||
-      open_batch_->batch.kind->table_type != table)
+  if (!open_batch_ || open_batch_->batch().folder != folder ||
+      open_batch_->batch().kind->table_type != table)
     return {};
-  return open_batch_->added;
+  return open_batch_->added();
 }
 
 std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {

@@ -36,19 +36,10 @@
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
+#include "pst/messaging/open_batch.h"
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
-
-// Where messages of one kind live in a folder and which count tracks them.
-struct MessageKind {
-  ndb::NidType message_type;
-  ndb::NidType table_type;
-  std::uint16_t count_id;  // PidTagContentCount or PidTagAssociatedContentCount
-  bool counts_unread;      // PidTagContentUnreadCount counts normal messages only
-};
-extern const MessageKind kNormalMessages;
-extern const MessageKind kAssociatedMessages;
 
 // Refuses, before anything is written, a new file's path that names one of
 // the sources' files.
@@ -127,26 +118,6 @@ class PstStore : public Store {
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
-  // Messages written to a folder since its last commit.
-  struct PendingCounts {
-    std::int32_t items = 0;
-    std::int32_t unread = 0;
-  };
-  // Messages of one kind written to one folder, whose table and counts are
-  // written out together.
-  struct Batch {
-    Nid folder;
-    const MessageKind* kind;
-    friend bool operator==(const Batch&, const Batch&) = default;
-  };
-  // The batch being filled: what its folder's stored table and counts lack.
-  struct OpenBatch {
-    Batch batch;
-    PendingCounts pending;
-    std::vector<Nid> added;                       // in table order
-    std::unique_ptr<ltp::NodeSource> table_node;  // the table as stored when the batch began
-    std::unique_ptr<ltp::TableAppender> table;    // reads *table_node
-  };
   // Throws the database's refusal, if it has one: once the disk is full or
   // the file at its size limit, every later message fails at once, not
   // after its source is read and its writing tried and rolled back.
@@ -170,7 +141,6 @@ class PstStore : public Store {
   std::shared_ptr<const BuildTarget> BuildTargetFor(const Batch& batch);
   // Writes a message's node and its table row, uncommitted.
   Nid PutMessage(BuiltMessage built, const Batch& batch);
-  void BeginBatch(const Batch& batch);
   // Writes the open batch's table and the folder's counts, uncommitted.
   void CloseBatch();
   void Commit();

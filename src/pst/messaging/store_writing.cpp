@@ -51,11 +51,6 @@ class WrittenOnce {
 
 }  // namespace
 
-const MessageKind kNormalMessages = {NidType::kNormalMessage, NidType::kContentsTable,
-                                     id::kContentCount, true};
-const MessageKind kAssociatedMessages = {NidType::kAssocMessage, NidType::kAssocContentsTable,
-                                         id::kAssociatedContentCount, false};
-
 ltp::FileFormat PstStore::ltp_format() const { return ToLtpFormat(database_->format()); }
 
 void PstStore::SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values) {
@@ -208,15 +203,15 @@ void PstStore::DeleteFolder(Nid folder) {
 }
 
 std::vector<ltp::ColumnDescriptor> PstStore::RowColumns(const Batch& batch) const {
-  if (open_batch_ && open_batch_->batch == batch) return open_batch_->table->columns();
+  if (open_batch_ && open_batch_->batch() == batch) return open_batch_->columns();
   ReadFolder(batch.folder);  // kNotFound
   auto table = Node(WithType(batch.folder, batch.kind->table_type));
   return ltp::TableContext(*table).columns();
 }
 
 std::shared_ptr<const BuildTarget> PstStore::BuildTargetFor(const Batch& batch) {
-  if (open_batch_ && open_batch_->batch == batch)
-    return build_targets_.For(open_batch_->table->columns());
+  if (open_batch_ && open_batch_->batch() == batch)
+    return build_targets_.For(open_batch_->columns());
   return build_targets_.For(RowColumns(batch));
 }
 
@@ -250,31 +245,21 @@ Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
   return nid;
 }
 
-void PstStore::BeginBatch(const Batch& batch) {
-  auto node = Node(WithType(batch.folder, batch.kind->table_type));
-  auto table = std::make_unique<ltp::TableAppender>(*node);
-  open_batch_.emplace(OpenBatch{batch, {}, {}, std::move(node), std::move(table)});
-}
-
 Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
-  if (open_batch_ && open_batch_->batch != batch) CloseBatch();
-  if (!open_batch_) BeginBatch(batch);
+  if (open_batch_ && open_batch_->batch() != batch) CloseBatch();
+  if (!open_batch_) open_batch_.emplace(*database_, batch);
   const Nid nid = database_->AllocateNid(batch.kind->message_type);
   {
     WrittenOnce once(*database_);
     PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
   }
-  ltp::TableAppender& table = *open_batch_->table;
   bool read = false;
   for (const auto& value : built.properties)
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
   StringConversion strings(built.code_page, code_page_);
-  table.AddRow(nid, CellsFor(table.columns(), std::move(built.properties), strings));
+  open_batch_->Add(nid, CellsFor(open_batch_->columns(), std::move(built.properties), strings),
+                   read);
   if (built.lost_characters || strings.replaced_characters()) ++messages_with_lost_characters_;
-  PendingCounts& pending = open_batch_->pending;
-  ++pending.items;
-  if (!read) ++pending.unread;
-  open_batch_->added.push_back(nid);
   commit_before_delete_ = true;
   return nid;
 }
@@ -284,19 +269,19 @@ void PstStore::CloseBatch() {
   if (!open_batch_) return;
   OpenBatch open = std::move(*open_batch_);
   open_batch_.reset();
-  const Batch& batch = open.batch;
+  const Batch& batch = open.batch();
   const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
   PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
-                 open.table->Build());
+                 open.BuildTable());
   auto folder_node = Node(batch.folder);
   ltp::PropertyContext properties(*folder_node);
   auto count = [&](std::uint16_t property, std::int32_t added) {
     auto value = properties.Get(property);
     return Int32Property(property, (value ? value->AsInt32() : 0) + added);
   };
-  std::vector<ltp::PropertyValue> counts = {count(batch.kind->count_id, open.pending.items)};
-  if (batch.kind->counts_unread)
-    counts.push_back(count(id::kContentUnreadCount, open.pending.unread));
+  std::vector<ltp::PropertyValue> counts = {
+      count(batch.kind->count_id, static_cast<std::int32_t>(open.added().size()))};
+  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, open.unread()));
   folder_node.reset();
   SetFolderProperties(batch.folder, counts);
 }
