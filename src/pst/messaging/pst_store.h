@@ -10,7 +10,7 @@
 // the same in a folder of any size. A commit follows once enough work has
 // accumulated (see CommitPacing), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
-// or the store flushes (see UnwrittenFolder).
+// or the store flushes (see UnwrittenFolders).
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
@@ -37,6 +37,7 @@
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
 #include "pst/messaging/open_batch.h"
+#include "pst/messaging/unwritten_folders.h"
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
@@ -150,21 +151,6 @@ class PstStore : public Store {
   std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
   // Sets folder properties, mirrored in the parent's hierarchy table row.
   void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
-  // A folder added is held here, unwritten, until a message is written into
-  // it or below it, or the store flushes: a split makes every folder of its
-  // source in each new file and then deletes those it left empty, which
-  // then costs nothing.
-  struct UnwrittenFolder {
-    Nid parent;
-    std::vector<ltp::PropertyValue> properties;
-    bool since_commit;  // added since the last commit: a rollback drops it, as it does its id
-  };
-  const UnwrittenFolder* Unwritten(Nid folder) const;
-  // Takes the folder out of unwritten_folders_ and its index.
-  std::map<Nid, UnwrittenFolder>::node_type TakeUnwritten(Nid folder);
-  // In the order they were added.
-  std::vector<Nid> UnwrittenSubfolders(Nid parent) const;
-  FolderInfo UnwrittenFolderInfo(Nid nid, const UnwrittenFolder& folder) const;
   // Writes the folder if it is unwritten, with the folders above it and its
   // siblings added before it: each parent's table lists its subfolders in
   // the order they were added.
@@ -189,13 +175,7 @@ class PstStore : public Store {
   // rolled back.
   BuildTargetCache build_targets_{database_->format(), code_page_};
   std::optional<OpenBatch> open_batch_;
-  // By id, which is the order they were added in.
-  std::map<Nid, UnwrittenFolder> unwritten_folders_;
-  // The same, as (parent, id): listing a folder's unwritten subfolders must
-  // not walk them all, as a split adds the whole tree to every new file.
-  std::set<std::pair<Nid, Nid>> unwritten_by_parent_;
-  // Written since the last commit: a rollback makes them unwritten again.
-  std::map<Nid, UnwrittenFolder> written_since_commit_;
+  UnwrittenFolders unwritten_;
   // Folders or messages added since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;
   CommitPacing commit_pacing_;

@@ -87,71 +87,34 @@ void PstStore::SaveNames() {
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
   // A missing parent is refused with nothing added.
-  if (!Unwritten(parent)) database_->GetNode(WithType(parent, NidType::kHierarchyTable));
+  if (!unwritten_.Find(parent)) database_->GetNode(WithType(parent, NidType::kHierarchyTable));
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-  unwritten_folders_.emplace(
-      nid, UnwrittenFolder{
-               parent, NewFolderProperties(name, container_class, ltp_format(), code_page_), true});
-  unwritten_by_parent_.emplace(parent, nid);
+  unwritten_.Add(nid, parent, NewFolderProperties(name, container_class, ltp_format(), code_page_));
   commit_before_delete_ = true;
   return nid;
 }
 
-const PstStore::UnwrittenFolder* PstStore::Unwritten(Nid folder) const {
-  const auto found = unwritten_folders_.find(folder);
-  return found == unwritten_folders_.end() ? nullptr : &found->second;
-}
-
-std::map<Nid, PstStore::UnwrittenFolder>::node_type PstStore::TakeUnwritten(Nid folder) {
-  auto taken = unwritten_folders_.extract(folder);
-  if (taken) unwritten_by_parent_.erase({taken.mapped().parent, folder});
-  return taken;
-}
-
-std::vector<Nid> PstStore::UnwrittenSubfolders(Nid parent) const {
-  std::vector<Nid> subfolders;
-  for (auto it = unwritten_by_parent_.lower_bound({parent, 0});
-       it != unwritten_by_parent_.end() && it->first == parent; ++it)
-    subfolders.push_back(it->second);
-  return subfolders;
-}
-
-FolderInfo PstStore::UnwrittenFolderInfo(Nid nid, const UnwrittenFolder& folder) const {
-  FolderInfo info;
-  info.nid = nid;
-  // Read back as a written folder's are, through the file's code page.
-  for (const auto& value : folder.properties) {
-    if (value.id() == id::kDisplayName) info.name = value.AsString(code_page_);
-    if (value.id() == id::kContainerClass) info.container_class = value.AsString(code_page_);
-  }
-  info.subfolder_count = static_cast<std::uint32_t>(UnwrittenSubfolders(nid).size());
-  return info;
-}
-
 void PstStore::WriteOutFolder(Nid folder) {
-  const UnwrittenFolder* unwritten = Unwritten(folder);
+  const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder);
   if (!unwritten) return;
   const Nid parent = unwritten->parent;
   WriteOutFolder(parent);
-  for (Nid sibling : UnwrittenSubfolders(parent)) {
+  for (Nid sibling : unwritten_.Subfolders(parent)) {
     WriteFolder(sibling);
     if (sibling == folder) return;
   }
 }
 
 void PstStore::WriteOutToWriteInto(Nid folder) {
-  if (Unwritten(folder)) Guarded([&] { WriteOutFolder(folder); });
+  if (unwritten_.Find(folder)) Guarded([&] { WriteOutFolder(folder); });
 }
 
 void PstStore::WriteOutFolders() {
-  // Each is added after its parent, so its parent is written by then.
-  while (!unwritten_folders_.empty()) WriteFolder(unwritten_folders_.begin()->first);
+  while (!unwritten_.empty()) WriteFolder(unwritten_.First());
 }
 
 void PstStore::WriteFolder(Nid folder) {
-  // Moved first: should the writing fail, the rollback finds it there.
-  const auto moved = written_since_commit_.insert(TakeUnwritten(folder));
-  const UnwrittenFolder& written = moved.position->second;
+  const UnwrittenFolders::Folder& written = unwritten_.MarkWritten(folder);
   const Nid hierarchy_nid = WithType(written.parent, NidType::kHierarchyTable);
   auto hierarchy_node = Node(hierarchy_nid);
   auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
@@ -173,7 +136,7 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   // Never written, it has nothing to take back (nor does a rollback bring it back).
-  if (TakeUnwritten(folder)) return;
+  if (unwritten_.Drop(folder)) return;
   // A delete that fails takes back everything since the last commit: what
   // came before it other than deletes (empty folders, gone either way) is
   // committed first.
@@ -290,8 +253,7 @@ void PstStore::Commit() {
   const auto start = CommitPacing::Clock::now();
   CloseBatch();
   database_->Commit();
-  for (auto& [nid, folder] : unwritten_folders_) folder.since_commit = false;
-  written_since_commit_.clear();
+  unwritten_.Committed();
   commit_before_delete_ = false;
   commit_pacing_.Committed(start);
 }
@@ -304,11 +266,7 @@ void PstStore::RollBack() {
   open_batch_.reset();
   commit_before_delete_ = false;
   database_->Rollback();
-  unwritten_folders_.merge(written_since_commit_);
-  std::erase_if(unwritten_folders_, [](const auto& entry) { return entry.second.since_commit; });
-  unwritten_by_parent_.clear();
-  for (const auto& [nid, folder] : unwritten_folders_)
-    unwritten_by_parent_.emplace(folder.parent, nid);
+  unwritten_.RolledBack();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
   // Messages built ahead may hold ids the map has given back.
