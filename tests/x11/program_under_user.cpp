@@ -67,6 +67,15 @@ std::vector<XWindow> ProgramUnderUser::Pages() const {
   return pages;
 }
 
+XWindow ProgramUnderUser::Page() const {
+  const std::vector<XWindow> pages = Pages();
+  if (pages.empty()) {
+    ADD_FAILURE() << "no page is shown";
+    return {};
+  }
+  return pages.back();
+}
+
 std::optional<XWindow> ProgramUnderUser::Box() const {
   for (const XWindow& window : x_.VisibleWindows(kTitle))
     if (window.width != kPageSize.width() || window.height != kPageSize.height()) return window;
@@ -125,7 +134,8 @@ void ProgramUnderUser::PressWhenFocused(const std::function<std::optional<XWindo
 }
 
 bool ProgramUnderUser::WaitForExit() {
-  return program_.waitForFinished(30000) && program_.exitStatus() == QProcess::NormalExit;
+  if (program_.state() != QProcess::NotRunning && !program_.waitForFinished(30000)) return false;
+  return program_.exitStatus() == QProcess::NormalExit;
 }
 
 QStringList ProgramUnderUser::ReadLines(const fs::path& file) {

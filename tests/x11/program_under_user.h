@@ -46,7 +46,8 @@ class ProgramUnderUser : public testing::Test {
 
   // The wizard's pages (all the size of the main page), oldest first.
   std::vector<XWindow> Pages() const;
-  XWindow Page() const { return Pages().back(); }
+  // The shown page (the newest); a failure and no window when none is shown.
+  XWindow Page() const;
   // The one visible window that is not a page: a message box or a modal dialog.
   std::optional<XWindow> Box() const;
   bool BoxShown() const { return Box().has_value(); }
