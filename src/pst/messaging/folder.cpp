@@ -17,6 +17,20 @@ FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableCo
   return info;
 }
 
+std::vector<Property> ReadableFolderProperties(std::vector<ltp::PropertyValue> values,
+                                               const NameIdMap& names, std::uint32_t code_page) {
+  std::vector<Property> properties;
+  properties.reserve(values.size());
+  for (ltp::PropertyValue& value : values) {
+    if (value.type() == ltp::PropType::kString8)
+      value = ltp::PropertyValue::String(ltp::MakeTag(value.id(), ltp::PropType::kString),
+                                         value.AsString(code_page));
+    properties.push_back({value.tag(), {}, names.Find(value.id())});
+    properties.back().value = std::move(value).TakeBytes();
+  }
+  return properties;
+}
+
 std::vector<Nid> RowIds(const ltp::TableContext& table) {
   std::vector<Nid> ids;
   ids.reserve(table.RowCount());

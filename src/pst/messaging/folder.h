@@ -9,6 +9,7 @@
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/name_id_map.h"
 
 namespace pst::messaging {
 
@@ -16,6 +17,11 @@ namespace pst::messaging {
 // store's code page.
 FolderInfo ReadFolderInfo(const ltp::PropertyContext& folder, const ltp::TableContext& hierarchy,
                           Nid nid, std::uint32_t code_page);
+
+// A folder's stored values as Store::ReadFolderProperties gives them: named
+// properties with their names, 8-bit text as Unicode read in the store's code page.
+std::vector<Property> ReadableFolderProperties(std::vector<ltp::PropertyValue> values,
+                                               const NameIdMap& names, std::uint32_t code_page);
 
 std::vector<Nid> RowIds(const ltp::TableContext& table);
 

@@ -9,15 +9,33 @@
 
 #include "pst/ltp/ltp.h"
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/name_id_map.h"
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
 
-// The properties of a new, empty folder; an ANSI file's names in the code page.
-std::vector<ltp::PropertyValue> NewFolderProperties(std::u16string_view name,
-                                                    std::u16string_view container_class,
-                                                    ltp::FileFormat format,
-                                                    std::uint32_t code_page);
+// A folder's properties as a file of one format holds them: text in the
+// format's string type, an ANSI file's in its code page.
+struct FolderProperties {
+  std::vector<ltp::PropertyValue> values;
+  bool lost_characters = false;  // a character of its text became '?' in the code page
+  std::uint32_t left_out = 0;    // values whose bytes did not fit their type
+};
+
+// The properties of a new, empty folder.
+FolderProperties NewFolderProperties(std::u16string_view name, std::u16string_view container_class,
+                                     ltp::FileFormat format, std::uint32_t code_page);
+
+// Properties given to a folder (Store::WriteFolderProperties), as its store
+// holds them: named properties through `names` (adding the names it lacks);
+// left out are what a store keeps itself (ids, counts, the subfolder flag:
+// see the .cpp) and a damaged value (counted).
+FolderProperties WritableFolderProperties(std::vector<Property> source, NameIdMap& names,
+                                          ltp::FileFormat format, std::uint32_t code_page);
+
+// Sets each of `values` in `properties`, replacing a value of the same id.
+void SetFolderValues(std::vector<ltp::PropertyValue>& properties,
+                     std::vector<ltp::PropertyValue> values);
 
 // Writes the folder's property context and its hierarchy, contents and
 // associated contents tables, the hierarchy table holding `subfolders`

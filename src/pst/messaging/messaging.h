@@ -204,6 +204,10 @@ class Store {
   // The folder's hidden messages (views, rules, settings), in associated
   // contents table order; ReadMessage reads them like any message.
   virtual std::vector<Nid> AssociatedMessages(Nid folder) const = 0;
+  // The folder's own properties, named ones with their names; 8-bit text
+  // comes as Unicode, read in the store's code page (a folder, unlike a
+  // message, names no code page of its own).
+  virtual std::vector<Property> ReadFolderProperties(Nid folder) const = 0;
   virtual MessageInfo ReadMessageInfo(Nid message) const = 0;
   virtual MessageContent ReadMessage(Nid message) const = 0;
 
@@ -216,6 +220,11 @@ class Store {
   // since the last commit, and its error says so.
   virtual Nid AddFolder(Nid parent, std::u16string_view name,
                         std::u16string_view container_class) = 0;
+  // Gives the folder these properties, named ones by their names (as another
+  // store's ReadFolderProperties gives them: a folder is copied so), but for
+  // what this store keeps itself: ids, counts, the subfolder flag (see
+  // folder_writer.cpp). Text goes in this file's string type.
+  virtual void WriteFolderProperties(Nid folder, std::vector<Property> properties) = 0;
   // Requires: the folder has no messages and no subfolders; throws otherwise.
   // Its tables and associated messages go with it.
   virtual void DeleteFolder(Nid folder) = 0;
@@ -230,7 +239,7 @@ class Store {
   // table, which large folders need.
   virtual std::vector<Nid> CopyMessages(const Store& source, std::span<const Nid> messages,
                                         Nid target_folder, const MessageEdits& edits = {}) = 0;
-  // Properties left out of the messages written so far because their bytes
+  // Properties left out of the messages and folders written so far because their bytes
   // do not fit their type (a damaged source): copied, they would fail the check.
   virtual std::uint64_t properties_left_out() const = 0;
   // A new message holding only what the edits give.
@@ -251,6 +260,10 @@ class Store {
   // 8-bit strings (an ANSI file's table columns) that neither the message's
   // code page nor the store's could hold. 8-bit text copied as it is never counts.
   virtual std::uint64_t messages_with_lost_characters() const = 0;
+  // The same for folders: a name, or other text WriteFolderProperties gave,
+  // that an ANSI file's code page could not hold. A folder counts once for
+  // AddFolder and a WriteFolderProperties that follows it.
+  virtual std::uint64_t folders_with_lost_characters() const = 0;
   // Flushes, waits until the disk holds the file and, for a new file, gives it
   // its path (once; writing may go on there). Throws kIo, naming where the
   // file stays, when the path cannot be taken.

@@ -149,6 +149,17 @@ std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
   return TableRows(folder, NidType::kAssocContentsTable);
 }
 
+std::vector<Property> PstStore::ReadFolderProperties(Nid folder) const {
+  std::vector<ltp::PropertyValue> values;
+  if (const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder)) {
+    values = unwritten->properties;
+  } else {
+    auto node = Node(folder);
+    values = ltp::PropertyContext(*node).ReadAll();
+  }
+  return ReadableFolderProperties(std::move(values), names_, code_page_);
+}
+
 MessageInfo PstStore::ReadMessageInfo(Nid message) const { return reader_.ReadInfo(message); }
 
 MessageContent PstStore::ReadMessage(Nid message) const {

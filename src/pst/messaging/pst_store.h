@@ -79,6 +79,7 @@ class PstStore : public Store {
   std::vector<Nid> Messages(Nid folder) const override;
   std::size_t MessageCount(Nid folder) const override;
   std::vector<Nid> AssociatedMessages(Nid folder) const override;
+  std::vector<Property> ReadFolderProperties(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
   // ReadMessage for a copy, for `use` (see CopyUse): large binary and string
@@ -91,6 +92,7 @@ class PstStore : public Store {
   MessageContent ReadMessageContentFor(Nid message) const;
 
   Nid AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) override;
+  void WriteFolderProperties(Nid folder, std::vector<Property> properties) override;
   void DeleteFolder(Nid folder) override;
   Nid CopyMessage(const Store& source, Nid message, Nid target_folder,
                   const MessageEdits& edits) override;
@@ -103,6 +105,9 @@ class PstStore : public Store {
   void Flush() override;
   std::uint64_t messages_with_lost_characters() const override {
     return messages_with_lost_characters_;
+  }
+  std::uint64_t folders_with_lost_characters() const override {
+    return folders_with_lost_characters_;
   }
   // Once writes are refused (see ndb::Database::refusal), a new file kept
   // partial is published with its last commit; one that was to be all or
@@ -166,6 +171,7 @@ class PstStore : public Store {
   std::unique_ptr<ndb::Database> database_;
   std::uint32_t code_page_;
   std::uint64_t messages_with_lost_characters_ = 0;
+  std::uint64_t folders_with_lost_characters_ = 0;
   std::optional<Unpublished> unpublished_;
   std::uint64_t properties_left_out_ = 0;
   StoreProperties properties_;

@@ -149,7 +149,7 @@ void WriteFolders(ndb::Database& database, const FixedFolders& folders) {
     return properties;
   };
   auto fixed_folder = [&](std::u16string_view name) {
-    return NewFolderProperties(name, u"", format, kFixedNamesCodePage);
+    return NewFolderProperties(name, u"", format, kFixedNamesCodePage).values;
   };
   auto write = [&](Nid nid, Nid parent, const std::vector<ltp::PropertyValue>& properties,
                    std::span<const FolderRow> subfolders) {

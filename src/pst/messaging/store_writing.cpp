@@ -89,9 +89,33 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
   // A missing parent is refused with nothing added.
   if (!unwritten_.Find(parent)) database_->GetNode(WithType(parent, NidType::kHierarchyTable));
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
-  unwritten_.Add(nid, parent, NewFolderProperties(name, container_class, ltp_format(), code_page_));
+  FolderProperties properties =
+      NewFolderProperties(name, container_class, ltp_format(), code_page_);
+  if (properties.lost_characters) ++folders_with_lost_characters_;
+  unwritten_.Add(nid, parent, std::move(properties.values), properties.lost_characters);
   commit_before_delete_ = true;
   return nid;
+}
+
+void PstStore::WriteFolderProperties(Nid folder, std::vector<Property> properties) {
+  // A missing folder is refused with nothing changed.
+  const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder);
+  if (!unwritten) database_->GetNode(folder);
+  FolderProperties written =
+      WritableFolderProperties(std::move(properties), names_, ltp_format(), code_page_);
+  bool counted = unwritten && unwritten->lost_characters;
+  if (unwritten && unwritten->since_commit) {
+    // The names it took are saved with the next commit, as the folder is: a
+    // rollback takes back both.
+    counted = unwritten_.SetValues(folder, std::move(written.values), written.lost_characters);
+  } else {
+    Guarded([&] {
+      WriteOutFolder(folder);
+      SetFolderProperties(folder, written.values);
+    });
+  }
+  properties_left_out_ += written.left_out;
+  if (written.lost_characters && !counted) ++folders_with_lost_characters_;
 }
 
 void PstStore::WriteOutFolder(Nid folder) {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "pst/messaging/folder_writer.h"
 #include "pst/messaging/property_tags.h"
 
 namespace pst::messaging {
@@ -32,9 +33,19 @@ std::vector<Nid> UnwrittenFolders::Subfolders(Nid parent) const {
   return subfolders;
 }
 
-void UnwrittenFolders::Add(Nid folder, Nid parent, std::vector<ltp::PropertyValue> properties) {
-  held_.emplace(folder, Folder{parent, std::move(properties)});
+void UnwrittenFolders::Add(Nid folder, Nid parent, std::vector<ltp::PropertyValue> properties,
+                           bool lost_characters) {
+  held_.emplace(folder, Folder{parent, std::move(properties), true, lost_characters});
   by_parent_.emplace(parent, folder);
+}
+
+bool UnwrittenFolders::SetValues(Nid folder, std::vector<ltp::PropertyValue> values,
+                                 bool lost_characters) {
+  Folder& held = held_.at(folder);
+  SetFolderValues(held.properties, std::move(values));
+  const bool lost_before = held.lost_characters;
+  held.lost_characters = lost_before || lost_characters;
+  return lost_before;
 }
 
 bool UnwrittenFolders::Drop(Nid folder) {

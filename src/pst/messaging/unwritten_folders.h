@@ -26,7 +26,8 @@ class UnwrittenFolders {
   struct Folder {
     Nid parent;
     std::vector<ltp::PropertyValue> properties;
-    bool since_commit = true;  // added since the last commit
+    bool since_commit = true;      // added since the last commit
+    bool lost_characters = false;  // counted among the store's folders that did
   };
 
   bool empty() const { return held_.empty(); }
@@ -39,7 +40,12 @@ class UnwrittenFolders {
   // parent. Requires: !empty().
   Nid First() const { return held_.begin()->first; }
 
-  void Add(Nid folder, Nid parent, std::vector<ltp::PropertyValue> properties);
+  void Add(Nid folder, Nid parent, std::vector<ltp::PropertyValue> properties,
+           bool lost_characters = false);
+  // Sets these values of a folder held, replacing those of the same ids, and
+  // notes whether its text lost characters; whether it had before.
+  // Requires: Find(folder).
+  bool SetValues(Nid folder, std::vector<ltp::PropertyValue> values, bool lost_characters);
   // Drops a folder deleted before it was written, never to come back;
   // whether it was held.
   bool Drop(Nid folder);

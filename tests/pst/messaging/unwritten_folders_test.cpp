@@ -14,7 +14,7 @@ namespace {
 constexpr Nid kRoot = 0x122;
 
 std::vector<ltp::PropertyValue> Named(std::u16string_view name) {
-  return NewFolderProperties(name, u"IPF.Note", ltp::FileFormat::kUnicode, kDefaultCodePage);
+  return NewFolderProperties(name, u"IPF.Note", ltp::FileFormat::kUnicode, kDefaultCodePage).values;
 }
 
 TEST(UnwrittenFolders, ListsEachParentsSubfoldersInTheOrderAdded) {
