@@ -145,6 +145,7 @@ class TreeCopy {
       const auto existing = FindSubfolder(target_, to, info.name);
       const pst::Nid copy =
           existing ? *existing : target_.AddFolder(to, info.name, info.container_class);
+      target_.WriteFolderProperties(copy, source_.ReadFolderProperties(child));
       CopyFolder(child, copy, depth + 1);
     }
   }
@@ -172,6 +173,16 @@ class TreeCopy {
   std::set<pst::Nid> visited_;  // folders and messages (their NIDs differ in type)
 };
 
+// Text the new file's code page cannot hold was saved with '?' in its place.
+void ReportLostCharacters(const pst::Store& target) {
+  const auto folders = target.folders_with_lost_characters();
+  const auto items = target.messages_with_lost_characters();
+  if (folders == 0 && items == 0) return;
+  std::cerr << "pstcopy: " << folders << " folder(s) and " << items
+            << " item(s) lost characters that the ANSI file's code page cannot hold: each such "
+               "character was saved as '?'. Copy into a Unicode file to keep every character.\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,11 +207,14 @@ int main(int argc, char** argv) {
     options.create.sources = {source.get()};
     options.create.temporary_names = &temporary_names;
     const auto target = pst::Store::Create(options.target, options.create);
+    target->WriteFolderProperties(target->root_folder(),
+                                  source->ReadFolderProperties(source->root_folder()));
     TreeCopy(*source, *target).CopyFolder(source->root_folder(), target->root_folder());
     target->Publish();
     if (const auto left_out = target->properties_left_out())
       std::cerr << "pstcopy: " << left_out
                 << " damaged properties (their size does not fit their type) were left out\n";
+    ReportLostCharacters(*target);
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "pstcopy: cannot copy " << options.source << " to " << options.target << ": "

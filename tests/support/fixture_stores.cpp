@@ -226,6 +226,7 @@ void WriteFolder(pst::Store& store, pst::Nid parent, const FixtureFolder& folder
     for (const auto& message : messages) contents.push_back(builder.Message(message));
     return contents;
   };
+  if (!folder.properties.empty()) store.WriteFolderProperties(nid, folder.properties);
   if (!folder.messages.empty()) store.WriteMessages(nid, built(folder.messages));
   if (!folder.hidden_messages.empty())
     store.WriteAssociatedMessages(nid, built(folder.hidden_messages));

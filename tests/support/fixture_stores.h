@@ -70,6 +70,7 @@ struct FixtureFolder {
   std::vector<FixtureMessage> messages{};
   std::vector<FixtureFolder> subfolders{};
   std::vector<FixtureMessage> hidden_messages{};  // views, rules, settings
+  std::vector<pst::Property> properties{};        // further properties of the folder itself
 };
 
 struct FixtureStore {

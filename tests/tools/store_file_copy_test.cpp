@@ -1,16 +1,20 @@
 // pstcopy of a file into each format and each encryption: the copy passes
 // the checker, pffinfo reports its format, encryption and password, both
-// other independent readers read it, and it dumps like its source.
+// other independent readers read it, it dumps like its source, and libpff's
+// Python binding finds its folders' properties as in the source.
 
 #include "store_file_copy_test.h"
 
+#include <algorithm>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "com/text.h"
 #include "pst/messaging/messaging.h"
 #include "support/pffexport_reading.h"
 #include "support/pffinfo_reading.h"
+#include "support/pypff_folder_properties.h"
 #include "support/readpst_reading.h"
 #include "support/row_name.h"
 #include "support/run_program.h"
@@ -121,6 +125,39 @@ void ExpectPffinfoSees(const std::filesystem::path& copy, const CopyCase& row) {
   EXPECT_EQ(info.password_checksum.empty(), row.file.password.empty());
 }
 
+// What a copied folder gets from its new store rather than its source: counts,
+// the subfolder flag, ids and row ids, the article number (the engine's
+// folder writer lists them).
+constexpr const char* kFolderIdsOfTheStore[] = {"3602", "3603", "3617", "360A", "0E08", "6635",
+                                                "6636", "0FFF", "0FF9", "0FF6", "0E09", "0FFB",
+                                                "0FFA", "67F2", "67F3", "0E23"};
+
+bool TakenFromSource(const std::string& line) {
+  const auto id_at = line.find('\t') + 1;
+  const std::string id = line.substr(id_at, line.find('\t', id_at) - id_at);
+  // Named properties' ids differ from file to file.
+  if (id >= "8000") return false;
+  return std::ranges::find(kFolderIdsOfTheStore, id) == std::end(kFolderIdsOfTheStore);
+}
+
+std::string TopFolderName(const std::filesystem::path& file, const std::string& password) {
+  const auto store = pst::Store::Open(file, com::FromUtf8(password));
+  return com::ToUtf8(store->ReadFolder(store->root_folder()).name);
+}
+
+// Every property libpff lists for a folder of the source's visible tree, it
+// lists for the copy's folder of the same path.
+void ExpectFolderPropertiesKept(const std::filesystem::path& source,
+                                const std::filesystem::path& copy, const CopyCase& row) {
+  const auto in_copy =
+      testing_support::FolderPropertiesByPypff(copy, TopFolderName(copy, row.file.password));
+  const std::set<std::string> copied(in_copy.begin(), in_copy.end());
+  for (const std::string& line : testing_support::FolderPropertiesByPypff(
+           source, TopFolderName(source, row.file.password), row.format == "ansi")) {
+    if (TakenFromSource(line)) EXPECT_TRUE(copied.count(line)) << line;
+  }
+}
+
 }  // namespace
 
 std::vector<CopyCase> CopyCases(const std::vector<testing_support::StoreFile>& files) {
@@ -168,6 +205,8 @@ TEST_P(StoreFileCopy, CopyIsSoundAndDumpsLikeItsSource) {
   EXPECT_EQ(WithoutAddedDeletedItems(Normalized(Dump(copy, row.file.password)), source_dump,
                                      TopFolderPath(source_dump)),
             source_dump);
+
+  ExpectFolderPropertiesKept(source, copy, row);
 
   const auto store = pst::Store::Open(copy, com::FromUtf8(row.file.password));
   EXPECT_EQ(store->format() == pst::Format::kUnicode, row.format == "unicode");
