@@ -89,7 +89,7 @@ bool DateRangeSplit::WriteRangeFile(StoreSession& source, StoreSession& output,
                                     const NewPstName& name, const DateRange& range) {
   FolderPlaces places;
   try {
-    places = CreateFileWithTree(page_, source, output, name, options_);
+    places = CreateFileWithTree(page_, source, output, name, options_, lost_);
   } catch (const std::exception& error) {
     qCWarning(lcFailures) << "the new file" << name.path << "could not be created:" << error.what();
     lost_.NoteRefusal(WriteRefusalOf(error));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engines/job_page.h"
+#include "engines/lost_items.h"
 #include "engines/sibling_names.h"
 #include "engines/store_session.h"
 #include "store/failure_log.h"
@@ -51,12 +52,19 @@ void CopyLevel(const JobPage& page, const PlacedFolder& source, const PlacedFold
     const RdoFolders target_folders(target.folder.GetFolders());
     for (int i = 0; i < count && page.IsRunning(); ++i) {
       // A folder of the copy's name is reused, so what is made below it merges in.
-      RdoFolder copy(target_folders.GetItem(Text(copy_names[i])));
-      if (copy.empty())
-        copy = RdoFolder(target_folders.Add(
-            copy_names[i], FolderClassFor(subfolders[i].GetDefaultMessageClass())));
+      QString copy_name = copy_names[i];
+      RdoFolder copy(target_folders.GetItem(Text(copy_name)));
+      if (copy.empty()) {
+        copy = RdoFolder(
+            target_folders.Add(copy_name, FolderClassFor(subfolders[i].GetDefaultMessageClass())));
+        // An ANSI file holds '?' for each character of a name its code page
+        // lacks: the copy is found by the name it holds.
+        const QString held_name = copy.empty() ? copy_name : copy.GetName();
+        if (held_name != copy_name) places.NoteNameLostCharacters();
+        copy_name = held_name;
+      }
       const PlacedFolder placed_source{subfolders[i], SubfolderPath(source.path, names[i])};
-      const PlacedFolder placed_copy{copy, SubfolderPath(target.path, copy_names[i])};
+      const PlacedFolder placed_copy{copy, SubfolderPath(target.path, copy_name)};
       places.Add(placed_source.path, placed_copy.path);
       CopyLevel(page, placed_source, placed_copy, places);
     }
@@ -99,13 +107,15 @@ FolderPlaces CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& t
 
 FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
                                 StoreSession& output, const NewPstName& name,
-                                const JobOptions& options) {
+                                const JobOptions& options, LostItems& lost) {
   output.OpenPstStore(name.path, com::Variant::I4(options.m_nStoreFormat), Text(name.display_name),
                       TextOrMissing(options.m_strPassword),
                       com::Variant::I4(options.m_nEncryption));
   RdoFolder source_root = RootFolderOf(*source.get());
   RdoFolder target_root = RootFolderOf(*output.get());
-  return CopyFolderTree(page, source_root, target_root);
+  FolderPlaces places = CopyFolderTree(page, source_root, target_root);
+  lost.NoteFolderNamesLostCharacters(places.names_lost_characters());
+  return places;
 }
 
 WriteRefusal RemoveEmptyFolders(RdoFolder folder) {

@@ -15,6 +15,7 @@ class RdoFolder;
 namespace engines {
 
 class JobPage;
+class LostItems;
 class StoreSession;
 
 // A subfolder's path as folder objects spell it: its parent's, a backslash
@@ -34,10 +35,16 @@ class FolderPlaces {
   // source root's path in it replaced by the new root's.
   QString TargetOf(const QString& source_path) const;
 
+  // A copy was made whose name the new file holds with '?' for characters
+  // its code page lacks.
+  void NoteNameLostCharacters() { ++names_lost_characters_; }
+  int names_lost_characters() const { return names_lost_characters_; }
+
  private:
   QString source_root_path_;
   QString target_root_path_;
   QHash<QString, QString> targets_;
+  int names_lost_characters_ = 0;
 };
 
 // Copies the subfolders of `source` below `target`, level by level, until the
@@ -47,11 +54,12 @@ class FolderPlaces {
 FolderPlaces CopyFolderTree(const JobPage& page, RdoFolder& source, RdoFolder& target);
 
 // Creates the new file `name` in the output session, with the options' password,
-// format and encryption, and copies the source's folder tree into it. Raises
-// when the file cannot be created.
+// format and encryption, and copies the source's folder tree into it, noting
+// in `lost` the folders whose names lost characters. Raises when the file
+// cannot be created.
 FolderPlaces CreateFileWithTree(const JobPage& page, const StoreSession& source,
                                 StoreSession& output, const NewPstName& name,
-                                const JobOptions& options);
+                                const JobOptions& options, LostItems& lost);
 
 // Deletes every folder below and including `folder` that holds neither items
 // nor subfolders. A refused deletion leaves the folder; the first refused

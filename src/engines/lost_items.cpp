@@ -76,15 +76,23 @@ QString LostItems::PassedOverMessage() const {
 }
 
 void LostItems::Report(JobPage& page, const QString& output_dir) const {
-  if (lost_characters_ > 0)
-    page.ShowMessage(
-        QStringLiteral("%1 item(s) lost characters that the ANSI file's code page cannot hold: "
-                       "each such character was saved as '?'. To keep every character, split "
-                       "into a Unicode PST file instead.")
-            .arg(lost_characters_));
+  if (lost_characters_ > 0 || folder_names_lost_characters_ > 0)
+    page.ShowMessage(LostCharactersMessage());
   if (unreachable_.items > 0) page.ShowMessage(UnreachableFoldersMessage(unreachable_));
   if (!passed_over_.isEmpty()) page.ShowMessage(PassedOverMessage());
   if (lost_ > 0) page.ShowMessage(LostMessage(output_dir));
+}
+
+QString LostItems::LostCharactersMessage() const {
+  const QString folders = QStringLiteral("%1 folder name(s)").arg(folder_names_lost_characters_);
+  const QString items = QStringLiteral("%1 item(s)").arg(lost_characters_);
+  const QString what = folder_names_lost_characters_ == 0 ? items
+                       : lost_characters_ == 0            ? folders
+                                               : folders + QStringLiteral(" and ") + items;
+  return what + QStringLiteral(
+                    " lost characters that the ANSI file's code page cannot hold: each such "
+                    "character was saved as '?'. To keep every character, split into a Unicode "
+                    "PST file instead.");
 }
 
 QString LostItems::LostMessage(const QString& output_dir) const {

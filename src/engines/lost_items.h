@@ -51,6 +51,8 @@ class LostItems {
 
   // An item was saved with '?' for characters the new file's code page cannot hold.
   void NoteLostCharacters() { ++lost_characters_; }
+  // Folders were made whose names were saved with '?' so.
+  void NoteFolderNamesLostCharacters(int count) { folder_names_lost_characters_ += count; }
 
   int count() const { return lost_ + unreachable_.items + passed_over_items_; }
   int lost_characters() const { return lost_characters_; }
@@ -73,6 +75,7 @@ class LostItems {
   QString PassedOverMessage() const;
 
   QString LostMessage(const QString& output_dir) const;
+  QString LostCharactersMessage() const;
 
   std::map<QString, int> tried_;
   bool file_refused_ = false;
@@ -83,6 +86,7 @@ class LostItems {
   int passed_over_items_ = 0;
   int lost_ = 0;
   int lost_characters_ = 0;
+  int folder_names_lost_characters_ = 0;
   int copied_ = 0;
 };
 

@@ -57,7 +57,7 @@ QStringList SeparateFolderSplit::WriteFolderFiles(StoreSession& source, StoreSes
     FolderPlaces places;
     if (!lost_.disk_full()) {
       try {
-        places = CreateFileWithTree(page_, source, output, name, options_);
+        places = CreateFileWithTree(page_, source, output, name, options_, lost_);
       } catch (const std::exception& error) {
         output.Logoff();
         lost_.NoteRefusal(WriteRefusalOf(error));

@@ -40,7 +40,7 @@ int SingleFileSplit::Run() {
                           [](const QString& path) { return QFileInfo::exists(path); });
     FolderPlaces places;
     try {
-      places = CreateFileWithTree(page_, source, output, name, options_);
+      places = CreateFileWithTree(page_, source, output, name, options_, lost_);
     } catch (const std::exception& error) {
       page_.ShowMessage(FileNotCreatedMessage(name.path, QString::fromLocal8Bit(error.what())));
       return 0;

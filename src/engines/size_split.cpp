@@ -135,7 +135,7 @@ bool SizeSplit::OpenNextFile() {
       failed_ = true;
       return false;
     }
-    places_ = CreateFileWithTree(page_, source_, output_, name, options_);
+    places_ = CreateFileWithTree(page_, source_, output_, name, options_, lost_);
   } catch (const std::exception& error) {
     // Never treated as open: nothing is counted into it, listed or attached.
     // A full disk ends the job too, told once at its end.

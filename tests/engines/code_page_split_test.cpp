@@ -98,4 +98,31 @@ TEST_F(CodePageSplit, UnicodeArchiveIntoAnsiReportsTheItemThatLostCharacters) {
   EXPECT_TRUE(SourceUnchanged());
 }
 
+// A folder name the code page cannot hold is saved with '?' for each such
+// character: its items still reach it, and the user is told of it beside
+// the item that lost characters too.
+TEST_F(CodePageSplit, UnicodeArchiveIntoAnsiReportsTheFolderThatLostCharacters) {
+  constexpr char16_t kJapaneseInbox[] = u"受信トレイ";
+  std::vector<pst::MessageContent> mails(1);
+  mails[0].properties = {Text16(0x001A, u"IPM.Note"), Text16(0x0037, u"Re: 東京から")};
+  UseArchive(pst::Format::kUnicode, kJapaneseInbox, std::move(mails));
+  RunEngine(engines::SplitToSinglePst, Options(SourceFolders({QString::fromUtf16(kJapaneseInbox)}),
+                                               "", PstStoreFormat::Ansi, engines::kEncryptionNone));
+  const fs::path file = output_dir() / "SingleFldSplit.pst";
+  // pffexport names its folder "_____": '?' cannot stand in its file names.
+  EXPECT_EQ(testing_support::ItemsPerFolderByPffExport(file),
+            (testing_support::FolderItemCounts{{"_____", 1}}));
+  const auto split = pst::Store::Open(file);
+  const auto folders = split->Subfolders(split->root_folder());
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(split->ReadFolder(folders.front()).name, u"?????");
+  EXPECT_TRUE(page_.shown.filter("could not be copied").isEmpty())
+      << page_.shown.join('\n').toStdString();
+  const QStringList told = page_.shown.filter("lost characters");
+  ASSERT_EQ(told.size(), 1) << page_.shown.join('\n').toStdString();
+  EXPECT_TRUE(told.front().startsWith("1 folder name(s) and 1 item(s) lost characters"))
+      << told.front().toStdString();
+  EXPECT_TRUE(SourceUnchanged());
+}
+
 }  // namespace
