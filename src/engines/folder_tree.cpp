@@ -58,10 +58,13 @@ void CopyLevel(const JobPage& page, const PlacedFolder& source, const PlacedFold
         copy = RdoFolder(
             target_folders.Add(copy_name, FolderClassFor(subfolders[i].GetDefaultMessageClass())));
         // An ANSI file holds '?' for each character of a name its code page
-        // lacks: the copy is found by the name it holds.
-        const QString held_name = copy.empty() ? copy_name : copy.GetName();
-        if (held_name != copy_name) places.NoteNameLostCharacters();
-        copy_name = held_name;
+        // lacks: the copy is found by the name it holds. A name not read
+        // (an empty answer) leaves the name asked for.
+        const QString held_name = copy.empty() ? QString() : copy.GetName();
+        if (!held_name.isEmpty() && held_name != copy_name) {
+          places.NoteNameLostCharacters();
+          copy_name = held_name;
+        }
       }
       const PlacedFolder placed_source{subfolders[i], SubfolderPath(source.path, names[i])};
       const PlacedFolder placed_copy{copy, SubfolderPath(target.path, copy_name)};
