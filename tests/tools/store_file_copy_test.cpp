@@ -126,11 +126,12 @@ void ExpectPffinfoSees(const std::filesystem::path& copy, const CopyCase& row) {
 }
 
 // What a copied folder gets from its new store rather than its source: counts,
-// the subfolder flag, ids and row ids, the article number (the engine's
-// folder writer lists them).
-constexpr const char* kFolderIdsOfTheStore[] = {"3602", "3603", "3617", "360A", "0E08", "6635",
-                                                "6636", "0FFF", "0FF9", "0FF6", "0E09", "0FFB",
-                                                "0FFA", "67F2", "67F3", "0E23"};
+// the subfolder flag, ids and row ids, the article number, the special
+// folders' entry ids (the engine's folder writer lists them).
+constexpr const char* kFolderIdsOfTheStore[] = {
+    "3602", "3603", "3617", "360A", "0E08", "6635", "6636", "0FFF", "0FF9",
+    "0FF6", "0E09", "0FFB", "0FFA", "67F2", "67F3", "0E23", "36D0", "36D1",
+    "36D2", "36D3", "36D4", "36D5", "36D7", "36D8", "36D9", "36E4"};
 
 bool TakenFromSource(const std::string& line) {
   const auto id_at = line.find('\t') + 1;

@@ -25,12 +25,19 @@ using ltp::PropType;
 //     PidTagInstanceKey, PidTagParentEntryId, PidTagStoreEntryId,
 //     PidTagStoreRecordKey, and the table row ids PidTagLtpRowId and
 //     PidTagLtpRowVer ([MS-PST] 2.4.4.4.1);
-//   PidTagInternetArticleNumber, numbered within its source store.
+//   PidTagInternetArticleNumber, numbered within its source store;
+//   the entry ids of the special folders that the root and Inbox hold
+//   (PidTagIpmAppointmentEntryId to PidTagIpmDraftsEntryId,
+//   PidTagAdditionalRenEntryIds, PidTagAdditionalRenEntryIdsEx,
+//   PidTagFreeBusyEntryIds): they name the source store and its nodes, so in
+//   the copy they would point at folders it does not hold.
 constexpr std::uint16_t kKeptByStore[] = {
     0x3602, 0x3603, 0x3617, 0x360A, 0x0E08, 0x6635, 0x6636,  // counts and flags
     0x0FFF, 0x0FF9, 0x0FF6, 0x0E09, 0x0FFB, 0x0FFA,          // entry ids and keys
     0x67F2, 0x67F3,                                          // table row ids
     0x0E23,                                                  // article number
+    0x36D0, 0x36D1, 0x36D2, 0x36D3, 0x36D4, 0x36D5, 0x36D7,  // special folders' entry ids
+    0x36D8, 0x36D9, 0x36E4,
 };
 
 bool KeptByStore(std::uint16_t id) { return std::ranges::count(kKeptByStore, id) != 0; }

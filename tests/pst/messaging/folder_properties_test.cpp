@@ -60,6 +60,7 @@ std::vector<Property> StoreOwnProperties() {
       {Tag(0x0E23, 0x0003), Le32Bytes(7), {}},                  // PidTagInternetArticleNumber
       {Tag(0x0FFF, 0x0102), Bytes({0, 0, 0, 0, 1, 2, 3}), {}},  // PidTagEntryId
       {Tag(0x67F2, 0x0003), Le32Bytes(0x8022), {}},             // PidTagLtpRowId
+      {Tag(0x36D0, 0x0102), Bytes({0, 0, 0, 0, 4, 5, 6}), {}},  // PidTagIpmAppointmentEntryId
   };
 }
 
@@ -90,7 +91,8 @@ void ExpectKept(const std::vector<Property>& properties, bool has_subfolders) {
   }
   EXPECT_EQ(Find(properties, 0x3602)->value, Le32Bytes(0));  // the store's own count
   EXPECT_EQ(Find(properties, 0x360A)->value, Bytes({has_subfolders}));
-  for (std::uint16_t id : {0x0E23, 0x0FFF, 0x67F2}) EXPECT_FALSE(Find(properties, id)) << id;
+  for (std::uint16_t id : {0x0E23, 0x0FFF, 0x67F2, 0x36D0})
+    EXPECT_FALSE(Find(properties, id)) << id;
 }
 
 class FolderProperties : public testing::TestWithParam<Format> {
