@@ -16,6 +16,7 @@
 #include "app/pomtrix_tools_rizidudu_proj_app.h"
 #include "component/store_component.h"
 #include "platform/platform.h"
+#include "res/resource_ids.h"
 #include "res/templates/output_option_template.h"
 #include "res/templates/sender_template.h"
 #include "res/templates/split_option_template.h"
@@ -24,6 +25,7 @@
 #include "support/pffexport_reading.h"
 #include "support/readpst_reading.h"
 #include "support/test_paths.h"
+#include "ui/page_look.h"
 #include "ui/pages/output_option_page.h"
 #include "ui/pages/split_option_page.h"
 #include "ui/ui_driver.h"
@@ -310,14 +312,32 @@ TEST_F(SenderPage, BackShowsTheOwnerAndDropsThisWindow) {
   EXPECT_FALSE(page_->HasWindow());
 }
 
-TEST_F(SenderPage, Screenshot) {
+// While the senders are found, the list fills and Stop shows in place of the
+// navigation; afterwards the page is whole and the job's controls are gone.
+TEST_F(SenderPage, LooksAsDesignedWhileFindingAndAfter) {
   UseBusyStore();
   Open();
-  QTest::qWait(300);  // past the first report
   const QString out = qEnvironmentVariable("PSTSPLIT_SCREENSHOT_DIR");
-  if (!out.isEmpty()) page_->window()->grab().save(out + "/sender_page_running.png");
+  QElapsedTimer clock;
+  clock.start();
+  while (page_->m_bRunning != 0 && List().ItemCount() == 0 && clock.elapsed() < 60'000)
+    QTest::qWait(5);
+  if (page_->m_bRunning != 0) {  // still finding, past its first rows
+    if (!out.isEmpty()) page_->window()->grab().save(out + "/sender_page_running.png");
+    EXPECT_TRUE(Button(ids::kStop).isVisible());
+    EXPECT_FALSE(Button(ids::kNext).isVisible());
+  }
   ASSERT_TRUE(WaitUntilIdle());
   if (!out.isEmpty()) page_->window()->grab().save(out + "/sender_page.png");
+  page_look::ExpectControlsInsideAndApart(*page_);
+  page_look::ExpectTextsWhole(*page_);
+  page_look::ExpectImageAt(page_look::Drawn(*page_), platform::ResourceImage(res::kImageBanner),
+                           QPoint(0, 0));
+  EXPECT_GT(List().ItemCount(), 0);
+  for (int id : {ids::kStop, ids::kProgress}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(page_->Control<QWidget>(id).isVisible());
+  }
 }
 
 // The whole wizard, from the main page to the results: the senders unticked on
