@@ -90,13 +90,14 @@ void PstStore::Publish() {
 }
 
 FolderInfo PstStore::ReadFolder(Nid folder) const {
-  if (auto info = unwritten_.Info(folder, code_page_)) return std::move(*info);
+  if (auto info = folders_.unwritten().Info(folder, code_page_)) return std::move(*info);
   auto node = Node(folder);
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
                                    folder, code_page_);
   info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
-  info.subfolder_count += static_cast<std::uint32_t>(unwritten_.Subfolders(folder).size());
+  info.subfolder_count +=
+      static_cast<std::uint32_t>(folders_.unwritten().Subfolders(folder).size());
   return info;
 }
 
@@ -108,7 +109,7 @@ std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
 }
 
 std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
-  if (unwritten_.Find(folder)) return {};
+  if (folders_.unwritten().Find(folder)) return {};
   auto node = Node(WithType(folder, table));
   std::vector<Nid> rows = RowIds(ltp::TableContext(*node));
   const auto unsaved = Unsaved(folder, table);
@@ -122,7 +123,7 @@ std::vector<Nid> PstStore::Subfolders(Nid folder) const {
   // down the tree would then go round without end, so those rows are left out.
   const std::set<Nid> above = FolderAndAncestors(folder);
   std::erase_if(rows, [&](Nid row) { return above.count(row) != 0; });
-  const std::vector<Nid> unwritten = unwritten_.Subfolders(folder);
+  const std::vector<Nid> unwritten = folders_.unwritten().Subfolders(folder);
   rows.insert(rows.end(), unwritten.begin(), unwritten.end());
   return rows;
 }
@@ -140,7 +141,7 @@ std::vector<Nid> PstStore::Messages(Nid folder) const {
 }
 
 std::size_t PstStore::MessageCount(Nid folder) const {
-  if (unwritten_.Find(folder)) return 0;
+  if (folders_.unwritten().Find(folder)) return 0;
   auto node = Node(WithType(folder, NidType::kContentsTable));
   return ltp::TableContext(*node).RowCount() + Unsaved(folder, NidType::kContentsTable).size();
 }
@@ -151,7 +152,7 @@ std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {
 
 std::vector<Property> PstStore::ReadFolderProperties(Nid folder) const {
   std::vector<ltp::PropertyValue> values;
-  if (const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder)) {
+  if (const UnwrittenFolders::Folder* unwritten = folders_.unwritten().Find(folder)) {
     values = unwritten->properties;
   } else {
     auto node = Node(folder);

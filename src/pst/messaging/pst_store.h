@@ -10,7 +10,7 @@
 // the same in a folder of any size. A commit follows once enough work has
 // accumulated (see CommitPacing), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
-// or the store flushes (see UnwrittenFolders).
+// or the store flushes (see FolderWrites).
 // The file on disk is always a committed state: a process killed mid-job loses
 // at most the writes since the last commit. A failed write rolls back, in
 // memory, to the last commit, so no half-written message reaches a later one.
@@ -31,13 +31,13 @@
 #include "pst/messaging/build_target_cache.h"
 #include "pst/messaging/commit_pacing.h"
 #include "pst/messaging/copy_reader.h"
+#include "pst/messaging/folder_writes.h"
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
 #include "pst/messaging/open_batch.h"
-#include "pst/messaging/unwritten_folders.h"
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
@@ -154,17 +154,9 @@ class PstStore : public Store {
   void RollBack();
   // Messages of the open batch that the folder's stored table lacks.
   std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
-  // Sets folder properties, mirrored in the parent's hierarchy table row.
-  void SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values);
-  // Writes the folder if it is unwritten, with the folders above it and its
-  // siblings added before it: each parent's table lists its subfolders in
-  // the order they were added.
-  void WriteOutFolder(Nid folder);
-  // WriteOutFolder under Guarded, before messages are written into the folder.
+  // Writes the folder out (see FolderWrites::WriteOut) under Guarded,
+  // before messages are written into it.
   void WriteOutToWriteInto(Nid folder);
-  void WriteOutFolders();
-  // Writes an unwritten folder whose parent is written, uncommitted.
-  void WriteFolder(Nid folder);
   void SaveNames();
   ltp::FileFormat ltp_format() const;
 
@@ -181,7 +173,7 @@ class PstStore : public Store {
   // rolled back.
   BuildTargetCache build_targets_{database_->format(), code_page_};
   std::optional<OpenBatch> open_batch_;
-  UnwrittenFolders unwritten_;
+  FolderWrites folders_{*database_, code_page_};
   // Folders or messages added since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;
   CommitPacing commit_pacing_;

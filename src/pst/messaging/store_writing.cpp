@@ -31,10 +31,6 @@ const MessageKind& KindOf(Nid message) {
   return ndb::TypeOf(message) == NidType::kAssocMessage ? kAssociatedMessages : kNormalMessages;
 }
 
-ltp::PropertyValue SubfoldersProperty(bool has_subfolders) {
-  return ltp::PropertyValue::Bool(MakeTag(id::kSubfolders, PropType::kBoolean), has_subfolders);
-}
-
 // A copied message is written once and not read back while the copy goes on.
 class WrittenOnce {
  public:
@@ -53,32 +49,6 @@ class WrittenOnce {
 
 ltp::FileFormat PstStore::ltp_format() const { return ToLtpFormat(database_->format()); }
 
-void PstStore::SetFolderProperties(Nid folder, std::span<const ltp::PropertyValue> values) {
-  const ndb::NodeEntry entry = database_->GetNode(folder);
-  {
-    auto node = Node(folder);
-    ltp::PropertyContext current(*node);
-    // A folder that already says so is left as it is (its parent's row too):
-    // adding a second subfolder, say, changes nothing.
-    const bool unchanged = std::ranges::all_of(
-        values, [&](const ltp::PropertyValue& value) { return current.Get(value.id()) == value; });
-    if (unchanged) return;
-    ltp::PropertyContextBuilder builder(ltp_format());
-    for (auto& value : current.ReadAll()) builder.Set(std::move(value));
-    for (const auto& value : values) builder.Set(value);
-    PutNodeContent(*database_, folder, entry.parent_nid, builder.Build());
-  }
-  const Nid parent = entry.parent_nid;
-  if (parent == folder || !database_->FindNode(WithType(parent, NidType::kHierarchyTable))) return;
-  const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
-  auto node = Node(hierarchy_nid);
-  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
-  StringConversion strings(code_page_, code_page_);
-  if (hierarchy.UpdateRow(folder, CellsFor(hierarchy.columns(), values, strings)))
-    PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                   hierarchy.Build());
-}
-
 void PstStore::SaveNames() {
   if (!names_.changed()) return;
   PutNodeContent(*database_, kNameToIdMapNid, 0, names_.Build(ltp_format()));
@@ -87,19 +57,20 @@ void PstStore::SaveNames() {
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
   // A missing parent is refused with nothing added.
-  if (!unwritten_.Find(parent)) database_->GetNode(WithType(parent, NidType::kHierarchyTable));
+  if (!folders_.unwritten().Find(parent))
+    database_->GetNode(WithType(parent, NidType::kHierarchyTable));
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
   FolderProperties properties =
       NewFolderProperties(name, container_class, ltp_format(), code_page_);
   if (properties.lost_characters) ++folders_with_lost_characters_;
-  unwritten_.Add(nid, parent, std::move(properties.values), properties.lost_characters);
+  folders_.unwritten().Add(nid, parent, std::move(properties.values), properties.lost_characters);
   commit_before_delete_ = true;
   return nid;
 }
 
 void PstStore::WriteFolderProperties(Nid folder, std::vector<Property> properties) {
   // A missing folder is refused with nothing changed.
-  const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder);
+  const UnwrittenFolders::Folder* unwritten = folders_.unwritten().Find(folder);
   if (!unwritten) database_->GetNode(folder);
   FolderProperties written =
       WritableFolderProperties(std::move(properties), names_, ltp_format(), code_page_);
@@ -107,49 +78,20 @@ void PstStore::WriteFolderProperties(Nid folder, std::vector<Property> propertie
   if (unwritten && unwritten->since_commit) {
     // The names it took are saved with the next commit, as the folder is: a
     // rollback takes back both.
-    counted = unwritten_.SetValues(folder, std::move(written.values), written.lost_characters);
+    counted =
+        folders_.unwritten().SetValues(folder, std::move(written.values), written.lost_characters);
   } else {
     Guarded([&] {
-      WriteOutFolder(folder);
-      SetFolderProperties(folder, written.values);
+      folders_.WriteOut(folder);
+      folders_.SetProperties(folder, written.values);
     });
   }
   properties_left_out_ += written.left_out;
   if (written.lost_characters && !counted) ++folders_with_lost_characters_;
 }
 
-void PstStore::WriteOutFolder(Nid folder) {
-  const UnwrittenFolders::Folder* unwritten = unwritten_.Find(folder);
-  if (!unwritten) return;
-  const Nid parent = unwritten->parent;
-  WriteOutFolder(parent);
-  for (Nid sibling : unwritten_.Subfolders(parent)) {
-    WriteFolder(sibling);
-    if (sibling == folder) return;
-  }
-}
-
 void PstStore::WriteOutToWriteInto(Nid folder) {
-  if (unwritten_.Find(folder)) Guarded([&] { WriteOutFolder(folder); });
-}
-
-void PstStore::WriteOutFolders() {
-  while (!unwritten_.empty()) WriteFolder(unwritten_.First());
-}
-
-void PstStore::WriteFolder(Nid folder) {
-  const UnwrittenFolders::Folder& written = unwritten_.MarkWritten(folder);
-  const Nid hierarchy_nid = WithType(written.parent, NidType::kHierarchyTable);
-  auto hierarchy_node = Node(hierarchy_nid);
-  auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*hierarchy_node), ltp_format());
-  hierarchy_node.reset();
-  WriteFolderNodes(*database_, folder, written.parent, written.properties, {}, code_page_);
-  StringConversion strings(code_page_, code_page_);
-  hierarchy.AddRow(folder, CellsFor(hierarchy.columns(), written.properties, strings));
-  PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                 hierarchy.Build());
-  const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(true)};
-  SetFolderProperties(written.parent, has_subfolders);
+  if (folders_.unwritten().Find(folder)) Guarded([&] { folders_.WriteOut(folder); });
 }
 
 void PstStore::DeleteFolder(Nid folder) {
@@ -160,32 +102,15 @@ void PstStore::DeleteFolder(Nid folder) {
     throw Error(ErrorKind::kUnsupported, "only an empty folder can be deleted",
                 At{.nid = folder, .structure = "folder"});
   // Never written, it has nothing to take back (nor does a rollback bring it back).
-  if (unwritten_.Drop(folder)) return;
+  if (folders_.unwritten().Drop(folder)) return;
   // A delete that fails takes back everything since the last commit: what
   // came before it other than deletes (empty folders, gone either way) is
   // committed first.
   if (commit_before_delete_) Guarded([&] { Commit(); });
   Guarded([&] {
     CloseBatch();
-    const Nid parent = database_->GetNode(folder).parent_nid;
     // Its hidden messages (views, settings) belong to the folder and go with it.
-    for (Nid message : AssociatedMessages(folder))
-      if (database_->FindNode(message)) database_->DeleteNode(message);
-    for (NidType type :
-         {NidType::kHierarchyTable, NidType::kContentsTable, NidType::kAssocContentsTable}) {
-      if (database_->FindNode(WithType(folder, type)))
-        database_->DeleteNode(WithType(folder, type));
-    }
-    database_->DeleteNode(folder);
-    const Nid hierarchy_nid = WithType(parent, NidType::kHierarchyTable);
-    auto node = Node(hierarchy_nid);
-    auto hierarchy = ltp::TableContextBuilder::Load(ltp::TableContext(*node), ltp_format());
-    node.reset();
-    if (hierarchy.RemoveRow(folder))
-      PutNodeContent(*database_, hierarchy_nid, database_->GetNode(hierarchy_nid).parent_nid,
-                     hierarchy.Build());
-    const ltp::PropertyValue has_subfolders[] = {SubfoldersProperty(hierarchy.RowCount() > 0)};
-    SetFolderProperties(parent, has_subfolders);
+    folders_.Delete(folder, AssociatedMessages(folder));
   });
 }
 
@@ -270,14 +195,14 @@ void PstStore::CloseBatch() {
       count(batch.kind->count_id, static_cast<std::int32_t>(open.added().size()))};
   if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, open.unread()));
   folder_node.reset();
-  SetFolderProperties(batch.folder, counts);
+  folders_.SetProperties(batch.folder, counts);
 }
 
 void PstStore::Commit() {
   const auto start = CommitPacing::Clock::now();
   CloseBatch();
   database_->Commit();
-  unwritten_.Committed();
+  folders_.unwritten().Committed();
   commit_before_delete_ = false;
   commit_pacing_.Committed(start);
 }
@@ -290,7 +215,7 @@ void PstStore::RollBack() {
   open_batch_.reset();
   commit_before_delete_ = false;
   database_->Rollback();
-  unwritten_.RolledBack();
+  folders_.unwritten().RolledBack();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
   // Messages built ahead may hold ids the map has given back.
@@ -328,7 +253,7 @@ auto PstStore::Guarded(Write&& write) -> decltype(write()) {
 
 void PstStore::Flush() {
   Guarded([&] {
-    WriteOutFolders();
+    folders_.WriteOutAll();
     Commit();
   });
 }
