@@ -37,16 +37,6 @@ int OpenOrThrow(const std::filesystem::path& path, int flags, const char* what) 
   return fd;
 }
 
-// Makes a rename or a new name in `folder` last through a power loss.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = OpenOrThrow(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY, "cannot open");
-  const int synced = ::fsync(fd);
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  if (synced != 0) ThrowIo("cannot write the folder entry of", folder);
-}
-
 // Reads until `out` is full or the file ends; returns the bytes read.
 std::size_t ReadUpTo(int fd, std::uint64_t offset, std::span<std::byte> out,
                      const std::filesystem::path& path) {
@@ -70,11 +60,11 @@ std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
 
 }  // namespace
 
-File::File(int fd, std::filesystem::path path, bool writable)
+File::File(int fd, FileName name, bool writable)
     : fd_(fd),
-      path_(std::move(path)),
+      name_(std::move(name)),
       writable_(writable),
-      size_(SizeOf(fd, path_)),
+      size_(SizeOf(fd, name_.path())),
       written_end_(size_) {
   KeepLargeBuffersInHeap();
 }
@@ -88,51 +78,35 @@ File::~File() {
     }
   }
   writer_.reset();  // its last write ends before the file closes
-  if (temporary_ && !nameless_) {
-    ::unlink(path_.c_str());  // never finished: not left behind
-    ForgetHiddenName();
-  }
   ::close(fd_);
 }
 
 std::unique_ptr<File> File::OpenForReading(const std::filesystem::path& path) {
   const int fd = OpenOrThrow(path, O_RDONLY, "cannot open");
-  return std::unique_ptr<File>(new File(fd, path, false));
+  return std::unique_ptr<File>(new File(fd, FileName(path), false));
 }
 
 std::unique_ptr<File> File::OpenAgain() const {
   assert(!writable_);
   // The same open file (by descriptor, not by name): positioned reads share no offset.
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) ThrowIo("cannot open again", path_);
-  return std::unique_ptr<File>(new File(fd, path_, false));
+  if (fd < 0) ThrowIo("cannot open again", path());
+  return std::unique_ptr<File>(new File(fd, FileName(path()), false));
 }
 
 std::unique_ptr<File> File::Create(const std::filesystem::path& path) {
   const int fd = OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create");
-  return std::unique_ptr<File>(new File(fd, path, true));
+  return std::unique_ptr<File>(new File(fd, FileName(path), true));
 }
 
 std::unique_ptr<File> File::CreateBeside(const std::filesystem::path& path, TemporaryNames* names) {
   const NewFile created = CreateUnnamed(path);
-  const bool nameless = created.hidden.empty();
-  auto file = std::unique_ptr<File>(new File(created.fd, nameless ? path : created.hidden, true));
-  file->temporary_ = true;
-  file->nameless_ = nameless;
-  if (!nameless && names) {
-    file->names_ = names;
-    names->Add(created.hidden);
-  }
-  return file;
-}
-
-void File::ForgetHiddenName() {
-  if (names_) std::exchange(names_, nullptr)->Remove(path_);
+  return std::unique_ptr<File>(new File(created.fd, FileName(created, path, names), true));
 }
 
 void File::ReopenForWriting() {
   if (writable_) return;
-  const int fd = OpenOrThrow(path_, O_RDWR, "cannot open for writing");
+  const int fd = OpenOrThrow(path(), O_RDWR, "cannot open for writing");
   ::close(fd_);
   fd_ = fd;
   writable_ = true;
@@ -218,7 +192,7 @@ void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
 }
 
 void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const {
-  const std::size_t done = ReadUpTo(fd_, offset, out, path_);
+  const std::size_t done = ReadUpTo(fd_, offset, out, path());
   if (done == out.size()) return;
   // Past the end on disk: bytes still on their way there, or never written.
   if (!writer_)
@@ -331,14 +305,15 @@ void File::Flush() {
 }
 
 WriteBehind& File::Writer() {
-  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path_, kWriteBufferSize);
+  if (!writer_) writer_ = std::make_unique<WriteBehind>(fd_, path(), kWriteBufferSize);
   return *writer_;
 }
 
 void File::Fail(const std::string& what) {
   const int error = errno;
   if (!failure_)
-    failure_ = Error(IoErrorKind(error), what + " " + path_.string() + ": " + std::strerror(error));
+    failure_ =
+        Error(IoErrorKind(error), what + " " + path().string() + ": " + std::strerror(error));
   throw *failure_;
 }
 
@@ -382,12 +357,12 @@ void File::SyncWritten() {
 }
 
 void File::ReadWritten(std::uint64_t offset, std::span<std::byte> out) const {
-  const std::size_t done = ReadUpTo(fd_, offset, out, path_);
+  const std::size_t done = ReadUpTo(fd_, offset, out, path());
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
 }
 
 void File::Barrier() {
-  if (temporary_)
+  if (name_.pending())
     Drain();
   else
     Sync();
@@ -395,36 +370,10 @@ void File::Barrier() {
 
 void File::MoveTo(const std::filesystem::path& target, bool replace) {
   SyncWritten();
-  if (replace) TakeOverModeOf(fd_, target);
-  if (nameless_ && replace) {
-    // rename() replaces in one step, so the file takes a hidden name first.
-    path_ = LinkHidden(fd_, target);
-    nameless_ = false;
-  }
-  bool moved = false;
-  if (nameless_)
-    moved = LinkNameless(fd_, target);
-  else
-    moved = replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target);
-  if (!moved) {
-    const std::string why = errno == EEXIST ? "a file of that name is there" : std::strerror(errno);
-    if (nameless_) path_ = LinkHidden(fd_, target);
-    ForgetHiddenName();
-    nameless_ = temporary_ = false;  // kept where the error says
-    throw Error(ErrorKind::kIo, "cannot name the finished file " + target.string() + " (" + why +
-                                    "); it is kept as " + path_.string());
-  }
-  ForgetHiddenName();
-  path_ = target;
-  temporary_ = nameless_ = false;
-  SyncFolder(target.parent_path());
+  name_.Publish(fd_, target, replace);
 }
 
-void File::Unlink() {
-  if (nameless_) return;
-  ::unlink(path_.c_str());
-  ForgetHiddenName();
-}
+void File::Unlink() { name_.Unlink(); }
 
 std::uint64_t File::NextData(std::uint64_t offset) const {
   if (offset >= size_) return size_;
@@ -446,7 +395,7 @@ void File::DropBuffered() {
   buffered_ = 0;
   borrowed_.clear();
   if (writer_) writer_->Wait();
-  size_ = SizeOf(fd_, path_);
+  size_ = SizeOf(fd_, path());
   written_end_ = std::max(written_end_, size_);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pst/error.h"
+#include "pst/ndb/file_name.h"
 #include "pst/ndb/write_behind.h"
 #include "pst/temporary_names.h"
 
@@ -44,7 +45,7 @@ class File {
   void ReopenForWriting();
   bool writable() const { return writable_; }
   std::uint64_t size() const { return size_; }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return name_.path(); }
 
   // Throws kCorrupt when the range lies past the end of the file (naming
   // `what` was read), kIo on failure.
@@ -114,7 +115,7 @@ class File {
   void DropBuffered();
 
  private:
-  File(int fd, std::filesystem::path path, bool writable);
+  File(int fd, FileName name, bool writable);
   // Keeps errno's failure as Failure() and throws it.
   [[noreturn]] void Fail(const std::string& what);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
@@ -140,13 +141,8 @@ class File {
   std::optional<std::span<const std::byte>> FromReadAhead(std::uint64_t offset, std::size_t count);
 
   int fd_;
-  std::filesystem::path path_;
+  FileName name_;
   bool writable_;
-  bool temporary_ = false;           // made by CreateBeside and not moved to its name yet
-  bool nameless_ = false;            // temporary, with no name at all
-  TemporaryNames* names_ = nullptr;  // told of path_ while it is a hidden name
-  // Tells names_ that path_ is a hidden name no more.
-  void ForgetHiddenName();
   bool unsynced_ = false;         // written since the last Sync
   std::optional<Error> failure_;  // see Failure
   bool sync_failed_ = false;      // the disk may have lost written bytes
