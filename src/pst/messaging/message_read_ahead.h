@@ -10,8 +10,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,47 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
-#include "pst/messaging/name_id_map.h"
+#include "pst/messaging/read_ahead_window.h"
 
 namespace pst::messaging {
 
-// What the content of a message is read for: whether the blocks of its
-// values are taken as stored (see ReadMessageContent), and the encryption of
-// the file they are coded for; and what it is built for, if anything (see
-// BuildAhead).
-struct ContentUse {
-  bool as_stored = false;
-  Encryption encryption = Encryption::kNone;
-  std::shared_ptr<const BuildTarget> target;
-  // The target's named ids when it was asked. Left out of the comparison: the
-  // map only grows, so a message built with fewer of them is as right.
-  std::shared_ptr<const NameIdMap> names;
-  friend bool operator==(const ContentUse& a, const ContentUse& b) {
-    return a.as_stored == b.as_stored && a.encryption == b.encryption && a.target == b.target;
-  }
-};
-
-// One message read for a copy: its facts and all of it, or why each could
-// not be read.
-struct MessageRead {
-  std::optional<MessageInfo> info;
-  std::exception_ptr info_error;
-  // Built when the use names a target, or as read; neither when only the
-  // facts were asked for.
-  std::optional<MessageToWrite> content;
-  std::exception_ptr content_error;
-};
-
 class MessageReadAhead {
  public:
-  static constexpr std::size_t kDepth = 16;
-  static constexpr std::size_t kBytes = 16 << 20;
+  static constexpr std::size_t kDepth = ReadAheadWindow::kDepth;
+  static constexpr std::size_t kBytes = ReadAheadWindow::kBytes;
   static constexpr int kThreads = 3;
-  // Messages passed over in a row, their facts read, after which only the
-  // facts of the next ones are read ahead.
-  static constexpr int kPassedOverForFactsOnly = 4;
   // Reads one message on thread number `thread` (from 0), its content for
   // `use` or, without one, only its facts; returns it with the bytes it holds
   // beside its content (blocks read ahead).
@@ -97,45 +64,18 @@ class MessageReadAhead {
   void ReadFor(const ContentUse& use);
 
  private:
-  // A listed message taken by a thread to read, and what it read.
-  struct Slot {
-    enum class State { kReading, kReady, kReadAgain };
-    Nid nid;
-    std::optional<ContentUse> use;  // what it is read for
-    State state = State::kReading;
-    MessageRead read;       // the last read of it, kept for its facts while read again
-    std::size_t bytes = 0;  // roughly the memory that holds
-  };
+  using Slot = ReadAheadWindow::Slot;
+  using Work = ReadAheadWindow::Work;
 
   void ReadAll(int thread);
-  // A read a thread took on: of which start, where, and what for.
-  struct Work {
-    std::uint64_t start;
-    std::size_t position;
-    Nid nid;
-    std::optional<ContentUse> use;
-  };
-  // With lock_ held: a message to read, claimed; nullopt when there is none.
-  std::optional<Work> ClaimWork();
-  bool HasWork() const;
   // Reads a message into its slot, unless dropped meanwhile.
   void ReadOne(const Work& work, int thread);
-  // With lock_ held: drops every slot.
-  void DropAll();
   // With lock_ held: waits until `message` is read ahead, as far as
   // `read_enough` says, or will not be; true when it is, at the front.
   template <typename ReadEnough>
   bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock, ReadEnough read_enough);
   // With lock_ held: waits until a read of `message` comes in.
   void WaitForArrival(Nid message, std::unique_lock<std::mutex>& lock);
-  // Whether `message` is among the next few the threads will read.
-  bool Coming(Nid message) const;
-  bool HasRoom() const;
-  std::size_t NextPosition() const { return base_ + slots_.size(); }
-  std::size_t ListingSize() const { return listing_ ? listing_->size() : 0; }
-  void DropFront(std::size_t count);
-  // Messages passed over: after a few in a row, only facts are read ahead.
-  void PassedOver(std::size_t count);
   // With lock_ held: see ReadFor.
   void Use(const std::optional<ContentUse>& use);
   // Wakes the threads waiting for room once there is room for several
@@ -149,13 +89,7 @@ class MessageReadAhead {
   std::condition_variable arrived_;  // and the store here for a message
   int threads_waiting_ = 0;
   std::optional<Nid> awaited_;  // the message the store waits for, while it waits
-  std::shared_ptr<const std::vector<Nid>> listing_;  // none when stopped
-  std::uint64_t start_ = 0;        // counts the starts: a read of an earlier one is dropped
-  std::optional<ContentUse> use_;  // what the next messages are read for
-  std::size_t passed_over_ = 0;    // messages passed over since one was taken
-  std::deque<Slot> slots_;         // for listing_[base_], listing_[base_ + 1], ...
-  std::size_t base_ = 0;
-  std::size_t held_bytes_ = 0;
+  ReadAheadWindow window_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;  // last: start once the rest is ready
 };
