@@ -1,6 +1,7 @@
 #include "pst/ndb/allocator.h"
 
 #include <algorithm>
+#include <set>
 
 #include "pst/error.h"
 
@@ -8,7 +9,6 @@ namespace pst::ndb {
 namespace {
 
 constexpr std::size_t kSlotsPerPage = kPageSize / kBlockAlignment;
-constexpr std::size_t kRoomySlots = kMaxBlockSize / kBlockAlignment + kSlotsPerPage;
 constexpr std::size_t kMaxCleanRegions = 256;
 
 std::uint64_t RegionOf(std::uint64_t ib) { return (ib - kFirstAMapOffset) / kRegionSize; }
@@ -29,8 +29,7 @@ void Allocator::Reset(const Root& root) {
   region_count_ = std::max<std::uint64_t>(
       1, (std::max(root.file_eof, kFirstAMapOffset) - kFirstAMapOffset + kRegionSize - 1) /
              kRegionSize);
-  free_slots_.assign(region_count_, 0);
-  longest_run_.assign(region_count_, 0);
+  summary_.Reset(region_count_);
   current_ = region_count_ - 1;
   hint_ = kSlotsPerRegion;
 }
@@ -51,7 +50,7 @@ void Allocator::Rebuild(const Root& root,
     MarkSlots(loaded_[RegionOf(ib)].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)),
               true);
   }
-  for (auto& [region, state] : loaded_) Summarize(region, state.bits);
+  for (auto& [region, state] : loaded_) summary_.Summarize(region, state.bits);
 }
 
 void Allocator::Load(const Root& root) {
@@ -59,29 +58,10 @@ void Allocator::Load(const Root& root) {
   for (std::uint64_t region = 0; region < region_count_; ++region) {
     try {
       const auto page = file_.Read(RegionStart(region), kPageSize);
-      Summarize(region, ParseAMapPage(layout_, page, RegionStart(region)));
+      summary_.Summarize(region, ParseAMapPage(layout_, page, RegionStart(region)));
     } catch (const Error&) {
       // A damaged or missing map: leave the region marked full, never reused.
     }
-  }
-}
-
-void Allocator::Summarize(std::uint64_t region, const AMapBits& bits) {
-  SetFreeSlots(region, FreeSlots(bits));
-  SetLongestRun(region, LongestFreeRun(bits));
-}
-
-void Allocator::SetFreeSlots(std::uint64_t region, std::size_t free) {
-  free_slots_total_ = free_slots_total_ - free_slots_[region] + free;
-  free_slots_[region] = static_cast<std::uint16_t>(free);
-}
-
-void Allocator::SetLongestRun(std::uint64_t region, std::size_t longest) {
-  longest_run_[region] = static_cast<std::uint16_t>(longest);
-  if (longest >= kRoomySlots) {
-    roomy_.insert(region);
-  } else {
-    roomy_.erase(region);
   }
 }
 
@@ -122,9 +102,8 @@ void Allocator::Grow() {
     MarkSlots(fresh.bits, SlotOf(page.ib), kSlotsPerPage, true);
   }
   ++region_count_;
-  free_slots_.push_back(0);
-  longest_run_.push_back(0);
-  Summarize(region, fresh.bits);
+  summary_.AddRegion();
+  summary_.Summarize(region, fresh.bits);
   EvictClean();
   loaded_.emplace(region, fresh);
   current_ = region;
@@ -136,12 +115,12 @@ std::uint64_t Allocator::TryRegion(std::uint64_t region, std::size_t slots, std:
   Region& state = Load(region);
   const std::size_t slot = FindFreeRun(state.bits, slots, align, from);
   if (slot == kSlotsPerRegion) {
-    if (from == 0) SetLongestRun(region, LongestFreeRun(state.bits));
+    if (from == 0) summary_.SetLongestRun(region, LongestFreeRun(state.bits));
     return 0;
   }
   MarkSlots(state.bits, slot, slots, true);
   state.dirty = true;
-  SetFreeSlots(region, free_slots_[region] - slots);
+  summary_.SetFreeSlots(region, summary_.free_slots(region) - slots);
   current_ = region;
   hint_ = slot + slots;
   return RegionStart(region) + slot * kBlockAlignment;
@@ -150,12 +129,13 @@ std::uint64_t Allocator::TryRegion(std::uint64_t region, std::size_t slots, std:
 std::uint64_t Allocator::Allocate(std::size_t size, std::size_t alignment) {
   const std::size_t slots = SlotsFor(size);
   const std::size_t align = alignment / kBlockAlignment;
-  if (longest_run_[current_] >= slots) {
+  if (summary_.longest_run(current_) >= slots) {
     if (std::uint64_t ib = TryRegion(current_, slots, align, hint_)) return ib;
     if (std::uint64_t ib = TryRegion(current_, slots, align, 0)) return ib;
   }
-  for (std::uint64_t region : std::vector<std::uint64_t>(roomy_.begin(), roomy_.end())) {
-    if (region == current_ || longest_run_[region] < slots + align) continue;
+  for (std::uint64_t region :
+       std::vector<std::uint64_t>(summary_.roomy().begin(), summary_.roomy().end())) {
+    if (region == current_ || summary_.longest_run(region) < slots + align) continue;
     if (std::uint64_t ib = TryRegion(region, slots, align, 0)) return ib;
   }
   Grow();
@@ -192,7 +172,7 @@ void Allocator::ReleaseFreed() {
       MarkSlots(Load(region).bits, SlotOf(page.ib), kSlotsPerPage, true);
     }
   }
-  for (std::uint64_t region : touched) Summarize(region, Load(region).bits);
+  for (std::uint64_t region : touched) summary_.Summarize(region, Load(region).bits);
   pending_.clear();
 }
 
@@ -214,24 +194,6 @@ void Allocator::WriteRegionMaps(std::uint64_t region, Region& state) {
   file_.Write(RegionStart(region), SerializeAMapPage(layout_, state.bits, RegionStart(region)));
   state.dirty = false;
   state.fresh = false;
-}
-
-std::vector<std::pair<std::uint64_t, std::size_t>> Allocator::RegionsByFreeSpace(
-    std::size_t limit) const {
-  // Ranked here, once a commit, rather than kept in order on every allocation.
-  std::vector<std::pair<std::uint64_t, std::size_t>> regions;  // region, free slots
-  for (std::uint64_t region = 0; region < free_slots_.size(); ++region)
-    if (free_slots_[region] > 0) regions.emplace_back(region, free_slots_[region]);
-  const auto more_free = [](const auto& a, const auto& b) {
-    return std::pair(a.second, a.first) > std::pair(b.second, b.first);
-  };
-  if (regions.size() > limit) {
-    std::nth_element(regions.begin(), regions.begin() + static_cast<std::ptrdiff_t>(limit),
-                     regions.end(), more_free);
-    regions.resize(limit);
-  }
-  std::sort(regions.begin(), regions.end(), more_free);
-  return regions;
 }
 
 }  // namespace pst::ndb

@@ -11,13 +11,13 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "pst/error.h"
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/file.h"
+#include "pst/ndb/free_space_summary.h"
 #include "pst/ndb/layout.h"
 #include "pst/ndb/root.h"
 
@@ -51,10 +51,12 @@ class Allocator {
 
   std::uint64_t file_end() const { return RegionStart(region_count_); }
   std::uint64_t last_amap() const { return RegionStart(region_count_ - 1); }
-  std::uint64_t free_bytes() const { return free_slots_total_ * kBlockAlignment; }
+  std::uint64_t free_bytes() const { return summary_.total_free() * kBlockAlignment; }
   std::uint64_t current_region() const { return current_; }
   // Regions with free space and their free 64-byte slots, most free first.
-  std::vector<std::pair<std::uint64_t, std::size_t>> RegionsByFreeSpace(std::size_t limit) const;
+  std::vector<std::pair<std::uint64_t, std::size_t>> RegionsByFreeSpace(std::size_t limit) const {
+    return summary_.RegionsByFreeSpace(limit);
+  }
 
  private:
   struct Region {
@@ -71,21 +73,13 @@ class Allocator {
                           std::size_t from);
   void Grow();
   void WriteRegionMaps(std::uint64_t region, Region& state);
-  void Summarize(std::uint64_t region, const AMapBits& bits);
-  void SetFreeSlots(std::uint64_t region, std::size_t free);
-  void SetLongestRun(std::uint64_t region, std::size_t longest);
   void EvictClean();
 
   File& file_;
   const Layout& layout_;
   std::uint64_t region_count_ = 0;
   std::map<std::uint64_t, Region> loaded_;
-  std::vector<std::uint16_t> free_slots_;  // per region
-  // Per region, never below the true longest free run: allocations leave it
-  // high until a search in the region fails and measures it again.
-  std::vector<std::uint16_t> longest_run_;
-  std::set<std::uint64_t> roomy_;  // regions that may take a whole block
-  std::uint64_t free_slots_total_ = 0;
+  FreeSpaceSummary summary_;
   std::uint64_t current_ = 0;
   std::size_t hint_ = 0;  // where the last allocation in current_ ended
   std::vector<std::pair<std::uint64_t, std::size_t>> pending_;  // freed since the last commit
