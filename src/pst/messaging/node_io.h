@@ -102,4 +102,19 @@ WrittenContent WriteContent(ndb::Database& database, ltp::NodeContent& content,
 void PutNodeContent(ndb::Database& database, ndb::Nid nid, ndb::Nid parent,
                     ltp::NodeContent content);
 
+// Blocks written while it lives are not cached: a copied message is written
+// once and not read back while the copy goes on.
+class WrittenOnce {
+ public:
+  explicit WrittenOnce(ndb::Database& database) : database_(database) {
+    database_.set_caches_written_blocks(false);
+  }
+  ~WrittenOnce() { database_.set_caches_written_blocks(true); }
+  WrittenOnce(const WrittenOnce&) = delete;
+  WrittenOnce& operator=(const WrittenOnce&) = delete;
+
+ private:
+  ndb::Database& database_;
+};
+
 }  // namespace pst::messaging

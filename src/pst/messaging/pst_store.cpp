@@ -95,24 +95,18 @@ FolderInfo PstStore::ReadFolder(Nid folder) const {
   auto hierarchy = Node(WithType(folder, NidType::kHierarchyTable));
   FolderInfo info = ReadFolderInfo(ltp::PropertyContext(*node), ltp::TableContext(*hierarchy),
                                    folder, code_page_);
-  info.item_count += static_cast<std::uint32_t>(Unsaved(folder, kNormalMessages.table_type).size());
+  info.item_count +=
+      static_cast<std::uint32_t>(batches_.Unsaved(folder, kNormalMessages.table_type).size());
   info.subfolder_count +=
       static_cast<std::uint32_t>(folders_.unwritten().Subfolders(folder).size());
   return info;
-}
-
-std::span<const Nid> PstStore::Unsaved(Nid folder, ndb::NidType table) const {
-  if (!open_batch_ || open_batch_->batch().folder != folder ||
-      open_batch_->batch().kind->table_type != table)
-    return {};
-  return open_batch_->added();
 }
 
 std::vector<Nid> PstStore::TableRows(Nid folder, ndb::NidType table) const {
   if (folders_.unwritten().Find(folder)) return {};
   auto node = Node(WithType(folder, table));
   std::vector<Nid> rows = RowIds(ltp::TableContext(*node));
-  const auto unsaved = Unsaved(folder, table);
+  const auto unsaved = batches_.Unsaved(folder, table);
   rows.insert(rows.end(), unsaved.begin(), unsaved.end());
   return rows;
 }
@@ -143,7 +137,8 @@ std::vector<Nid> PstStore::Messages(Nid folder) const {
 std::size_t PstStore::MessageCount(Nid folder) const {
   if (folders_.unwritten().Find(folder)) return 0;
   auto node = Node(WithType(folder, NidType::kContentsTable));
-  return ltp::TableContext(*node).RowCount() + Unsaved(folder, NidType::kContentsTable).size();
+  return ltp::TableContext(*node).RowCount() +
+         batches_.Unsaved(folder, NidType::kContentsTable).size();
 }
 
 std::vector<Nid> PstStore::AssociatedMessages(Nid folder) const {

@@ -6,7 +6,7 @@
 // Commits are deferred: messages written one at a time pile up as rows to add
 // to the folder's contents table, which is written out, with the folder's
 // counts, only when the batch ends (another folder is written, a commit
-// comes). Adding rows rewrites only the table's last blocks, so a batch costs
+// comes; see MessageBatches). Adding rows rewrites only the table's last blocks, so a batch costs
 // the same in a folder of any size. A commit follows once enough work has
 // accumulated (see CommitPacing), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
@@ -28,16 +28,15 @@
 #include <set>
 
 #include "pst/ltp/ltp.h"
-#include "pst/messaging/build_target_cache.h"
 #include "pst/messaging/commit_pacing.h"
 #include "pst/messaging/copy_reader.h"
 #include "pst/messaging/folder_writes.h"
+#include "pst/messaging/message_batches.h"
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
-#include "pst/messaging/open_batch.h"
 #include "pst/ndb/ndb.h"
 
 namespace pst::messaging {
@@ -143,21 +142,12 @@ class PstStore : public Store {
   std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
   // What a message copied from `source` into the batch is read for.
   ContentUse CopyUse(const PstStore& source, const Batch& batch);
-  // What a message copied into the batch is built for.
-  std::shared_ptr<const BuildTarget> BuildTargetFor(const Batch& batch);
-  // Writes a message's node and its table row, uncommitted.
-  Nid PutMessage(BuiltMessage built, const Batch& batch);
-  // Writes the open batch's table and the folder's counts, uncommitted.
-  void CloseBatch();
   void Commit();
   void CommitIfDue();
   void RollBack();
-  // Messages of the open batch that the folder's stored table lacks.
-  std::span<const Nid> Unsaved(Nid folder, ndb::NidType table) const;
   // Writes the folder out (see FolderWrites::WriteOut) under Guarded,
   // before messages are written into it.
   void WriteOutToWriteInto(Nid folder);
-  void SaveNames();
   ltp::FileFormat ltp_format() const;
 
   std::unique_ptr<ndb::Database> database_;
@@ -169,11 +159,9 @@ class PstStore : public Store {
   StoreProperties properties_;
   NameIdMap names_;
   mutable CopyReader reader_{*database_, names_, code_page_};
-  // What messages copied here are built for ahead; forgotten when names_ is
-  // rolled back.
-  BuildTargetCache build_targets_{database_->format(), code_page_};
-  std::optional<OpenBatch> open_batch_;
   FolderWrites folders_{*database_, code_page_};
+  // Rolled back with names_: messages built ahead may hold ids it gave back.
+  MessageBatches batches_{*database_, code_page_, folders_, names_};
   // Folders or messages added since the last commit (see DeleteFolder).
   bool commit_before_delete_ = false;
   CommitPacing commit_pacing_;

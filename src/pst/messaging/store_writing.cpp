@@ -20,40 +20,14 @@ namespace {
 using ltp::MakeTag;
 using ltp::PropType;
 
-constexpr std::int32_t kFlagRead = 0x1;
-
-ltp::PropertyValue Int32Property(std::uint16_t property, std::int32_t value) {
-  return ltp::PropertyValue::Int32(MakeTag(property, PropType::kInt32), value);
-}
-
 // A message copied from an associated contents table stays associated.
 const MessageKind& KindOf(Nid message) {
   return ndb::TypeOf(message) == NidType::kAssocMessage ? kAssociatedMessages : kNormalMessages;
 }
 
-// A copied message is written once and not read back while the copy goes on.
-class WrittenOnce {
- public:
-  explicit WrittenOnce(ndb::Database& database) : database_(database) {
-    database_.set_caches_written_blocks(false);
-  }
-  ~WrittenOnce() { database_.set_caches_written_blocks(true); }
-  WrittenOnce(const WrittenOnce&) = delete;
-  WrittenOnce& operator=(const WrittenOnce&) = delete;
-
- private:
-  ndb::Database& database_;
-};
-
 }  // namespace
 
 ltp::FileFormat PstStore::ltp_format() const { return ToLtpFormat(database_->format()); }
-
-void PstStore::SaveNames() {
-  if (!names_.changed()) return;
-  PutNodeContent(*database_, kNameToIdMapNid, 0, names_.Build(ltp_format()));
-  names_.MarkSaved();
-}
 
 Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_view container_class) {
   // A missing parent is refused with nothing added.
@@ -108,28 +82,24 @@ void PstStore::DeleteFolder(Nid folder) {
   // committed first.
   if (commit_before_delete_) Guarded([&] { Commit(); });
   Guarded([&] {
-    CloseBatch();
+    batches_.Close();
     // Its hidden messages (views, settings) belong to the folder and go with it.
     folders_.Delete(folder, AssociatedMessages(folder));
   });
 }
 
 std::vector<ltp::ColumnDescriptor> PstStore::RowColumns(const Batch& batch) const {
-  if (open_batch_ && open_batch_->batch() == batch) return open_batch_->columns();
+  if (const auto* open = batches_.OpenColumns(batch)) return *open;
   ReadFolder(batch.folder);  // kNotFound
   auto table = Node(WithType(batch.folder, batch.kind->table_type));
   return ltp::TableContext(*table).columns();
 }
 
-std::shared_ptr<const BuildTarget> PstStore::BuildTargetFor(const Batch& batch) {
-  if (open_batch_ && open_batch_->batch() == batch)
-    return build_targets_.For(open_batch_->columns());
-  return build_targets_.For(RowColumns(batch));
-}
-
 ContentUse PstStore::CopyUse(const PstStore& source, const Batch& batch) {
-  return {database_->TakesStoredData(*source.database_), encryption(), BuildTargetFor(batch),
-          build_targets_.NamesCopy(names_)};
+  const auto* open = batches_.OpenColumns(batch);
+  auto target = open ? batches_.BuildTargetFor(*open) : batches_.BuildTargetFor(RowColumns(batch));
+  return {database_->TakesStoredData(*source.database_), encryption(), std::move(target),
+          batches_.NamesCopy(names_)};
 }
 
 Nid PstStore::WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits) {
@@ -150,57 +120,20 @@ Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
       WrittenOnce once(*database_);
       source_error = WriteStoredValues(*database_, built.content);
     }
-    return source_error ? 0 : PutMessage(std::move(built), batch);
+    if (source_error) return 0;
+    const MessageBatches::Put put = batches_.Add(std::move(built), batch);
+    if (put.lost_characters) ++messages_with_lost_characters_;
+    commit_before_delete_ = true;
+    return put.nid;
   });
   if (source_error) throw *source_error;
   properties_left_out_ += left_out;
   return nid;
 }
 
-Nid PstStore::PutMessage(BuiltMessage built, const Batch& batch) {
-  if (open_batch_ && open_batch_->batch() != batch) CloseBatch();
-  if (!open_batch_) open_batch_.emplace(*database_, batch);
-  const Nid nid = database_->AllocateNid(batch.kind->message_type);
-  {
-    WrittenOnce once(*database_);
-    PutNodeContent(*database_, nid, batch.folder, std::move(built.content));
-  }
-  bool read = false;
-  for (const auto& value : built.properties)
-    if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
-  StringConversion strings(built.code_page, code_page_);
-  open_batch_->Add(nid, CellsFor(open_batch_->columns(), std::move(built.properties), strings),
-                   read);
-  if (built.lost_characters || strings.replaced_characters()) ++messages_with_lost_characters_;
-  commit_before_delete_ = true;
-  return nid;
-}
-
-void PstStore::CloseBatch() {
-  SaveNames();
-  if (!open_batch_) return;
-  OpenBatch open = std::move(*open_batch_);
-  open_batch_.reset();
-  const Batch& batch = open.batch();
-  const Nid table_nid = WithType(batch.folder, batch.kind->table_type);
-  PutNodeContent(*database_, table_nid, database_->GetNode(table_nid).parent_nid,
-                 open.BuildTable());
-  auto folder_node = Node(batch.folder);
-  ltp::PropertyContext properties(*folder_node);
-  auto count = [&](std::uint16_t property, std::int32_t added) {
-    auto value = properties.Get(property);
-    return Int32Property(property, (value ? value->AsInt32() : 0) + added);
-  };
-  std::vector<ltp::PropertyValue> counts = {
-      count(batch.kind->count_id, static_cast<std::int32_t>(open.added().size()))};
-  if (batch.kind->counts_unread) counts.push_back(count(id::kContentUnreadCount, open.unread()));
-  folder_node.reset();
-  folders_.SetProperties(batch.folder, counts);
-}
-
 void PstStore::Commit() {
   const auto start = CommitPacing::Clock::now();
-  CloseBatch();
+  batches_.Close();
   database_->Commit();
   folders_.unwritten().Committed();
   commit_before_delete_ = false;
@@ -212,14 +145,12 @@ void PstStore::CommitIfDue() {
 }
 
 void PstStore::RollBack() {
-  open_batch_.reset();
   commit_before_delete_ = false;
   database_->Rollback();
   folders_.unwritten().RolledBack();
   auto map_node = Node(kNameToIdMapNid);
   names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
-  // Messages built ahead may hold ids the map has given back.
-  build_targets_.Forget();
+  batches_.RolledBack();
 }
 
 void PstStore::ThrowIfRefused() {
