@@ -20,9 +20,6 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::size_t kReadAheadStart = 16 << 10;
-constexpr std::size_t kReadAheadSteps = 4;  // up to 256 KiB
-constexpr std::uint64_t kRunGap = 16 << 10;
 // The longest run of never written bytes a buffer is continued across.
 constexpr std::uint64_t kBufferGap = 64 << 10;
 constexpr std::size_t kStraightWrite = 4 << 10;
@@ -134,11 +131,7 @@ std::span<const std::byte> File::View(std::uint64_t offset, std::size_t count, c
 void File::ReadStraight(std::uint64_t offset, std::span<std::byte> out) {
   // A stream's first blocks often came in with the read ahead of the node
   // before it: those bytes are not read again.
-  std::size_t have = 0;
-  if (offset >= ahead_offset_ && offset < ahead_offset_ + ahead_.size()) {
-    have = std::min<std::size_t>(out.size(), ahead_offset_ + ahead_.size() - offset);
-    std::memcpy(out.data(), ahead_.data() + (offset - ahead_offset_), have);
-  }
+  const std::size_t have = read_ahead_.CopyHeld(offset, out);
   ReadNow(offset + have, out.subspan(have));
 }
 
@@ -163,24 +156,11 @@ void File::ReadShared(std::uint64_t offset, std::span<std::byte> out, const char
 
 std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offset,
                                                               std::size_t count) {
-  // A short skip forward (a block of another node between two of this
-  // message's) still continues the run.
-  const bool continues = offset >= last_read_end_ && offset - last_read_end_ <= kRunGap;
-  run_ = continues ? run_ + 1 : 0;
-  last_read_end_ = offset + count;
-  if (offset >= ahead_offset_ && offset + count <= ahead_offset_ + ahead_.size()) {
-    return std::span<const std::byte>(ahead_).subspan(offset - ahead_offset_, count);
-  }
-  // A run of small adjacent reads (the pages and tables of one message)
-  // fetches ahead in one call, more the longer the run goes on. Scattered
-  // reads, and large ones (whole runs of a stream's blocks), go straight.
-  const std::size_t ahead = kReadAheadStart << std::min<std::size_t>(run_, kReadAheadSteps);
-  if (run_ < 2 || count >= kReadAheadStart) return std::nullopt;
-  ahead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ahead, size_ - offset)));
-  ahead_offset_ = offset;
-  if (InBufferRange(offset, ahead_.size())) Flush();
-  ReadNow(offset, ahead_);
-  return std::span<const std::byte>(ahead_).first(count);
+  return read_ahead_.Serve(offset, count, size_,
+                           [this](std::uint64_t at, std::span<std::byte> out) {
+                             if (InBufferRange(at, out.size())) Flush();
+                             ReadNow(at, out);
+                           });
 }
 
 void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
@@ -207,7 +187,7 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 }
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
-  ForgetReadAhead(offset, bytes.size());
+  read_ahead_.Forget(offset, bytes.size());
   if (const auto room = RoomInBuffer(offset, bytes.size())) {
     std::copy(bytes.begin(), bytes.end(), room->begin());
     return;
@@ -240,14 +220,8 @@ bool File::InBufferRange(std::uint64_t offset, std::size_t count) const {
   return buffered_ > 0 && offset < buffer_offset_ + buffered_ && offset + count > buffer_offset_;
 }
 
-void File::ForgetReadAhead(std::uint64_t offset, std::size_t count) {
-  if (offset < ahead_offset_ + ahead_.size() && offset + count > ahead_offset_) {
-    ahead_.clear();  // what was read ahead is no longer what the file holds
-  }
-}
-
 std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
-  ForgetReadAhead(offset, count);
+  read_ahead_.Forget(offset, count);
   if (const auto room = RoomInBuffer(offset, count)) return *room;
   Flush();
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(kWriteBufferSize);

@@ -19,6 +19,7 @@
 
 #include "pst/error.h"
 #include "pst/ndb/file_name.h"
+#include "pst/ndb/read_ahead.h"
 #include "pst/ndb/write_behind.h"
 #include "pst/temporary_names.h"
 
@@ -124,7 +125,6 @@ class File {
   bool InBufferRange(std::uint64_t offset, std::size_t count) const;
   bool OverlapsBorrowed(std::uint64_t offset, std::size_t count) const;
   WriteBehind& Writer();  // made at the first write handed over
-  void ForgetReadAhead(std::uint64_t offset, std::size_t count);
   // The room for `count` bytes at `offset` when the buffer already spans it,
   // or when it continues the buffer past a short run of never written bytes
   // (the map page of a new region), which it zeroes.
@@ -136,8 +136,7 @@ class File {
   // Throws kCorrupt past the end; writes pending over the range go out first.
   void RequireInFile(std::uint64_t offset, std::size_t count, const char* what);
   void RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const;
-  // The range from the read-ahead buffer, refilled for a run of adjacent
-  // reads; nullopt when the read should go straight to the file.
+  // The range from the read-ahead window; nullopt to read straight.
   std::optional<std::span<const std::byte>> FromReadAhead(std::uint64_t offset, std::size_t count);
 
   int fd_;
@@ -154,10 +153,7 @@ class File {
   // Bytes at or past this offset were never handed over to be written.
   std::uint64_t written_end_ = 0;
   std::unique_ptr<WriteBehind> writer_;
-  std::vector<std::byte> ahead_;  // read ahead for [ahead_offset_, +size)
-  std::uint64_t ahead_offset_ = 0;
-  std::uint64_t last_read_end_ = ~std::uint64_t{0};
-  std::size_t run_ = 0;          // adjacent reads in a row
+  ReadAhead read_ahead_;
   std::vector<std::byte> view_;  // what View read straight
 };
 
