@@ -8,7 +8,7 @@
 // counts, only when the batch ends (another folder is written, a commit
 // comes; see MessageBatches). Adding rows rewrites only the table's last blocks, so a batch costs
 // the same in a folder of any size. A commit follows once enough work has
-// accumulated (see CommitPacing), and at Flush and on close.
+// accumulated (see Commits), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
 // or the store flushes (see FolderWrites).
 // The file on disk is always a committed state: a process killed mid-job loses
@@ -28,7 +28,7 @@
 #include <set>
 
 #include "pst/ltp/ltp.h"
-#include "pst/messaging/commit_pacing.h"
+#include "pst/messaging/commits.h"
 #include "pst/messaging/copy_reader.h"
 #include "pst/messaging/folder_writes.h"
 #include "pst/messaging/message_batches.h"
@@ -142,9 +142,6 @@ class PstStore : public Store {
   std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
   // What a message copied from `source` into the batch is read for.
   ContentUse CopyUse(const PstStore& source, const Batch& batch);
-  void Commit();
-  void CommitIfDue();
-  void RollBack();
   // Writes the folder out (see FolderWrites::WriteOut) under Guarded,
   // before messages are written into it.
   void WriteOutToWriteInto(Nid folder);
@@ -162,9 +159,7 @@ class PstStore : public Store {
   FolderWrites folders_{*database_, code_page_};
   // Rolled back with names_: messages built ahead may hold ids it gave back.
   MessageBatches batches_{*database_, code_page_, folders_, names_};
-  // Folders or messages added since the last commit (see DeleteFolder).
-  bool commit_before_delete_ = false;
-  CommitPacing commit_pacing_;
+  Commits commits_{*database_, folders_, batches_, names_};
 };
 
 }  // namespace pst::messaging

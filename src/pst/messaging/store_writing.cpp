@@ -38,7 +38,7 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
       NewFolderProperties(name, container_class, ltp_format(), code_page_);
   if (properties.lost_characters) ++folders_with_lost_characters_;
   folders_.unwritten().Add(nid, parent, std::move(properties.values), properties.lost_characters);
-  commit_before_delete_ = true;
+  commits_.Added();
   return nid;
 }
 
@@ -80,7 +80,7 @@ void PstStore::DeleteFolder(Nid folder) {
   // A delete that fails takes back everything since the last commit: what
   // came before it other than deletes (empty folders, gone either way) is
   // committed first.
-  if (commit_before_delete_) Guarded([&] { Commit(); });
+  if (commits_.added()) Guarded([&] { commits_.Commit(); });
   Guarded([&] {
     batches_.Close();
     // Its hidden messages (views, settings) belong to the folder and go with it.
@@ -123,34 +123,12 @@ Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
     if (source_error) return 0;
     const MessageBatches::Put put = batches_.Add(std::move(built), batch);
     if (put.lost_characters) ++messages_with_lost_characters_;
-    commit_before_delete_ = true;
+    commits_.Added();
     return put.nid;
   });
   if (source_error) throw *source_error;
   properties_left_out_ += left_out;
   return nid;
-}
-
-void PstStore::Commit() {
-  const auto start = CommitPacing::Clock::now();
-  batches_.Close();
-  database_->Commit();
-  folders_.unwritten().Committed();
-  commit_before_delete_ = false;
-  commit_pacing_.Committed(start);
-}
-
-void PstStore::CommitIfDue() {
-  if (commit_pacing_.Due(database_->uncommitted_bytes())) Commit();
-}
-
-void PstStore::RollBack() {
-  commit_before_delete_ = false;
-  database_->Rollback();
-  folders_.unwritten().RolledBack();
-  auto map_node = Node(kNameToIdMapNid);
-  names_ = NameIdMap::Read(ltp::PropertyContext(*map_node));
-  batches_.RolledBack();
 }
 
 void PstStore::ThrowIfRefused() {
@@ -163,21 +141,21 @@ auto PstStore::Guarded(Write&& write) -> decltype(write()) {
   try {
     if constexpr (std::is_void_v<decltype(write())>) {
       write();
-      CommitIfDue();
+      commits_.CommitIfDue();
     } else {
       auto result = write();
-      CommitIfDue();
+      commits_.CommitIfDue();
       return result;
     }
   } catch (const Error& error) {
     // Half of a message, or a table row without its message, must never reach
     // a later commit: everything since the last one goes.
-    RollBack();
+    commits_.RollBack();
     throw Error(error.kind(), std::string(error.what()) +
                                   "; everything written since the file was last committed "
                                   "was discarded");
   } catch (...) {
-    RollBack();
+    commits_.RollBack();
     throw;
   }
 }
@@ -185,7 +163,7 @@ auto PstStore::Guarded(Write&& write) -> decltype(write()) {
 void PstStore::Flush() {
   Guarded([&] {
     folders_.WriteOutAll();
-    Commit();
+    commits_.Commit();
   });
 }
 
