@@ -66,6 +66,9 @@ class MouseUnderUser : public x11_test::ProgramUnderUser {
  protected:
   // Clicks Close of the main page where it was before `moved`, and waits for its question.
   void ExpectCloseQuestionAt(const XWindow& page, QPoint moved) {
+    // A loaded machine may be still moving the page: aim once it stands where the drag left
+    // it (a page that follows the pointer never does, and the click below shows it).
+    WaitUntil([&] { return Page().x == page.x + moved.x() && Page().y == page.y + moved.y(); }, 5);
     const QPoint close = CentreOf(res::main_page::Template(), res::main_page::kClose);
     x_.MoveMouse(page.x + moved.x() + close.x(), page.y + moved.y() + close.y());
     x_.Pointer({"click", "1"});
