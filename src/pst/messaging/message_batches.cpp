@@ -22,7 +22,7 @@ std::span<const Nid> MessageBatches::Unsaved(Nid folder, ndb::NidType table) con
   return open_->added();
 }
 
-MessageBatches::Put MessageBatches::Add(BuiltMessage built, const Batch& batch) {
+Nid MessageBatches::Add(BuiltMessage built, const Batch& batch) {
   if (open_ && open_->batch() != batch) Close();
   if (!open_) open_.emplace(database_, batch);
   const Nid nid = database_.AllocateNid(batch.kind->message_type);
@@ -35,7 +35,8 @@ MessageBatches::Put MessageBatches::Add(BuiltMessage built, const Batch& batch) 
     if (value.id() == id::kMessageFlags) read = value.AsInt32() & kFlagRead;
   StringConversion strings(built.code_page, code_page_);
   open_->Add(nid, CellsFor(open_->columns(), std::move(built.properties), strings), read);
-  return {nid, built.lost_characters || strings.replaced_characters()};
+  if (built.lost_characters || strings.replaced_characters()) ++messages_with_lost_characters_;
+  return nid;
 }
 
 void MessageBatches::Close() {

@@ -24,11 +24,6 @@ namespace pst::messaging {
 // node written; its folder's stored table and counts lack them until Close.
 class MessageBatches {
  public:
-  struct Put {
-    Nid nid;
-    bool lost_characters;  // a character of its text became '?' in the code page
-  };
-
   // `names` is the store's map, which messages add names to as they are built.
   MessageBatches(ndb::Database& database, std::uint32_t code_page, FolderWrites& folders,
                  NameIdMap& names)
@@ -51,9 +46,13 @@ class MessageBatches {
     return build_targets_.NamesCopy(names);
   }
 
+  // Messages added whose text lost a character to the code page, rolled
+  // back or not: the count says what the job met.
+  std::uint64_t messages_with_lost_characters() const { return messages_with_lost_characters_; }
+
   // Writes a message's node and adds its row to the batch, which it opens,
   // closing another.
-  Put Add(BuiltMessage built, const Batch& batch);
+  Nid Add(BuiltMessage built, const Batch& batch);
   // Writes the names messages took, then the open batch's table and the
   // folder's counts.
   void Close();
@@ -68,6 +67,7 @@ class MessageBatches {
   NameIdMap& names_;
   std::optional<OpenBatch> open_;
   BuildTargetCache build_targets_;
+  std::uint64_t messages_with_lost_characters_ = 0;
 };
 
 }  // namespace pst::messaging

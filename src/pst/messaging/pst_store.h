@@ -103,7 +103,7 @@ class PstStore : public Store {
                                            std::vector<MessageContent> contents) override;
   void Flush() override;
   std::uint64_t messages_with_lost_characters() const override {
-    return messages_with_lost_characters_;
+    return batches_.messages_with_lost_characters();
   }
   std::uint64_t folders_with_lost_characters() const override {
     return folders_with_lost_characters_;
@@ -149,7 +149,6 @@ class PstStore : public Store {
 
   std::unique_ptr<ndb::Database> database_;
   std::uint32_t code_page_;
-  std::uint64_t messages_with_lost_characters_ = 0;
   std::uint64_t folders_with_lost_characters_ = 0;
   std::optional<Unpublished> unpublished_;
   std::uint64_t properties_left_out_ = 0;

@@ -121,10 +121,9 @@ Nid PstStore::WriteBuilt(const Batch& batch, BuiltMessage built) {
       source_error = WriteStoredValues(*database_, built.content);
     }
     if (source_error) return 0;
-    const MessageBatches::Put put = batches_.Add(std::move(built), batch);
-    if (put.lost_characters) ++messages_with_lost_characters_;
+    const Nid added = batches_.Add(std::move(built), batch);
     commits_.Added();
-    return put.nid;
+    return added;
   });
   if (source_error) throw *source_error;
   properties_left_out_ += left_out;

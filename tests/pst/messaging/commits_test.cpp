@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batches_over_folder.h"
 #include "pst/messaging/folder.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/node_io.h"
@@ -45,19 +46,12 @@ TEST(Commits, RollsBackToTheLastCommit) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     testing_support::TempDir dir;
-    const auto path = dir.path() / "store.pst";
-    Nid folder = 0;
-    {
-      auto store = Store::Create(path, {Format::kUnicode, Encryption::kNone, u"S", u""});
-      folder = store->AddFolder(store->root_folder(), u"F", u"");
-      store->Flush();
-    }
-    const auto database = ndb::Database::Open(path);
-    FolderWrites folder_writes(*database, kDefaultCodePage);
-    NameIdMap names;
-    MessageBatches batches(*database, kDefaultCodePage, folder_writes, names);
-    Commits commits(*database, folder_writes, batches, names);
-    const Nid added_folder = database->AllocateNid(NidType::kNormalFolder);
+    BatchesOverFolder store(dir.path() / "store.pst", Format::kUnicode);
+    const Nid folder = store.folder;
+    FolderWrites& folder_writes = store.folder_writes;
+    MessageBatches& batches = store.batches;
+    Commits commits(*store.database, folder_writes, batches, store.names);
+    const Nid added_folder = store.database->AllocateNid(NidType::kNormalFolder);
     for (const std::string& step : row.steps) {
       if (step == "commit") {
         commits.Commit();
@@ -67,14 +61,11 @@ TEST(Commits, RollsBackToTheLastCommit) {
         folder_writes.unwritten().Add(added_folder, folder, {});
         commits.Added();
       } else {
-        auto table = DatabaseNode::Open(*database, WithType(folder, NidType::kContentsTable));
-        batches.Add(BuildMessage(MessageContent{}, {}, names, ltp::FileFormat::kUnicode,
-                                 kDefaultCodePage, ltp::TableContext(*table).columns()),
-                    {folder, &kNormalMessages});
+        store.Add({});
         commits.Added();
       }
     }
-    auto table = DatabaseNode::Open(*database, WithType(folder, NidType::kContentsTable));
+    auto table = DatabaseNode::Open(*store.database, WithType(folder, NidType::kContentsTable));
     EXPECT_EQ((Left{ltp::TableContext(*table).RowCount() +
                         batches.Unsaved(folder, NidType::kContentsTable).size(),
                     folder_writes.unwritten().Find(added_folder) != nullptr, commits.added()}),

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "batches_over_folder.h"
 #include "pst/messaging/folder.h"
 #include "pst/messaging/node_ids.h"
 #include "pst/messaging/node_io.h"
 #include "pst/messaging/property_tags.h"
+#include "support/property_bytes.h"
 #include "support/test_paths.h"
 
 namespace pst::messaging {
@@ -91,6 +93,31 @@ TEST(MessageBatches, WritesABatchsRowsAndCountsWhenItCloses) {
                       batches.Unsaved(folder, NidType::kContentsTable).size()}),
                 expected);
     }
+  }
+}
+
+TEST(MessageBatches, CountsMessagesWhoseTextLostCharacters) {
+  struct Row {
+    const char* name;
+    std::u16string subject;
+    bool roll_back;
+    std::uint64_t counted;
+  };
+  const Row kRows[] = {
+      {"all in the code page", u"Hello", false, 0},
+      {"a character outside it", u"Hello \u6f22", false, 1},
+      {"rolled back, still met", u"Hello \u6f22", true, 1},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    testing_support::TempDir dir;
+    BatchesOverFolder store(dir.path() / "store.pst", Format::kAnsi);
+    MessageContent content;
+    content.properties.push_back({.tag = std::uint32_t{id::kSubject} << 16 | 0x001f,
+                                  .value = testing_support::Utf16Bytes(row.subject)});
+    store.Add(std::move(content));
+    if (row.roll_back) store.batches.RolledBack();
+    EXPECT_EQ(store.batches.messages_with_lost_characters(), row.counted);
   }
 }
 
