@@ -26,6 +26,11 @@ class FolderWrites {
   const UnwrittenFolders& unwritten() const { return unwritten_; }
   UnwrittenFolders& unwritten() { return unwritten_; }
 
+  // Folders whose text lost a character to the code page, rolled back or
+  // not: the count says what the job met.
+  std::uint64_t folders_with_lost_characters() const { return folders_with_lost_characters_; }
+  void CountLostCharacters() { ++folders_with_lost_characters_; }
+
   // Sets a written folder's properties, mirrored in its parent's hierarchy
   // table row.
   void SetProperties(Nid folder, std::span<const ltp::PropertyValue> values);
@@ -49,6 +54,7 @@ class FolderWrites {
   ndb::Database& database_;
   std::uint32_t code_page_;
   UnwrittenFolders unwritten_;
+  std::uint64_t folders_with_lost_characters_ = 0;
 };
 
 }  // namespace pst::messaging

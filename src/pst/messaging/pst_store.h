@@ -106,7 +106,7 @@ class PstStore : public Store {
     return batches_.messages_with_lost_characters();
   }
   std::uint64_t folders_with_lost_characters() const override {
-    return folders_with_lost_characters_;
+    return folders_.folders_with_lost_characters();
   }
   // Once writes are refused (see ndb::Database::refusal), a new file kept
   // partial is published with its last commit; one that was to be all or
@@ -149,7 +149,6 @@ class PstStore : public Store {
 
   std::unique_ptr<ndb::Database> database_;
   std::uint32_t code_page_;
-  std::uint64_t folders_with_lost_characters_ = 0;
   std::optional<Unpublished> unpublished_;
   std::uint64_t properties_left_out_ = 0;
   StoreProperties properties_;

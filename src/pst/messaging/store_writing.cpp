@@ -36,7 +36,7 @@ Nid PstStore::AddFolder(Nid parent, std::u16string_view name, std::u16string_vie
   const Nid nid = database_->AllocateNid(NidType::kNormalFolder);
   FolderProperties properties =
       NewFolderProperties(name, container_class, ltp_format(), code_page_);
-  if (properties.lost_characters) ++folders_with_lost_characters_;
+  if (properties.lost_characters) folders_.CountLostCharacters();
   folders_.unwritten().Add(nid, parent, std::move(properties.values), properties.lost_characters);
   commits_.Added();
   return nid;
@@ -61,7 +61,7 @@ void PstStore::WriteFolderProperties(Nid folder, std::vector<Property> propertie
     });
   }
   properties_left_out_ += written.left_out;
-  if (written.lost_characters && !counted) ++folders_with_lost_characters_;
+  if (written.lost_characters && !counted) folders_.CountLostCharacters();
 }
 
 void PstStore::WriteOutToWriteInto(Nid folder) {
