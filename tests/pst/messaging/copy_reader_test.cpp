@@ -46,7 +46,8 @@ class CopyReading : public testing::Test {
       const Nid nid = store->AddFolder(store->root_folder(), std::u16string(1, folder), u"");
       std::vector<MessageContent> contents(kMessages);
       for (int i = 0; i < kMessages; ++i)
-        contents[i].properties.push_back({kSubjectTag, testing_support::Utf16Bytes(Subject(folder, i)), {}});
+        contents[i].properties.push_back(
+            {kSubjectTag, testing_support::Utf16Bytes(Subject(folder, i)), {}});
       store->WriteMessages(nid, std::move(contents));
       store->Flush();
       listings_.push_back(store->Messages(nid));
