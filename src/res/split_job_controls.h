@@ -1,8 +1,8 @@
 #pragma once
 
 // The controls the two pages that start split jobs (size, output option) both
-// have, under the same ids in both templates. Only the encryption list and
-// Stop differ in id; each template names those itself.
+// have, under the same ids in both templates. The encryption list, Stop and
+// the information buttons differ in id; each template names those itself.
 namespace res::split_job {
 
 inline constexpr int kDestination = 1081;
