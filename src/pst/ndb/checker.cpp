@@ -1,13 +1,13 @@
 #include "pst/ndb/checker.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "pst/ndb/amap_page.h"
+#include "pst/ndb/block_references.h"
 #include "pst/ndb/density_list.h"
-#include "pst/ndb/subnode_block.h"
-#include "pst/ndb/xblock.h"
+#include "pst/ndb/problem_list.h"
+#include "pst/ndb/used_extents.h"
 
 namespace pst::ndb {
 namespace {
@@ -18,11 +18,22 @@ std::uint64_t RegionCount(std::uint64_t file_eof) {
                                      : 0;
 }
 
-struct Extent {
-  std::uint64_t ib;
-  std::uint64_t size;
-  std::string what;
-};
+// Reports where the AMap page at `ib` marks slots otherwise than expected.
+void CompareMaps(std::uint64_t ib, const AMapBits& expected, const AMapBits& actual,
+                 bool report_waste, ProblemList& problems) {
+  std::size_t unmarked = 0;
+  std::size_t leaked = 0;
+  for (std::size_t slot = 0; slot < kSlotsPerRegion; ++slot) {
+    const bool used = SlotUsed(expected, slot);
+    if (used && !SlotUsed(actual, slot)) ++unmarked;
+    if (!used && SlotUsed(actual, slot)) ++leaked;
+  }
+  const std::string where = "AMap page at " + Hex(ib);
+  if (unmarked > 0)
+    problems.Add(where + " marks " + std::to_string(unmarked) + " used slots as free");
+  if (leaked > 0 && report_waste)
+    problems.Add(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
+}
 
 class Checker {
  public:
@@ -38,12 +49,10 @@ class Checker {
     CountReferences();
     CheckAllocationMaps();
     CheckDensityList();
-    return std::move(problems_);
+    return problems_.Take();
   }
 
-  void Problem(const std::string& text) {
-    if (problems_.size() < kMaxProblems) problems_.push_back(text);
-  }
+  void Problem(const std::string& text) { problems_.Add(text); }
 
   void CheckHeader() {
     try {
@@ -81,7 +90,7 @@ class Checker {
         Problem(error.what());
         continue;
       }
-      extents_.push_back({at.ref.ib, kPageSize, where});
+      extents_.Add(at.ref.ib, kPageSize, where);
       if (at.level >= 0 && page->level != at.level) Problem(where + " has cLevel out of order");
       std::vector<std::uint64_t> keys;
       if (page->level > 0) {
@@ -120,16 +129,13 @@ class Checker {
       throw Error(ErrorKind::kCorrupt,
                   "the allocation maps cannot be rebuilt: " + problems_.front());
     }
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> used;
-    used.reserve(extents_.size());
-    for (const Extent& extent : extents_) used.emplace_back(extent.ib, extent.size);
-    return used;
+    return extents_.Spans();
   }
 
  private:
   void AddBlockExtents() {
     for (const BlockEntry& block : blocks_) {
-      extents_.push_back({block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid)});
+      extents_.Add(block.ib, BlockDiskSize(layout_, block.size), "block " + Hex(block.bid));
     }
   }
 
@@ -148,47 +154,12 @@ class Checker {
     }
   }
 
-  const BlockEntry* Block(Bid bid) const {
-    auto found = std::lower_bound(blocks_.begin(), blocks_.end(), Normalize(bid),
-                                  [](const BlockEntry& b, Bid key) { return b.bid < key; });
-    return found != blocks_.end() && found->bid == Normalize(bid) ? &*found : nullptr;
-  }
-
-  void Reference(Bid bid, const std::string& from) {
-    if (bid == 0) return;
-    const BlockEntry* block = Block(bid);
-    if (block == nullptr) {
-      Problem(from + " refers to block " + Hex(bid) + ", which the BBT lacks");
-      return;
-    }
-    if (++references_[block->bid] > 1 || !IsInternal(block->bid)) return;
-    // An internal block's own references are counted once, however often it is shared.
-    try {
-      const auto data = impl_.ReadStoredBlock(*block);
-      const std::string self = "block " + Hex(block->bid);
-      if (!data.empty() && std::to_integer<std::uint8_t>(data[0]) == kDataTreeBlockType) {
-        for (Bid child : ParseXBlock(layout_, data, block->bid).children) Reference(child, self);
-        return;
-      }
-      const SubnodeBlock subnodes = ParseSubnodeBlock(layout_, data, block->bid);
-      for (const SubnodeEntry& entry : subnodes.entries) {
-        Reference(entry.data_bid, self);
-        Reference(entry.subnode_bid, self);
-      }
-      for (const SubnodeChild& child : subnodes.children) Reference(child.bid, self);
-    } catch (const Error& error) {
-      Problem(error.what());
-    }
-  }
-
+  // Runs after CheckBlocks, which sorts the blocks by bid.
   void CountReferences() {
-    for (const NodeEntry& node : nodes_) {
-      const std::string from = "node " + Hex(node.nid);
-      Reference(node.data_bid, from);
-      Reference(node.subnode_bid, from);
-    }
+    BlockReferences references(impl_, blocks_, problems_);
+    for (const NodeEntry& node : nodes_) references.CountFrom(node);
     for (const BlockEntry& block : blocks_) {
-      const std::uint32_t found = references_.count(block.bid) ? references_[block.bid] : 0;
+      const std::uint32_t found = references.count(block.bid);
       if (found == 0) {
         if (report_waste_) Problem("block " + Hex(block.bid) + " is referenced by nothing");
       } else if (block.ref_count < found) {
@@ -205,17 +176,12 @@ class Checker {
   void CheckAllocationMaps() {
     const std::uint64_t regions = RegionCount(impl_.header.root.file_eof);
     const bool maps_valid = impl_.header.root.amap_valid == kAMapValid;
-    std::sort(extents_.begin(), extents_.end(),
-              [](const Extent& a, const Extent& b) { return a.ib < b.ib; });
+    extents_.Sort();
     std::uint64_t free_slots = 0;
-    auto extent = extents_.begin();
     for (std::uint64_t region = 0; region < regions; ++region) {
-      AMapBits expected{};
       const std::uint64_t start = RegionStart(region);
-      if (extent == extents_.end() || extent->ib >= start + kRegionSize) {
-        const std::uint64_t empty_end = std::min(
-            EmptyRegionsEnd(region, extent == extents_.end() ? ~std::uint64_t{0} : extent->ib),
-            regions);
+      if (extents_.next() >= start + kRegionSize) {
+        const std::uint64_t empty_end = std::min(EmptyRegionsEnd(region, extents_.next()), regions);
         if (empty_end > region + 1) {
           if (maps_valid)
             Problem("the file holds nothing in regions " + std::to_string(region) + " to " +
@@ -224,15 +190,7 @@ class Checker {
           continue;
         }
       }
-      for (const MapPage& page : MapPagesOf(region))
-        Mark(expected, start, page.ib, kPageSize, PageTypeName(page.type));
-      for (; extent != extents_.end() && extent->ib < start + kRegionSize; ++extent) {
-        if (extent->ib < start || extent->ib + extent->size > start + kRegionSize) {
-          Problem(extent->what + " crosses an allocation map region");
-          continue;
-        }
-        Mark(expected, start, extent->ib, extent->size, extent->what);
-      }
+      const AMapBits expected = extents_.MarkRegion(region, problems_);
       // Maps marked not valid are being rewritten or were left so by a
       // writer that stopped; readers ignore them and writers rebuild them.
       if (!maps_valid) continue;
@@ -244,23 +202,13 @@ class Checker {
         continue;
       }
       free_slots += FreeSlots(actual);
-      CompareMaps(region, expected, actual);
+      CompareMaps(start, expected, actual, report_waste_, problems_);
     }
-    for (; extent != extents_.end(); ++extent) Problem(extent->what + " lies past ROOT ibFileEof");
+    extents_.ReportUnmarked(problems_);
     if (maps_valid && impl_.header.root.amap_free != free_slots * kBlockAlignment) {
       Problem("ROOT cbAMapFree " + Hex(impl_.header.root.amap_free) +
               " does not match the AMap pages (" + Hex(free_slots * kBlockAlignment) + ")");
     }
-  }
-
-  void Mark(AMapBits& expected, std::uint64_t region_start, std::uint64_t ib, std::uint64_t size,
-            const std::string& what) {
-    const std::size_t first = (ib - region_start) / kBlockAlignment;
-    const std::size_t count = AlignUp(size, kBlockAlignment) / kBlockAlignment;
-    for (std::size_t slot = first; slot < first + count; ++slot) {
-      if (SlotUsed(expected, slot)) Problem(what + " overlaps another allocation");
-    }
-    MarkSlots(expected, first, count, true);
   }
 
   // The first region from `region` on that holds data or an extent starting
@@ -269,20 +217,6 @@ class Checker {
     const std::uint64_t resume = std::min(impl_.file->NextData(RegionStart(region)), next_extent);
     return resume < RegionStart(region) + kPageSize ? region
                                                     : (resume - kFirstAMapOffset) / kRegionSize;
-  }
-
-  void CompareMaps(std::uint64_t region, const AMapBits& expected, const AMapBits& actual) {
-    std::size_t unmarked = 0;
-    std::size_t leaked = 0;
-    for (std::size_t slot = 0; slot < kSlotsPerRegion; ++slot) {
-      const bool used = SlotUsed(expected, slot);
-      if (used && !SlotUsed(actual, slot)) ++unmarked;
-      if (!used && SlotUsed(actual, slot)) ++leaked;
-    }
-    const std::string where = "AMap page at " + Hex(RegionStart(region));
-    if (unmarked > 0) Problem(where + " marks " + std::to_string(unmarked) + " used slots as free");
-    if (leaked > 0 && report_waste_)
-      Problem(where + " marks " + std::to_string(leaked) + " unused slots as allocated");
   }
 
   void CheckDensityList() {
@@ -308,17 +242,14 @@ class Checker {
     }
   }
 
-  static constexpr std::size_t kMaxProblems = 200;
-
   Database::Impl& impl_;
   const Layout& layout_;
   bool report_waste_;
-  std::vector<std::string> problems_;
+  ProblemList problems_;
   std::set<std::uint64_t> seen_pages_;
   std::vector<NodeEntry> nodes_;
   std::vector<BlockEntry> blocks_;
-  std::map<Bid, std::uint32_t> references_;
-  std::vector<Extent> extents_;
+  UsedExtents extents_;
 };
 
 }  // namespace
