@@ -20,8 +20,6 @@
 namespace pst::ndb {
 namespace {
 
-// The longest run of never written bytes a buffer is continued across.
-constexpr std::uint64_t kBufferGap = 64 << 10;
 constexpr std::size_t kStraightWrite = 4 << 10;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path) {
@@ -62,7 +60,7 @@ File::File(int fd, FileName name, bool writable)
       name_(std::move(name)),
       writable_(writable),
       size_(SizeOf(fd, name_.path())),
-      written_end_(size_) {
+      buffer_(size_) {
   KeepLargeBuffersInHeap();
 }
 
@@ -137,7 +135,7 @@ void File::ReadStraight(std::uint64_t offset, std::span<std::byte> out) {
 
 void File::RequireInFile(std::uint64_t offset, std::size_t count, const char* what) {
   RequireBelowEnd(offset, count, what);
-  if (InBufferRange(offset, count)) Flush();
+  if (buffer_.Overlaps(offset, count)) Flush();
 }
 
 void File::RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const {
@@ -158,7 +156,7 @@ std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offs
                                                               std::size_t count) {
   return read_ahead_.Serve(offset, count, size_,
                            [this](std::uint64_t at, std::span<std::byte> out) {
-                             if (InBufferRange(at, out.size())) Flush();
+                             if (buffer_.Overlaps(at, out.size())) Flush();
                              ReadNow(at, out);
                            });
 }
@@ -188,13 +186,14 @@ std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const
 
 void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
   read_ahead_.Forget(offset, bytes.size());
-  if (const auto room = RoomInBuffer(offset, bytes.size())) {
+  if (const auto room = buffer_.Room(offset, bytes.size())) {
     std::copy(bytes.begin(), bytes.end(), room->begin());
+    size_ = std::max(size_, offset + bytes.size());
     return;
   }
   // A small write away from the gathered run (a map or tree page, the
   // header) goes straight to the file, and the run goes on.
-  const bool apart = bytes.size() <= kStraightWrite && !InBufferRange(offset, bytes.size());
+  const bool apart = bytes.size() <= kStraightWrite && !buffer_.Overlaps(offset, bytes.size());
   if (apart || bytes.size() > kWriteBufferSize) {
     WriteStraight(offset, bytes);
     return;
@@ -204,7 +203,7 @@ void File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
 }
 
 void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes) {
-  if (InBufferRange(offset, bytes.size())) Flush();
+  if (buffer_.Overlaps(offset, bytes.size())) Flush();
   if (bytes.size() <= kStraightWrite) {
     Writer().SubmitCopy(bytes, offset);
   } else {
@@ -212,53 +211,27 @@ void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes)
     WriteNow(offset, bytes);
   }
   size_ = std::max(size_, offset + bytes.size());
-  written_end_ = std::max(written_end_, offset + bytes.size());
+  buffer_.NoteWrittenUpTo(offset + bytes.size());
   unsynced_ = true;
-}
-
-bool File::InBufferRange(std::uint64_t offset, std::size_t count) const {
-  return buffered_ > 0 && offset < buffer_offset_ + buffered_ && offset + count > buffer_offset_;
 }
 
 std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
   read_ahead_.Forget(offset, count);
-  if (const auto room = RoomInBuffer(offset, count)) return *room;
-  Flush();
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(kWriteBufferSize);
-  buffer_offset_ = offset;
-  buffered_ = count;
+  std::span<std::byte> room;
+  if (const auto spanned = buffer_.Room(offset, count)) {
+    room = *spanned;
+  } else {
+    Flush();
+    room = buffer_.Start(offset, count);
+  }
   size_ = std::max(size_, offset + count);
-  return std::span(buffer_.get(), count);
+  return room;
 }
 
 void File::WriteBorrowed(std::uint64_t offset, std::span<const std::byte> bytes,
                          std::shared_ptr<const void> owner) {
   Place(offset, bytes.size());  // the buffer's bytes there are not written
-  borrowed_.push_back({static_cast<std::size_t>(offset - buffer_offset_), bytes, std::move(owner)});
-}
-
-bool File::OverlapsBorrowed(std::uint64_t offset, std::size_t count) const {
-  return std::ranges::any_of(borrowed_, [&](const WriteBehind::Borrowed& piece) {
-    const std::uint64_t start = buffer_offset_ + piece.at;
-    return offset < start + piece.bytes.size() && offset + count > start;
-  });
-}
-
-std::optional<std::span<std::byte>> File::RoomInBuffer(std::uint64_t offset, std::size_t count) {
-  // Bytes written over borrowed ones go in a buffer of their own, after them.
-  if (buffered_ == 0 || offset < buffer_offset_ || OverlapsBorrowed(offset, count))
-    return std::nullopt;
-  const std::uint64_t end = buffer_offset_ + buffered_;
-  if (offset + count <= end) return std::span(buffer_.get() + (offset - buffer_offset_), count);
-  if (offset < end) return std::nullopt;
-  // Bytes never written read as zeros, so writing zeros there changes nothing.
-  const bool gap_never_written =
-      offset == end || (end >= written_end_ && offset - end <= kBufferGap);
-  if (!gap_never_written || offset + count - buffer_offset_ > kWriteBufferSize) return std::nullopt;
-  std::memset(buffer_.get() + buffered_, 0, offset - end);
-  buffered_ = offset + count - buffer_offset_;
-  size_ = std::max(size_, offset + count);
-  return std::span(buffer_.get() + (offset - buffer_offset_), count);
+  buffer_.Borrow(offset, bytes, std::move(owner));
 }
 
 void File::Extend(std::uint64_t size) {
@@ -270,12 +243,9 @@ void File::Extend(std::uint64_t size) {
 }
 
 void File::Flush() {
-  if (buffered_ == 0) return;
-  const std::size_t size = std::exchange(buffered_, 0);
+  if (buffer_.empty()) return;
   unsynced_ = true;
-  written_end_ = std::max(written_end_, buffer_offset_ + size);
-  buffer_ = Writer().Submit(std::move(buffer_), size, buffer_offset_, std::move(borrowed_));
-  borrowed_.clear();
+  buffer_.HandOver(Writer());
 }
 
 WriteBehind& File::Writer() {
@@ -314,10 +284,7 @@ void File::Sync() {
 }
 
 void File::SyncWritten() {
-  if (Failure()) {
-    buffered_ = 0;  // after the failure: never to be written
-    borrowed_.clear();
-  }
+  if (Failure()) buffer_.Drop();  // after the failure: never to be written
   Flush();
   if (writer_) writer_->Wait();
   // After a failed sync the disk may have dropped written bytes unnoticed.
@@ -366,11 +333,10 @@ bool File::IsSameFile(const std::filesystem::path& path) const {
 }
 
 void File::DropBuffered() {
-  buffered_ = 0;
-  borrowed_.clear();
+  buffer_.Drop();
   if (writer_) writer_->Wait();
   size_ = SizeOf(fd_, path());
-  written_end_ = std::max(written_end_, size_);
+  buffer_.NoteWrittenUpTo(size_);
 }
 
 void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {

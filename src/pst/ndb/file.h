@@ -21,6 +21,7 @@
 #include "pst/ndb/file_name.h"
 #include "pst/ndb/read_ahead.h"
 #include "pst/ndb/write_behind.h"
+#include "pst/ndb/write_buffer.h"
 #include "pst/temporary_names.h"
 
 namespace pst::ndb {
@@ -65,7 +66,7 @@ class File {
   // before any other call: a block is built where it is written, not copied.
   // Requires: count <= kWriteBufferSize.
   std::span<std::byte> Place(std::uint64_t offset, std::size_t count);
-  static constexpr std::size_t kWriteBufferSize = 1 << 20;
+  static constexpr std::size_t kWriteBufferSize = WriteBuffer::kCapacity;
   // Writes `bytes` at `offset` from where they lie, in order with the rest,
   // without copying them: they must stay as they are while `owner` lives,
   // which the file keeps until they are written. Requires: bytes.size() <=
@@ -122,13 +123,7 @@ class File {
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
-  bool InBufferRange(std::uint64_t offset, std::size_t count) const;
-  bool OverlapsBorrowed(std::uint64_t offset, std::size_t count) const;
   WriteBehind& Writer();  // made at the first write handed over
-  // The room for `count` bytes at `offset` when the buffer already spans it,
-  // or when it continues the buffer past a short run of never written bytes
-  // (the map page of a new region), which it zeroes.
-  std::optional<std::span<std::byte>> RoomInBuffer(std::uint64_t offset, std::size_t count);
   void ReadNow(std::uint64_t offset, std::span<std::byte> out);
   void ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const;
   // Reads not served whole from the read-ahead buffer: what part of them it holds is copied.
@@ -146,12 +141,7 @@ class File {
   std::optional<Error> failure_;  // see Failure
   bool sync_failed_ = false;      // the disk may have lost written bytes
   std::uint64_t size_ = 0;
-  std::unique_ptr<std::byte[]> buffer_;  // pending bytes for [buffer_offset_, +buffered_)
-  std::size_t buffered_ = 0;
-  std::uint64_t buffer_offset_ = 0;
-  std::vector<WriteBehind::Borrowed> borrowed_;  // written in place of the buffer's bytes
-  // Bytes at or past this offset were never handed over to be written.
-  std::uint64_t written_end_ = 0;
+  WriteBuffer buffer_;
   std::unique_ptr<WriteBehind> writer_;
   ReadAhead read_ahead_;
   std::vector<std::byte> view_;  // what View read straight
