@@ -212,7 +212,7 @@ void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes)
   }
   size_ = std::max(size_, offset + bytes.size());
   buffer_.NoteWrittenUpTo(offset + bytes.size());
-  unsynced_ = true;
+  sync_.NoteWritten();
 }
 
 std::span<std::byte> File::Place(std::uint64_t offset, std::size_t count) {
@@ -239,12 +239,12 @@ void File::Extend(std::uint64_t size) {
   Flush();
   Writer().SubmitGrow(size);  // reads past the end on disk meanwhile see zeros
   size_ = size;
-  unsynced_ = true;
+  sync_.NoteWritten();
 }
 
 void File::Flush() {
   if (buffer_.empty()) return;
-  unsynced_ = true;
+  sync_.NoteWritten();
   buffer_.HandOver(Writer());
 }
 
@@ -253,27 +253,19 @@ WriteBehind& File::Writer() {
   return *writer_;
 }
 
-void File::Fail(const std::string& what) {
-  const int error = errno;
-  if (!failure_)
-    failure_ =
-        Error(IoErrorKind(error), what + " " + path().string() + ": " + std::strerror(error));
-  throw *failure_;
-}
-
 std::optional<Error> File::Failure() {
-  if (!failure_ && writer_) {
+  if (!sync_.failure() && writer_) {
     try {
       writer_->ThrowIfFailed();
     } catch (const Error& error) {
-      failure_ = error;
+      sync_.Keep(error);
     }
   }
-  return failure_;
+  return sync_.failure();
 }
 
 void File::Drain() {
-  if (failure_) throw *failure_;
+  if (sync_.failure()) throw *sync_.failure();
   Flush();
   if (writer_) writer_->Drain();
 }
@@ -287,14 +279,7 @@ void File::SyncWritten() {
   if (Failure()) buffer_.Drop();  // after the failure: never to be written
   Flush();
   if (writer_) writer_->Wait();
-  // After a failed sync the disk may have dropped written bytes unnoticed.
-  if (sync_failed_) throw *failure_;
-  if (!std::exchange(unsynced_, false)) return;
-  if (::fdatasync(fd_) != 0) {
-    unsynced_ = true;
-    sync_failed_ = true;
-    Fail("cannot write to the disk");
-  }
+  sync_.Sync(fd_, path());
 }
 
 void File::ReadWritten(std::uint64_t offset, std::span<std::byte> out) const {
@@ -345,7 +330,7 @@ void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {
     const ssize_t put =
         ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail("cannot write");
+    if (put < 0) sync_.Fail("cannot write", path());
     done += static_cast<std::size_t>(put);
   }
 }

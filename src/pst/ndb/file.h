@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "pst/error.h"
+#include "pst/ndb/disk_sync.h"
 #include "pst/ndb/file_name.h"
 #include "pst/ndb/read_ahead.h"
 #include "pst/ndb/write_behind.h"
@@ -118,8 +118,6 @@ class File {
 
  private:
   File(int fd, FileName name, bool writable);
-  // Keeps errno's failure as Failure() and throws it.
-  [[noreturn]] void Fail(const std::string& what);
   void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
@@ -137,9 +135,7 @@ class File {
   int fd_;
   FileName name_;
   bool writable_;
-  bool unsynced_ = false;         // written since the last Sync
-  std::optional<Error> failure_;  // see Failure
-  bool sync_failed_ = false;      // the disk may have lost written bytes
+  DiskSync sync_;
   std::uint64_t size_ = 0;
   WriteBuffer buffer_;
   std::unique_ptr<WriteBehind> writer_;
