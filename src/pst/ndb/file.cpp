@@ -53,6 +53,50 @@ std::uint64_t SizeOf(int fd, const std::filesystem::path& path) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+void RequireBelowEnd(std::uint64_t offset, std::size_t count, std::uint64_t size,
+                     const char* what) {
+  if (offset > size || count > size - offset) {
+    throw Error(ErrorKind::kCorrupt,
+                std::string("a reference to a ") + what + " points past the end of the file",
+                At{.offset = offset});
+  }
+}
+
+// Past the end on disk lie bytes still on their way there, or never written,
+// when writes are `pending`: those read as zeros.
+void ReadFromDisk(int fd, std::uint64_t offset, std::span<std::byte> out,
+                  const std::filesystem::path& path, bool pending) {
+  const std::size_t done = ReadUpTo(fd, offset, out, path);
+  if (done == out.size()) return;
+  if (!pending)
+    throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
+}
+
+// Reads past the write buffer, as the file stands once the writes handed
+// over to `writer` (if any) are done.
+void ReadNow(int fd, WriteBehind* writer, std::uint64_t offset, std::span<std::byte> out,
+             const std::filesystem::path& path) {
+  if (writer) {
+    writer->ReadThrough(offset, out, [&] { ReadFromDisk(fd, offset, out, path, true); });
+  } else {
+    ReadFromDisk(fd, offset, out, path, false);
+  }
+}
+
+// Writes all of `bytes` at `offset`; false (with errno) when it cannot.
+bool WriteNow(int fd, std::uint64_t offset, std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
 }  // namespace
 
 File::File(int fd, FileName name, bool writable)
@@ -130,26 +174,18 @@ void File::ReadStraight(std::uint64_t offset, std::span<std::byte> out) {
   // A stream's first blocks often came in with the read ahead of the node
   // before it: those bytes are not read again.
   const std::size_t have = read_ahead_.CopyHeld(offset, out);
-  ReadNow(offset + have, out.subspan(have));
+  ReadNow(fd_, writer_.get(), offset + have, out.subspan(have), path());
 }
 
 void File::RequireInFile(std::uint64_t offset, std::size_t count, const char* what) {
-  RequireBelowEnd(offset, count, what);
+  RequireBelowEnd(offset, count, size_, what);
   if (buffer_.Overlaps(offset, count)) Flush();
-}
-
-void File::RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const {
-  if (offset > size_ || count > size_ - offset) {
-    throw Error(ErrorKind::kCorrupt,
-                std::string("a reference to a ") + what + " points past the end of the file",
-                At{.offset = offset});
-  }
 }
 
 void File::ReadShared(std::uint64_t offset, std::span<std::byte> out, const char* what) const {
   assert(!writable_);
-  RequireBelowEnd(offset, out.size(), what);
-  ReadFromDisk(offset, out);
+  RequireBelowEnd(offset, out.size(), size_, what);
+  ReadFromDisk(fd_, offset, out, path(), writer_ != nullptr);
 }
 
 std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offset,
@@ -157,25 +193,8 @@ std::optional<std::span<const std::byte>> File::FromReadAhead(std::uint64_t offs
   return read_ahead_.Serve(offset, count, size_,
                            [this](std::uint64_t at, std::span<std::byte> out) {
                              if (buffer_.Overlaps(at, out.size())) Flush();
-                             ReadNow(at, out);
+                             ReadNow(fd_, writer_.get(), at, out, path());
                            });
-}
-
-void File::ReadNow(std::uint64_t offset, std::span<std::byte> out) {
-  if (writer_) {
-    writer_->ReadThrough(offset, out, [&] { ReadFromDisk(offset, out); });
-  } else {
-    ReadFromDisk(offset, out);
-  }
-}
-
-void File::ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const {
-  const std::size_t done = ReadUpTo(fd_, offset, out, path());
-  if (done == out.size()) return;
-  // Past the end on disk: bytes still on their way there, or never written.
-  if (!writer_)
-    throw Error(ErrorKind::kCorrupt, "the file ends early", At{.offset = offset + done});
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::byte{0});
 }
 
 std::vector<std::byte> File::Read(std::uint64_t offset, std::size_t count, const char* what) {
@@ -208,7 +227,7 @@ void File::WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes)
     Writer().SubmitCopy(bytes, offset);
   } else {
     Writer().Drain();
-    WriteNow(offset, bytes);
+    if (!WriteNow(fd_, offset, bytes)) sync_.Fail("cannot write", path());
   }
   size_ = std::max(size_, offset + bytes.size());
   buffer_.NoteWrittenUpTo(offset + bytes.size());
@@ -322,17 +341,6 @@ void File::DropBuffered() {
   if (writer_) writer_->Wait();
   size_ = SizeOf(fd_, path());
   buffer_.NoteWrittenUpTo(size_);
-}
-
-void File::WriteNow(std::uint64_t offset, std::span<const std::byte> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) sync_.Fail("cannot write", path());
-    done += static_cast<std::size_t>(put);
-  }
 }
 
 }  // namespace pst::ndb

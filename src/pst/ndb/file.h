@@ -118,17 +118,13 @@ class File {
 
  private:
   File(int fd, FileName name, bool writable);
-  void WriteNow(std::uint64_t offset, std::span<const std::byte> bytes);
   // Writes on this thread, past the buffer, in order with what was handed over.
   void WriteStraight(std::uint64_t offset, std::span<const std::byte> bytes);
   WriteBehind& Writer();  // made at the first write handed over
-  void ReadNow(std::uint64_t offset, std::span<std::byte> out);
-  void ReadFromDisk(std::uint64_t offset, std::span<std::byte> out) const;
   // Reads not served whole from the read-ahead buffer: what part of them it holds is copied.
   void ReadStraight(std::uint64_t offset, std::span<std::byte> out);
   // Throws kCorrupt past the end; writes pending over the range go out first.
   void RequireInFile(std::uint64_t offset, std::size_t count, const char* what);
-  void RequireBelowEnd(std::uint64_t offset, std::size_t count, const char* what) const;
   // The range from the read-ahead window; nullopt to read straight.
   std::optional<std::span<const std::byte>> FromReadAhead(std::uint64_t offset, std::size_t count);
 
