@@ -89,15 +89,7 @@ std::uint32_t LargeValues::Add(std::span<const std::byte> value, FileFormat form
 }
 
 TableRows::TableRows(FileFormat format, std::vector<ColumnDescriptor> columns)
-    : format_(format), columns_(std::move(columns)), group_ends_(GroupEnds(columns_)) {
-  slots_.reserve(columns_.size());
-  column_of_.reserve(columns_.size());
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    column_of_.emplace_back(columns_[i].tag, i);
-    slots_.push_back(CellHoldsHnid(columns_[i]) ? slot_count_++ : kNoSlot);
-  }
-  std::sort(column_of_.begin(), column_of_.end());
-}
+    : format_(format), layout_(std::move(columns)) {}
 
 TableRows TableRows::Load(const TableContext& table, FileFormat format) {
   TableRows rows(format, table.columns());
@@ -106,18 +98,12 @@ TableRows TableRows::Load(const TableContext& table, FileFormat format) {
   return rows;
 }
 
-std::optional<std::size_t> TableRows::ColumnOf(std::uint32_t tag) const {
-  auto at = std::lower_bound(column_of_.begin(), column_of_.end(), std::pair{tag, std::size_t{0}});
-  if (at == column_of_.end() || at->first != tag) return std::nullopt;
-  return at->second;
-}
-
 std::span<std::byte> TableRows::RowBytes(std::size_t row) {
   return std::span(bytes_).subspan(row * row_size(), row_size());
 }
 
 std::size_t TableRows::ValueBegin(std::size_t row, std::size_t slot) const {
-  const std::size_t at = row * slot_count_ + slot;
+  const std::size_t at = row * layout_.slot_count() + slot;
   return at == 0 ? 0 : value_ends_[at - 1];
 }
 
@@ -125,7 +111,8 @@ void TableRows::Add(std::uint32_t id, std::span<const PropertyValue> cells) {
   if (ids_.size() == ids_.capacity()) Reserve(std::max<std::size_t>(kFirstRows, 2 * ids_.size()));
   ids_.push_back(id);
   bytes_.resize(bytes_.size() + row_size());
-  value_ends_.resize(value_ends_.size() + slot_count_, static_cast<std::uint32_t>(values_.size()));
+  value_ends_.resize(value_ends_.size() + layout_.slot_count(),
+                     static_cast<std::uint32_t>(values_.size()));
   Set(ids_.size() - 1, cells);
 }
 
@@ -134,14 +121,14 @@ void TableRows::Add(std::uint32_t id, std::span<const PropertyValue> cells) {
 void TableRows::Reserve(std::size_t rows) {
   ids_.reserve(rows);
   bytes_.reserve(rows * row_size());
-  value_ends_.reserve(rows * slot_count_);
-  values_.reserve(rows * slot_count_ * kTypicalValueSize);
+  value_ends_.reserve(rows * layout_.slot_count());
+  values_.reserve(rows * layout_.slot_count() * kTypicalValueSize);
 }
 
 void TableRows::Set(std::size_t row, std::span<const PropertyValue> cells) {
   for (const PropertyValue& value : cells)
-    if (auto column = ColumnOf(value.tag())) SetCell(row, *column, value.bytes());
-  if (auto column = ColumnOf(kTagLtpRowId)) {
+    if (auto column = layout_.ColumnOf(value.tag())) SetCell(row, *column, value.bytes());
+  if (auto column = layout_.ColumnOf(kTagLtpRowId)) {
     std::array<std::byte, 4> id;
     ByteWriter(id).U32(0, ids_[row]);
     SetCell(row, *column, id);
@@ -149,21 +136,21 @@ void TableRows::Set(std::size_t row, std::span<const PropertyValue> cells) {
 }
 
 void TableRows::SetCell(std::size_t row, std::size_t column, std::span<const std::byte> value) {
-  const ColumnDescriptor& descriptor = columns_[column];
+  const ColumnDescriptor& descriptor = layout_.columns()[column];
   const std::span<std::byte> bytes = RowBytes(row);
-  if (const std::size_t slot = slots_[column]; slot != kNoSlot) {
+  if (const std::size_t slot = layout_.slot(column); slot != RowLayout::kNoSlot) {
     SetValue(row, slot, value);
   } else {
     std::span<std::byte> cell = bytes.subspan(descriptor.offset, descriptor.size);
     std::fill(cell.begin(), cell.end(), std::byte{0});
     std::copy_n(value.begin(), std::min(value.size(), cell.size()), cell.begin());
   }
-  SetCellExists(bytes, group_ends_[kEnd1Byte], descriptor.bit);
+  SetCellExists(bytes, layout_.bitmap_at(), descriptor.bit);
 }
 
 // Rows are set once and at the end while a table fills: then this appends.
 void TableRows::SetValue(std::size_t row, std::size_t slot, std::span<const std::byte> value) {
-  const std::size_t at = row * slot_count_ + slot;
+  const std::size_t at = row * layout_.slot_count() + slot;
   const std::size_t begin = ValueBegin(row, slot);
   const std::size_t old_size = value_ends_[at] - begin;
   if (values_.size() - old_size + value.size() > std::numeric_limits<std::uint32_t>::max())
@@ -184,9 +171,10 @@ void TableRows::Remove(std::size_t row) {
   const std::size_t end = ValueBegin(row + 1, 0);
   values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(begin),
                 values_.begin() + static_cast<std::ptrdiff_t>(end));
-  const auto ends = value_ends_.begin() + static_cast<std::ptrdiff_t>(row * slot_count_);
-  value_ends_.erase(ends, ends + static_cast<std::ptrdiff_t>(slot_count_));
-  for (std::size_t k = row * slot_count_; k < value_ends_.size(); ++k)
+  const std::size_t slots = layout_.slot_count();
+  const auto ends = value_ends_.begin() + static_cast<std::ptrdiff_t>(row * slots);
+  value_ends_.erase(ends, ends + static_cast<std::ptrdiff_t>(slots));
+  for (std::size_t k = row * slots; k < value_ends_.size(); ++k)
     value_ends_[k] = static_cast<std::uint32_t>(value_ends_[k] - (end - begin));
   const auto bytes = bytes_.begin() + static_cast<std::ptrdiff_t>(row * row_size());
   bytes_.erase(bytes, bytes + static_cast<std::ptrdiff_t>(row_size()));
@@ -210,13 +198,15 @@ void TableRows::Encode(std::size_t row, HeapBuilder& heap, LargeValues& large,
   matrix.insert(matrix.end(), stored.begin(), stored.end());
   const std::span<std::byte> bytes = std::span(matrix).subspan(start, row_size());
   ByteWriter(bytes).U32(0, ids_[row]);
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const std::size_t slot = slots_[i];
-    if (slot == kNoSlot || !CellExists(bytes, group_ends_[kEnd1Byte], columns_[i].bit)) continue;
+  const std::vector<ColumnDescriptor>& columns = layout_.columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::size_t slot = layout_.slot(i);
+    if (slot == RowLayout::kNoSlot || !CellExists(bytes, layout_.bitmap_at(), columns[i].bit))
+      continue;
     const std::size_t begin = ValueBegin(row, slot);
     const auto value =
-        std::span(values_).subspan(begin, value_ends_[row * slot_count_ + slot] - begin);
-    ByteWriter cell(bytes.subspan(columns_[i].offset, columns_[i].size));
+        std::span(values_).subspan(begin, value_ends_[row * layout_.slot_count() + slot] - begin);
+    ByteWriter cell(bytes.subspan(columns[i].offset, columns[i].size));
     if (value.empty()) {
       cell.U32(0, 0);  // HNID 0: an empty value, as Outlook writes it
     } else if (value.size() <= kMaxHeapItemSize) {

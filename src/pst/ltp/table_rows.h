@@ -5,17 +5,20 @@
 // bitmap set (HNID cells stay 0 until encoded), and the values of its HNID
 // cells. All rows share a few buffers, so a row costs no allocation of its
 // own and a table of 100,000 rows takes tens of MB rather than hundreds.
+//
+// Invariant: per row, ids_ holds one id, bytes_ row_size() bytes and
+// value_ends_ one end per HNID slot; the ends never fall, the last is
+// values_.size(), and values_ stays under 4 GB so that they fit 32 bits.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "pst/ltp/heap_builder.h"
 #include "pst/ltp/ltp.h"
+#include "pst/ltp/row_layout.h"
 #include "pst/ltp/tc_format.h"
 
 namespace pst::ltp {
@@ -37,9 +40,9 @@ class TableRows {
   static TableRows Load(const TableContext& table, FileFormat format);
 
   FileFormat format() const { return format_; }
-  const std::vector<ColumnDescriptor>& columns() const { return columns_; }
-  const std::array<std::uint16_t, 4>& group_ends() const { return group_ends_; }
-  std::size_t row_size() const { return group_ends_[kEndRow]; }
+  const std::vector<ColumnDescriptor>& columns() const { return layout_.columns(); }
+  const std::array<std::uint16_t, 4>& group_ends() const { return layout_.group_ends(); }
+  std::size_t row_size() const { return layout_.row_size(); }
   std::size_t size() const { return ids_.size(); }
   std::uint32_t id(std::size_t row) const { return ids_[row]; }
   std::span<const std::uint32_t> ids() const { return ids_; }
@@ -59,12 +62,10 @@ class TableRows {
               std::vector<std::byte>& matrix) const;
 
  private:
-  static constexpr std::size_t kNoSlot = SIZE_MAX;
   static constexpr std::size_t kFirstRows = 8;
   static constexpr std::size_t kTypicalValueSize = 32;  // a name, an address
 
   void Reserve(std::size_t rows);
-  std::optional<std::size_t> ColumnOf(std::uint32_t tag) const;
   std::span<std::byte> RowBytes(std::size_t row);
   // Where the value of a row's HNID slot starts in values_.
   std::size_t ValueBegin(std::size_t row, std::size_t slot) const;
@@ -72,11 +73,7 @@ class TableRows {
   void SetValue(std::size_t row, std::size_t slot, std::span<const std::byte> value);
 
   FileFormat format_;
-  std::vector<ColumnDescriptor> columns_;
-  std::array<std::uint16_t, 4> group_ends_{};
-  std::vector<std::pair<std::uint32_t, std::size_t>> column_of_;  // (tag, column) by tag
-  std::vector<std::size_t> slots_;  // per column: its place among the HNID cells, or kNoSlot
-  std::size_t slot_count_ = 0;
+  RowLayout layout_;
   std::vector<std::uint32_t> ids_;
   std::vector<std::byte> bytes_;           // row_size() bytes per row
   std::vector<std::byte> values_;          // the HNID cells' values, row by row
