@@ -56,7 +56,7 @@ MessageReadAhead::~MessageReadAhead() {
     std::lock_guard lock(lock_);
     stopping_ = true;
   }
-  room_.notify_all();
+  wakeups_.WakeAllReaders();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -66,7 +66,7 @@ void MessageReadAhead::Start(std::shared_ptr<const std::vector<Nid>> listing, st
     std::lock_guard lock(lock_);
     window_.Start(std::move(listing), first, std::move(use));
   }
-  room_.notify_all();
+  wakeups_.WakeAllReaders();
 }
 
 void MessageReadAhead::Stop() {
@@ -86,7 +86,7 @@ std::optional<std::size_t> MessageReadAhead::next() const {
 }
 
 void MessageReadAhead::Use(const std::optional<ContentUse>& use) {
-  if (window_.Use(use) && threads_waiting_ > 0) room_.notify_all();
+  if (window_.Use(use)) wakeups_.WakeReaders();
 }
 
 void MessageReadAhead::ReadFor(const ContentUse& use) {
@@ -96,7 +96,7 @@ void MessageReadAhead::ReadFor(const ContentUse& use) {
 }
 
 void MessageReadAhead::MadeRoom() {
-  if (threads_waiting_ > 0 && window_.HalfEmpty()) room_.notify_all();
+  if (window_.HalfEmpty()) wakeups_.WakeReaders();
 }
 
 void MessageReadAhead::ReadAll(int thread) {
@@ -105,9 +105,7 @@ void MessageReadAhead::ReadAll(int thread) {
     std::optional<Work> work;
     {
       std::unique_lock lock(lock_);
-      ++threads_waiting_;
-      room_.wait(lock, [&] { return stopping_ || window_.HasWork(); });
-      --threads_waiting_;
+      wakeups_.WaitForWork(lock, [&] { return stopping_ || window_.HasWork(); });
       if (stopping_) return;
       work = window_.ClaimWork();
     }
@@ -130,10 +128,8 @@ void MessageReadAhead::ReadOne(const Work& work, int thread) {
   std::lock_guard lock(lock_);
   const Slot* slot = window_.Store(work, std::move(read.first), bytes);
   if (!slot) return;
-  if (slot->state == Slot::State::kReadAgain && threads_waiting_ > 0) room_.notify_one();
-  // Only the message the store waits for wakes it: waking it for others cost
-  // more than their reads.
-  if (awaited_ == slot->nid) arrived_.notify_one();
+  if (slot->state == Slot::State::kReadAgain) wakeups_.WakeReader();
+  wakeups_.Arrived(slot->nid);
 }
 
 template <typename ReadEnough>
@@ -146,19 +142,13 @@ bool MessageReadAhead::WaitFor(Nid message, std::unique_lock<std::mutex>& lock,
         if (read_enough(window_.front())) return true;
         break;
       case ReadAheadWindow::Ahead::kComing:
-        if (threads_waiting_ > 0) room_.notify_all();
+        wakeups_.WakeReaders();
         break;
       case ReadAheadWindow::Ahead::kNotComing:
         return false;
     }
-    WaitForArrival(message, lock);
+    wakeups_.WaitForArrival(message, lock);
   }
-}
-
-void MessageReadAhead::WaitForArrival(Nid message, std::unique_lock<std::mutex>& lock) {
-  awaited_ = message;
-  arrived_.wait(lock);
-  awaited_.reset();
 }
 
 std::optional<MessageInfo> MessageReadAhead::Info(Nid message) {

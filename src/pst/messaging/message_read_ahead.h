@@ -8,7 +8,6 @@
 // passes most of them over) is read ahead too: then only their facts are
 // read, until the copy takes a message again.
 
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "pst/messaging/messaging.h"
+#include "pst/messaging/read_ahead_wakeups.h"
 #include "pst/messaging/read_ahead_window.h"
 
 namespace pst::messaging {
@@ -74,8 +74,6 @@ class MessageReadAhead {
   // `read_enough` says, or will not be; true when it is, at the front.
   template <typename ReadEnough>
   bool WaitFor(Nid message, std::unique_lock<std::mutex>& lock, ReadEnough read_enough);
-  // With lock_ held: waits until a read of `message` comes in.
-  void WaitForArrival(Nid message, std::unique_lock<std::mutex>& lock);
   // With lock_ held: see ReadFor.
   void Use(const std::optional<ContentUse>& use);
   // Wakes the threads waiting for room once there is room for several
@@ -84,11 +82,8 @@ class MessageReadAhead {
 
   const Reader read_;
 
-  mutable std::mutex lock_;          // guards what follows
-  std::condition_variable room_;     // the threads wait here for work
-  std::condition_variable arrived_;  // and the store here for a message
-  int threads_waiting_ = 0;
-  std::optional<Nid> awaited_;  // the message the store waits for, while it waits
+  mutable std::mutex lock_;  // guards what follows
+  ReadAheadWakeups wakeups_;
   ReadAheadWindow window_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;  // last: start once the rest is ready
