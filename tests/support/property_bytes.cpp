@@ -24,4 +24,6 @@ pst::MessageContent MessageWithBody(std::size_t body_size) {
   return message;
 }
 
+pst::Property ValueLeftOut() { return {0x00170003, std::vector<std::byte>(3), {}}; }
+
 }  // namespace testing_support

@@ -20,4 +20,7 @@ std::vector<std::byte> Le32Bytes(std::uint32_t value);
 // A note whose body takes about `body_size` bytes of the file.
 pst::MessageContent MessageWithBody(std::size_t body_size);
 
+// A value a store leaves out of what it writes: a kInt32 of three bytes.
+pst::Property ValueLeftOut();
+
 }  // namespace testing_support

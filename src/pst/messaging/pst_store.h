@@ -6,9 +6,10 @@
 // Commits are deferred: messages written one at a time pile up as rows to add
 // to the folder's contents table, which is written out, with the folder's
 // counts, only when the batch ends (another folder is written, a commit
-// comes; see MessageBatches). Adding rows rewrites only the table's last blocks, so a batch costs
-// the same in a folder of any size. A commit follows once enough work has
-// accumulated (see Commits), and at Flush and on close.
+// comes; see MessageBatches, written through MessageWrites). Adding rows
+// rewrites only the table's last blocks, so a batch costs the same in a
+// folder of any size. A commit follows once enough work has accumulated
+// (see Commits), and at Flush and on close.
 // An added folder is held in memory until a message goes into it or below it,
 // or the store flushes (see FolderWrites).
 // The file on disk is always a committed state: a process killed mid-job loses
@@ -35,6 +36,7 @@
 #include "pst/messaging/message_read_ahead.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/message_writer.h"
+#include "pst/messaging/message_writes.h"
 #include "pst/messaging/messaging.h"
 #include "pst/messaging/name_id_map.h"
 #include "pst/ndb/ndb.h"
@@ -81,11 +83,11 @@ class PstStore : public Store {
   std::vector<Property> ReadFolderProperties(Nid folder) const override;
   MessageInfo ReadMessageInfo(Nid message) const override;
   MessageContent ReadMessage(Nid message) const override;
-  // ReadMessage for a copy, for `use` (see CopyUse): large binary and string
-  // values come as their data trees (Property::stored), unread. Read ahead,
-  // the message comes built for the target when it could be, and, where the
-  // target's file does not take this one's blocks as they are stored, those
-  // of its values that fit a budget come decoded.
+  // ReadMessage for a copy, for `use` (see MessageWrites::CopyUse): large
+  // binary and string values come as their data trees (Property::stored),
+  // unread. Read ahead, the message comes built for the target when it could
+  // be, and, where the target's file does not take this one's blocks as they
+  // are stored, those of its values that fit a budget come decoded.
   MessageToWrite ReadMessageFor(Nid message, const ContentUse& use) const;
   // ReadMessageFor unbuilt, read here and now.
   MessageContent ReadMessageContentFor(Nid message) const;
@@ -113,7 +115,7 @@ class PstStore : public Store {
   // nothing is removed. A new file whose last commit the disk does not hold
   // is removed.
   void Publish() override;
-  std::uint64_t properties_left_out() const override { return properties_left_out_; }
+  std::uint64_t properties_left_out() const override { return messages_.properties_left_out(); }
 
   const ndb::Database& database() const { return *database_; }
   const NameIdMap& names() const { return names_; }
@@ -123,41 +125,20 @@ class PstStore : public Store {
   std::vector<Nid> TableRows(Nid folder, ndb::NidType table) const;
   // The folder and the folders above it, by their nodes' parents.
   std::set<Nid> FolderAndAncestors(Nid folder) const;
-  // Throws the database's refusal, if it has one: once the disk is full or
-  // the file at its size limit, every later message fails at once, not
-  // after its source is read and its writing tried and rolled back.
-  void ThrowIfRefused();
-  // Runs a write; on failure drops everything since the last commit and
-  // rethrows, saying so. Commits afterwards when enough work has piled up.
-  template <typename Write>
-  auto Guarded(Write&& write) -> decltype(write());
-  // Writes each content as a new message of the batch.
-  std::vector<Nid> WriteContents(const Batch& batch, std::vector<MessageContent> contents);
-  // Builds the message, then writes it as WriteBuilt does.
-  Nid WriteMessage(const Batch& batch, MessageContent content, const MessageEdits& edits);
-  // Writes a message built for the batch into it under Guarded; the
-  // batch's folder was found building it (see RowColumns).
-  Nid WriteBuilt(const Batch& batch, BuiltMessage built);
-  // The columns of the batch's table. Throws kNotFound for a missing folder.
-  std::vector<ltp::ColumnDescriptor> RowColumns(const Batch& batch) const;
-  // What a message copied from `source` into the batch is read for.
-  ContentUse CopyUse(const PstStore& source, const Batch& batch);
-  // Writes the folder out (see FolderWrites::WriteOut) under Guarded,
-  // before messages are written into it.
-  void WriteOutToWriteInto(Nid folder);
   ltp::FileFormat ltp_format() const;
 
   std::unique_ptr<ndb::Database> database_;
   std::uint32_t code_page_;
   std::optional<Unpublished> unpublished_;
-  std::uint64_t properties_left_out_ = 0;
   StoreProperties properties_;
   NameIdMap names_;
   mutable CopyReader reader_{*database_, names_, code_page_};
   FolderWrites folders_{*database_, code_page_};
   // Rolled back with names_: messages built ahead may hold ids it gave back.
   MessageBatches batches_{*database_, code_page_, folders_, names_};
-  Commits commits_{*database_, folders_, batches_, names_};
+  Commits commits_{*database_, folders_, batches_, names_, reader_};
+  MessageWrites messages_{*database_, code_page_, names_,   reader_,
+                          folders_,   batches_,   commits_, *this};
 };
 
 }  // namespace pst::messaging

@@ -50,7 +50,8 @@ TEST(Commits, RollsBackToTheLastCommit) {
     const Nid folder = store.folder;
     FolderWrites& folder_writes = store.folder_writes;
     MessageBatches& batches = store.batches;
-    Commits commits(*store.database, folder_writes, batches, store.names);
+    CopyReader reader(*store.database, store.names, kDefaultCodePage);
+    Commits commits(*store.database, folder_writes, batches, store.names, reader);
     const Nid added_folder = store.database->AllocateNid(NidType::kNormalFolder);
     for (const std::string& step : row.steps) {
       if (step == "commit") {

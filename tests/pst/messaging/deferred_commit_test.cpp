@@ -19,6 +19,7 @@ namespace {
 
 using testing_support::MessageWithBody;
 using testing_support::Utf16Bytes;
+using testing_support::ValueLeftOut;
 
 // Makes a closed store's file claim `regions` allocation regions (the tail is
 // sparse), so that an ANSI file reaches its size limit after a few messages.
@@ -163,6 +164,7 @@ TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothin
       for (; unflushed < 100; ++unflushed) {
         std::vector<MessageContent> one;
         one.push_back(MessageWithBody(kBody));
+        one.back().properties.push_back(ValueLeftOut());
         store->WriteMessages(folder, std::move(one));
       }
       FAIL() << "the ANSI file grew past its limit";
@@ -171,6 +173,8 @@ TEST_F(DeferredCommit, LimitInTheMiddleOfABatchKeepsEveryFlushedMessageAndNothin
       EXPECT_NE(std::string(error.what()).find("discarded"), std::string::npos) << error.what();
     }
     ASSERT_GT(unflushed, 0) << "the limit came before the batch held a message";
+    EXPECT_EQ(store->properties_left_out(), static_cast<std::uint64_t>(unflushed))
+        << "the write the limit refused counted the values it left out";
     // From then on the file takes nothing, not even what would fit: each
     // write would otherwise be tried at length only to fail.
     try {

@@ -1,7 +1,8 @@
 // A new store on a disk that fills up: it stands under its path only with
 // its last commit on the disk and readable, or not at all, and no hidden
 // file is left behind; once the disk has refused a write, every later write
-// fails at once with the same kind of error.
+// fails at once with the same kind of error. A write the disk refused adds
+// nothing to the count of values left out.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::MessageWithBody;
+using testing_support::ValueLeftOut;
 
 // What the child on the small disk saw, as its exit code.
 enum Outcome {
@@ -29,6 +31,8 @@ enum Outcome {
   kNeverFull = 3,
   kLaterWriteNotRefused = 4,
   kPublishFailed = 5,
+  kWriteFailedOtherwise = 6,
+  kLeftOutMiscounted = 7,
 };
 
 struct Case {
@@ -110,6 +114,52 @@ TEST_P(FullDisk, LeavesOnlyAReadableFileOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Store, FullDisk, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Writes messages, each with one value that does not fit its type, into a new
+// store at `path` until the disk refuses one; returns whether the values left
+// out are those of the messages written.
+int CountLeftOutUntilFull(const fs::path& path, std::size_t body_size) {
+  auto store = Store::Create(path, {Format::kUnicode, Encryption::kCompressible, u"Full", u""});
+  const Nid folder = store->AddFolder(store->root_folder(), u"Inbox", u"IPF.Note");
+  std::uint64_t written = 0;
+  try {
+    for (int i = 0; i < 1000; ++i) {
+      std::vector<MessageContent> one;
+      one.push_back(MessageWithBody(body_size));
+      one.back().properties.push_back(ValueLeftOut());
+      store->WriteMessages(folder, std::move(one));
+      ++written;
+    }
+    return kNeverFull;
+  } catch (const Error& error) {
+    if (error.kind() != ErrorKind::kDiskFull) return kWriteFailedOtherwise;
+  }
+  return store->properties_left_out() == written ? kAsExpected : kLeftOutMiscounted;
+}
+
+TEST(FullDisk, CountsTheValuesLeftOutOfWritesThatSucceeded) {
+  struct Row {
+    const char* name;
+    std::uint64_t disk_bytes;
+    std::size_t body_size;
+  };
+  const Row kRows[] = {
+      {"small messages", 1 << 20, 20000},
+      // Each makes a commit due (see CommitPacing), which the disk may refuse.
+      {"messages that each make a commit due", 24 << 20, 9 << 20},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    testing_support::TempDir work;
+    const fs::path disk = work.path() / "disk", left = work.path() / "left";
+    fs::create_directory(disk);
+    const auto outcome = testing_support::RunOnSmallDisk(disk, row.disk_bytes, left, [&] {
+      return CountLeftOutUntilFull(disk / "new.pst", row.body_size);
+    });
+    if (!outcome) GTEST_SKIP() << testing_support::kNoSmallDisk;
+    EXPECT_EQ(*outcome, kAsExpected) << "see Outcome";
+  }
+}
 
 }  // namespace
 }  // namespace pst
