@@ -4,33 +4,28 @@
 // next blocks goes on while the kernel copies the last ones in. Writes keep
 // the order they were handed over in, so a header handed over after its
 // blocks reaches the file after them.
-
-#include <sys/uio.h>
+//
+// Invariant: once a write has failed, nothing handed over after it is written,
+// and every later call that reports failures reports that one.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
 
+#include "pst/ndb/write_queue.h"
+
 namespace pst::ndb {
 
 class WriteBehind {
  public:
-  using Buffer = std::unique_ptr<std::byte[]>;
-  // Bytes written from where they lie, over part of a buffer: `owner` keeps
-  // them alive and unchanged until they are written.
-  struct Borrowed {
-    std::size_t at;  // in the buffer
-    std::span<const std::byte> bytes;
-    std::shared_ptr<const void> owner;
-  };
+  using Buffer = WriteQueue::Buffer;
+  using Borrowed = WriteQueue::Borrowed;
 
   // Borrows `fd`, which must stay open until this is destroyed. Buffers
   // handed over and back are `buffer_size` bytes.
@@ -66,32 +61,17 @@ class WriteBehind {
   void Wait();
 
  private:
-  struct Pending {
-    Buffer buffer;                  // a buffer to give back once written, or
-    std::vector<std::byte> copied;  // a few bytes of a small write
-    std::size_t size;
-    std::uint64_t offset;
-    std::vector<Borrowed> borrowed;  // over the buffer, in order
-    bool grows = false;              // writes nothing: makes the file `offset` bytes long
-    const std::byte* data() const { return buffer ? buffer.get() : copied.data(); }
-  };
-
   void Run();
-  // What a pending write writes, piece by piece.
-  static std::vector<iovec> Pieces(const Pending& pending);
-  void Write(const Pending& pending);
+  void Write(const WriteQueue::Pending& pending);
   void NoteFailure(int error);
   void WaitIdle(std::unique_lock<std::mutex>& lock);
   void ThrowIfFailedLocked();
 
   const int fd_;
   const std::filesystem::path path_;
-  const std::size_t buffer_size_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Buffer> spares_;   // free for the caller to fill
-  std::deque<Pending> pending_;  // handed over; the front one is being written
-  std::size_t pending_bytes_ = 0;
+  WriteQueue queue_;  // under mutex_; its front write is being written
   bool stopping_ = false;
   int failed_errno_ = 0;
   std::uint64_t unsynced_ = 0;  // bytes written since the disk was last asked to write
