@@ -8,9 +8,6 @@
 namespace pst::ndb {
 namespace {
 
-constexpr std::size_t kSlotsPerPage = kPageSize / kBlockAlignment;
-constexpr std::size_t kMaxCleanRegions = 256;
-
 std::uint64_t RegionOf(std::uint64_t ib) { return (ib - kFirstAMapOffset) / kRegionSize; }
 std::size_t SlotOf(std::uint64_t ib) {
   return static_cast<std::size_t>((ib - kFirstAMapOffset) % kRegionSize / kBlockAlignment);
@@ -21,7 +18,8 @@ std::size_t SlotsFor(std::size_t size) {
 
 }  // namespace
 
-Allocator::Allocator(File& file, const Layout& layout) : file_(file), layout_(layout) {}
+Allocator::Allocator(File& file, const Layout& layout)
+    : file_(file), layout_(layout), maps_(file, layout) {}
 
 void Allocator::StartNew() { Grow(); }
 
@@ -37,57 +35,31 @@ void Allocator::Reset(const Root& root) {
 void Allocator::Rebuild(const Root& root,
                         const std::vector<std::pair<std::uint64_t, std::uint64_t>>& used) {
   Reset(root);
-  for (std::uint64_t region = 0; region < region_count_; ++region) {
-    Region& state = loaded_[region];
-    state.dirty = true;
-    state.fresh = true;  // the deprecated maps are rewritten too
-    for (const MapPage& page : MapPagesOf(region)) {
-      MarkSlots(state.bits, SlotOf(page.ib), kSlotsPerPage, true);
-    }
-  }
+  maps_.StartAllFresh(region_count_);  // the deprecated maps are rewritten too
   for (const auto& [ib, size] : used) {
     RequireWithinRegion(ib, static_cast<std::size_t>(size));
-    MarkSlots(loaded_[RegionOf(ib)].bits, SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)),
-              true);
+    maps_.Mark(RegionOf(ib), SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
   }
-  for (auto& [region, state] : loaded_) summary_.Summarize(region, state.bits);
+  for (std::uint64_t region = 0; region < region_count_; ++region)
+    summary_.Summarize(region, maps_.Bits(region));
 }
 
 void Allocator::Load(const Root& root) {
   Reset(root);
   for (std::uint64_t region = 0; region < region_count_; ++region) {
     try {
-      const auto page = file_.Read(RegionStart(region), kPageSize);
-      summary_.Summarize(region, ParseAMapPage(layout_, page, RegionStart(region)));
+      summary_.Summarize(region, maps_.ReadPage(region));
     } catch (const Error&) {
       // A damaged or missing map: leave the region marked full, never reused.
     }
   }
 }
 
-Allocator::Region& Allocator::Load(std::uint64_t region) {
-  auto found = loaded_.find(region);
-  if (found != loaded_.end()) return found->second;
-  EvictClean();
-  Region loaded;
-  const auto page = file_.Read(RegionStart(region), kPageSize);
-  loaded.bits = ParseAMapPage(layout_, page, RegionStart(region));
-  return loaded_.emplace(region, loaded).first->second;
-}
-
-void Allocator::EvictClean() {
-  if (loaded_.size() < kMaxCleanRegions) return;
-  std::erase_if(loaded_, [](const auto& item) { return !item.second.dirty; });
-}
-
 void Allocator::Grow() {
   // The region left behind lies past what the last commit wrote, so its maps
   // may be written now, while its map page is likely still in the file's
   // write buffer, rather than as a write of its own at the commit.
-  if (region_count_ > 0) {
-    const auto left = loaded_.find(region_count_ - 1);
-    if (left != loaded_.end() && left->second.fresh) WriteRegionMaps(left->first, left->second);
-  }
+  if (region_count_ > 0) maps_.WriteIfFresh(region_count_ - 1);
   const std::uint64_t region = region_count_;
   if (layout_.format == Format::kAnsi && RegionStart(region + 1) > kAnsiFileLimit) {
     size_limit_ = Error(ErrorKind::kLimit,
@@ -95,31 +67,20 @@ void Allocator::Grow() {
                         At{.offset = RegionStart(region)});
     throw *size_limit_;
   }
-  Region fresh;
-  fresh.dirty = true;
-  fresh.fresh = true;
-  for (const MapPage& page : MapPagesOf(region)) {
-    MarkSlots(fresh.bits, SlotOf(page.ib), kSlotsPerPage, true);
-  }
   ++region_count_;
   summary_.AddRegion();
-  summary_.Summarize(region, fresh.bits);
-  EvictClean();
-  loaded_.emplace(region, fresh);
+  summary_.Summarize(region, maps_.StartFresh(region));
   current_ = region;
   hint_ = 0;
 }
 
 std::uint64_t Allocator::TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                                    std::size_t from) {
-  Region& state = Load(region);
-  const std::size_t slot = FindFreeRun(state.bits, slots, align, from);
+  const std::size_t slot = maps_.Take(region, slots, align, from);
   if (slot == kSlotsPerRegion) {
-    if (from == 0) summary_.SetLongestRun(region, LongestFreeRun(state.bits));
+    if (from == 0) summary_.SetLongestRun(region, LongestFreeRun(maps_.Bits(region)));
     return 0;
   }
-  MarkSlots(state.bits, slot, slots, true);
-  state.dirty = true;
   summary_.SetFreeSlots(region, summary_.free_slots(region) - slots);
   current_ = region;
   hint_ = slot + slots;
@@ -161,39 +122,18 @@ void Allocator::ReleaseFreed() {
   std::set<std::uint64_t> touched;
   for (const auto& [ib, size] : pending_) {
     const std::uint64_t region = RegionOf(ib);
-    Region& state = Load(region);
-    MarkSlots(state.bits, SlotOf(ib), SlotsFor(size), false);
-    state.dirty = true;
+    maps_.Mark(region, SlotOf(ib), SlotsFor(size), false);
     touched.insert(region);
   }
   // A damaged tree may have named a map page as its own: maps stay allocated.
-  for (std::uint64_t region : touched) {
-    for (const MapPage& page : MapPagesOf(region)) {
-      MarkSlots(Load(region).bits, SlotOf(page.ib), kSlotsPerPage, true);
-    }
-  }
-  for (std::uint64_t region : touched) summary_.Summarize(region, Load(region).bits);
+  for (std::uint64_t region : touched) maps_.KeepMapPages(region);
+  for (std::uint64_t region : touched) summary_.Summarize(region, maps_.Bits(region));
   pending_.clear();
 }
 
 void Allocator::WriteMaps() {
-  for (auto& [region, state] : loaded_) {
-    if (state.dirty) WriteRegionMaps(region, state);
-  }
+  maps_.WriteChanged();
   file_.Extend(file_end());
-}
-
-void Allocator::WriteRegionMaps(std::uint64_t region, Region& state) {
-  if (state.fresh) {
-    for (const MapPage& page : MapPagesOf(region)) {
-      if (page.type != PageType::kAllocationMap) {
-        file_.Write(page.ib, SerializeFilledMapPage(layout_, page.type, page.ib));
-      }
-    }
-  }
-  file_.Write(RegionStart(region), SerializeAMapPage(layout_, state.bits, RegionStart(region)));
-  state.dirty = false;
-  state.fresh = false;
 }
 
 }  // namespace pst::ndb

@@ -8,13 +8,12 @@
 // which the Database calls once the new header is written.
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "pst/error.h"
+#include "pst/ndb/amap_cache.h"
 #include "pst/ndb/amap_page.h"
 #include "pst/ndb/file.h"
 #include "pst/ndb/free_space_summary.h"
@@ -59,26 +58,17 @@ class Allocator {
   }
 
  private:
-  struct Region {
-    AMapBits bits{};
-    bool dirty = false;
-    bool fresh = false;  // its PMap/FMap/FPMap pages still need writing
-  };
-
   void Reset(const Root& root);
   // Throws kCorrupt unless [ib, ib + size) lies inside one region of the file.
   void RequireWithinRegion(std::uint64_t ib, std::size_t size) const;
-  Region& Load(std::uint64_t region);
   std::uint64_t TryRegion(std::uint64_t region, std::size_t slots, std::size_t align,
                           std::size_t from);
   void Grow();
-  void WriteRegionMaps(std::uint64_t region, Region& state);
-  void EvictClean();
 
   File& file_;
   const Layout& layout_;
   std::uint64_t region_count_ = 0;
-  std::map<std::uint64_t, Region> loaded_;
+  AMapCache maps_;
   FreeSpaceSummary summary_;
   std::uint64_t current_ = 0;
   std::size_t hint_ = 0;  // where the last allocation in current_ ended
