@@ -6,18 +6,6 @@
 #include "pst/error.h"
 
 namespace pst::ndb {
-namespace {
-
-std::uint64_t RegionOf(std::uint64_t ib) { return (ib - kFirstAMapOffset) / kRegionSize; }
-std::size_t SlotOf(std::uint64_t ib) {
-  return static_cast<std::size_t>((ib - kFirstAMapOffset) % kRegionSize / kBlockAlignment);
-}
-std::size_t SlotsFor(std::size_t size) {
-  return static_cast<std::size_t>(AlignUp(size, kBlockAlignment) / kBlockAlignment);
-}
-
-}  // namespace
-
 Allocator::Allocator(File& file, const Layout& layout)
     : file_(file), layout_(layout), maps_(file, layout) {}
 
@@ -38,7 +26,7 @@ void Allocator::Rebuild(const Root& root,
   maps_.StartAllFresh(region_count_);  // the deprecated maps are rewritten too
   for (const auto& [ib, size] : used) {
     RequireWithinRegion(ib, static_cast<std::size_t>(size));
-    maps_.Mark(RegionOf(ib), SlotOf(ib), SlotsFor(static_cast<std::size_t>(size)), true);
+    maps_.Mark(RegionOf(ib), SlotOf(ib), SlotsFor(size), true);
   }
   for (std::uint64_t region = 0; region < region_count_; ++region)
     summary_.Summarize(region, maps_.Bits(region));

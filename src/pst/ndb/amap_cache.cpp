@@ -9,8 +9,7 @@ constexpr std::size_t kMaxCleanRegions = 256;
 
 void MarkMapPagesUsed(std::uint64_t region, AMapBits& bits) {
   for (const MapPage& page : MapPagesOf(region)) {
-    MarkSlots(bits, static_cast<std::size_t>((page.ib - RegionStart(region)) / kBlockAlignment),
-              kPageSize / kBlockAlignment, true);
+    MarkSlots(bits, SlotOf(page.ib), SlotsFor(kPageSize), true);
   }
 }
 

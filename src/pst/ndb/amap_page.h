@@ -25,6 +25,15 @@ constexpr std::size_t kSlotsPerRegion = kAMapBytes * 8;
 constexpr std::uint64_t RegionStart(std::uint64_t region) {
   return kFirstAMapOffset + region * kRegionSize;
 }
+// The region holding the byte at `ib`, and that byte's slot in its map.
+constexpr std::uint64_t RegionOf(std::uint64_t ib) { return (ib - kFirstAMapOffset) / kRegionSize; }
+constexpr std::size_t SlotOf(std::uint64_t ib) {
+  return static_cast<std::size_t>((ib - kFirstAMapOffset) % kRegionSize / kBlockAlignment);
+}
+// The slots `size` bytes take.
+constexpr std::size_t SlotsFor(std::uint64_t size) {
+  return static_cast<std::size_t>(AlignUp(size, kBlockAlignment) / kBlockAlignment);
+}
 
 struct MapPage {
   PageType type;

@@ -27,14 +27,14 @@ AMapBits UsedExtents::MarkRegion(std::uint64_t region, ProblemList& problems) {
   AMapBits bits{};
   const std::uint64_t start = RegionStart(region);
   for (const MapPage& page : MapPagesOf(region))
-    Mark(bits, start, {page.ib, kPageSize, PageTypeName(page.type)}, problems);
+    Mark(bits, {page.ib, kPageSize, PageTypeName(page.type)}, problems);
   for (; next_ < extents_.size() && extents_[next_].ib < start + kRegionSize; ++next_) {
     const Extent& extent = extents_[next_];
     if (extent.ib < start || extent.ib + extent.size > start + kRegionSize) {
       problems.Add(extent.what + " crosses an allocation map region");
       continue;
     }
-    Mark(bits, start, extent, problems);
+    Mark(bits, extent, problems);
   }
   return bits;
 }
@@ -44,10 +44,9 @@ void UsedExtents::ReportUnmarked(ProblemList& problems) {
     problems.Add(extents_[next_].what + " lies past ROOT ibFileEof");
 }
 
-void UsedExtents::Mark(AMapBits& bits, std::uint64_t region_start, const Extent& extent,
-                       ProblemList& problems) {
-  const std::size_t first = (extent.ib - region_start) / kBlockAlignment;
-  const std::size_t count = AlignUp(extent.size, kBlockAlignment) / kBlockAlignment;
+void UsedExtents::Mark(AMapBits& bits, const Extent& extent, ProblemList& problems) {
+  const std::size_t first = SlotOf(extent.ib);
+  const std::size_t count = SlotsFor(extent.size);
   for (std::size_t slot = first; slot < first + count; ++slot) {
     if (SlotUsed(bits, slot)) problems.Add(extent.what + " overlaps another allocation");
   }

@@ -44,8 +44,7 @@ class UsedExtents {
     std::string what;
   };
 
-  static void Mark(AMapBits& bits, std::uint64_t region_start, const Extent& extent,
-                   ProblemList& problems);
+  static void Mark(AMapBits& bits, const Extent& extent, ProblemList& problems);
 
   std::vector<Extent> extents_;
   std::size_t next_ = 0;  // the first extent not yet marked
